@@ -1,0 +1,40 @@
+# Small helpers so each folder's CMakeLists.txt stays a few lines long.
+
+# kit_library(NAME SOURCES a.cpp b.cpp DEPS other_lib ...)
+# A static library whose headers are included as "folder/file.h" from the tree root.
+function(kit_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# kit_program(NAME SOURCES main.cpp DEPS lib ...)
+function(kit_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# kit_test(NAME SOURCES x_test.cpp DEPS lib ... [PROGRAMS prog ...])
+# A GoogleTest binary registered with CTest. Each program named under PROGRAMS is
+# built first, and its path is handed to the test as the macro PROGRAM_<NAME>
+# (upper case, "-" as "_"), e.g. PROGRAM_TEXTPRESS.
+function(kit_test name)
+  if(NOT KIT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROGRAMS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  foreach(program IN LISTS ARG_PROGRAMS)
+    string(TOUPPER ${program} macro)
+    string(REPLACE "-" "_" macro ${macro})
+    target_compile_definitions(${name} PRIVATE PROGRAM_${macro}="$<TARGET_FILE:${program}>")
+    add_dependencies(${name} ${program})
+  endforeach()
+  target_compile_definitions(${name} PRIVATE KIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,19 @@
+// Run-time library loading (dlopen, dlsym, dlclose) and a millisecond sleep.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct LibraryCloser {
+  void operator()(void* handle) const;
+};
+// An open shared library, closed when it goes out of scope; null if loading failed.
+using Library = std::unique_ptr<void, LibraryCloser>;
+
+Library load_library(const std::string& path);
+void* find_symbol(const Library& library, const char* name);
+
+void sleep_milliseconds(unsigned milliseconds);
+
+}  // namespace platform
