@@ -1,0 +1,43 @@
+// The mode-switch frame every plug-in's main runs: answers -n, -a, -p and -e itself and
+// hands -s, -r0 and -r1 to the plug-in's handlers; prints the banner otherwise.
+#pragma once
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "plugins/common/exchange_files.h"
+#include "plugins/common/form.h"
+
+namespace plugin {
+
+using RunHandler = std::function<void(const Workspace&)>;
+
+// What a plug-in is, as data. Texts are written as given (each line ending in "\n").
+struct PluginDescription {
+  std::string banner;      // no argument or an unknown one: to standard output
+  std::string menu_name;   // -n: data.out (no line end unless given)
+  std::string about;       // -a: data.out
+  Form form;               // -p: data.out = write_form(form)
+  std::string error_line;  // -e: status.out, e.g. "ERROR: Could not fetch requested page"
+  RunHandler start;        // -s
+  RunHandler first_return; // -r0
+  RunHandler second_return;// -r1
+  // A mode whose text or handler is empty prints the banner instead (e.g. fetchinst has
+  // no -r0; -n, -a, -p always answer).
+};
+
+// Runs one start of the plug-in for its first argument (`argument` null = none):
+// -n, -a, -p write data.out then exactly "DONE" (no line end) to status.out;
+// -e writes the error line to status.out; -s, -r0, -r1 call their handler;
+// anything else prints the banner to `out` and touches no file. Returns 0 (the exit
+// status is not part of the protocol).
+int run_plugin(const PluginDescription& plugin, const char* argument, std::ostream& out,
+               const Workspace& workspace = {});
+// For main: run_plugin on argv[1] (argc < 2: no argument).
+int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv,
+                    std::ostream& out);
+
+// "DONE", the whole status.out of -n, -a and -p.
+inline constexpr const char* done_status = "DONE";
+
+}  // namespace plugin
