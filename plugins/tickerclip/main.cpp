@@ -1,0 +1,8 @@
+// tickerclip: the stock quotes plug-in. The host starts it with one mode switch.
+#include <iostream>
+
+#include "plugins/tickerclip/tickerclip.h"
+
+int main(int argc, char** argv) {
+  return plugin::run_plugin_main(tickerclip::description(), argc, argv, std::cout);
+}

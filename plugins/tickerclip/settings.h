@@ -1,0 +1,24 @@
+// What the user chose in the stock quotes form, with the built-in defaults.
+#pragma once
+#include <string>
+
+#include "plugins/common/exchange_files.h"
+
+namespace tickerclip {
+
+// Output format numbers, as the "Output Format" radio buttons select them.
+enum OutputFormat : int { doc_markup_format = 0, generic_doc_format = 1, folio_format = 2 };
+
+struct TickerSettings {
+  std::string database_name = "Stock Quotes";
+  std::string ticker_symbols;
+  bool add_date = false;
+  bool add_time = false;
+  int output_format = doc_markup_format;
+};
+
+// Reads params.in of the workspace; values not found keep their defaults. A radio index
+// that names none of the three formats counts as the default format.
+TickerSettings read_settings(const plugin::Workspace& workspace);
+
+}  // namespace tickerclip

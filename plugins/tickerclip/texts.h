@@ -1,0 +1,22 @@
+// The fixed texts of the stock quotes plug-in: host names, menu name, about text,
+// banner, settings form and error line.
+#pragma once
+#include <string>
+
+#include "plugins/common/form.h"
+
+namespace tickerclip {
+
+// The quotes service the page is fetched from, and the kit maker's web server.
+inline constexpr const char* quotes_host = "finance.yahoo.com";
+inline constexpr const char* maker_host = "www.quorvane.example";
+
+// "Yahoo Stocks (finance.yahoo.com)": menu name, and first line of the about text and form.
+std::string menu_name();
+std::string about_text();
+std::string banner_text();
+plugin::Form settings_form();
+
+inline constexpr const char* fetch_error_line = "ERROR: Could not fetch requested page";
+
+}  // namespace tickerclip
