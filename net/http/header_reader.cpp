@@ -1,0 +1,121 @@
+// The header block walk: CR ignored, LF ends a line, an empty line ends the block.
+#include "net/http/header_reader.h"
+
+#include "net/http/c_numbers.h"
+
+namespace http {
+namespace {
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(text[i]) != lower(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool match_status_line(std::string_view line, long& status) {
+  constexpr std::string_view prefix = "HTTP/";
+  if (line.substr(0, prefix.size()) != prefix) return false;
+  std::size_t at = prefix.size();
+  long major = 0, minor = 0;
+  if (!scan_long(line, at, major)) return false;
+  if (at >= line.size() || line[at] != '.') return false;
+  ++at;
+  if (!scan_long(line, at, minor)) return false;
+  // The blank of the pattern matches any run of white space, also none.
+  return scan_long(line, at, status);
+}
+
+bool match_content_length(std::string_view line, long& length) {
+  constexpr std::string_view name = "Content-Length:";
+  if (!starts_with_ignoring_case(line, name)) return false;
+  length = text_to_long(line.substr(name.size()));
+  return true;
+}
+
+HeaderScanner::Step HeaderScanner::scan(std::string_view chunk, std::size_t& body_start) {
+  for (std::size_t i = 0; i < chunk.size(); ++i) {
+    char c = chunk[i];
+    if (c == '\r') continue;
+    if (c == '\n') {
+      if (line_.empty()) {
+        body_start = i + 1;
+        return Step::body;
+      }
+      if (end_line() == Step::abort) return Step::abort;
+      continue;
+    }
+    if (line_.size() < header_line_limit) {
+      line_ += c;
+    } else if (!line_cut_) {
+      std::fprintf(err_, "Error: Server sent line longer than %ld characters!  Ignoring extra.\n",
+                   static_cast<long>(header_line_limit));
+      line_cut_ = true;
+    }
+  }
+  return Step::more;
+}
+
+HeaderScanner::Step HeaderScanner::end_line() {
+  std::fputc('[', err_);
+  std::fwrite(line_.data(), 1, line_.size(), err_);
+  std::fputs("]\n", err_);
+  Step step = examine(line_);
+  line_.clear();
+  line_cut_ = false;
+  return step;
+}
+
+HeaderScanner::Step HeaderScanner::examine(const std::string& line) {
+  long status = 0;
+  if (match_status_line(line, status)) {
+    if (resuming_ && status == 200) {
+      std::fputs("Server does not honor byteranges.  Aborting.\n", err_);
+      return Step::abort;
+    }
+    if (status != 200 && status != 206) {
+      std::fputs("Aborting.\n", err_);
+      return Step::abort;
+    }
+  }
+  long length = 0;
+  if (match_content_length(line, length)) expected_length_ = length;
+  return Step::more;
+}
+
+HeaderResult read_headers(Connection& connection, char* buffer, std::size_t size, bool resuming,
+                          std::FILE* err) {
+  std::fputs("\nRetrieving headers:\n", err);
+  HeaderScanner scanner(resuming, err);
+  HeaderResult result;
+  for (;;) {
+    long got = connection.receive(buffer, size);
+    if (got < 0) {
+      std::fprintf(err, "Error %ld while retrieving headers.\n", got);
+      result.outcome = HeaderResult::Outcome::receive_failed;
+      return result;
+    }
+    if (got == 0) {
+      std::fputs("Warning: Server sent no data bytes.\n", err);
+      result.outcome = HeaderResult::Outcome::closed;
+      return result;
+    }
+    result.chunk_length = static_cast<std::size_t>(got);
+    HeaderScanner::Step step = scanner.scan(std::string_view(buffer, result.chunk_length), result.body_start);
+    if (step == HeaderScanner::Step::abort) {
+      result.outcome = HeaderResult::Outcome::aborted;
+      return result;
+    }
+    if (step == HeaderScanner::Step::body) {
+      result.outcome = HeaderResult::Outcome::body;
+      result.expected_length = scanner.expected_length();
+      return result;
+    }
+  }
+}
+
+}  // namespace http

@@ -1,0 +1,54 @@
+// Reading the response header block: lines shown in brackets, the status line and
+// "Content-Length:" examined, the body start located in the last chunk received.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "net/http/connection.h"
+
+namespace http {
+
+constexpr std::size_t header_line_limit = 256;
+
+// Walks header bytes chunk by chunk; keeps the line in progress between chunks.
+class HeaderScanner {
+ public:
+  enum class Step { more, body, abort };
+
+  HeaderScanner(bool resuming, std::FILE* err) : resuming_(resuming), err_(err) {}
+
+  // Walks `chunk`. On Step::body, `body_start` is the offset of the first body byte.
+  Step scan(std::string_view chunk, std::size_t& body_start);
+  long expected_length() const { return expected_length_; }
+
+ private:
+  Step end_line();
+  Step examine(const std::string& line);
+
+  bool resuming_;
+  std::FILE* err_;
+  std::string line_;
+  bool line_cut_ = false;
+  long expected_length_ = 0;
+};
+
+// "HTTP/%d.%d %ld" matched in full: stores the third number.
+bool match_status_line(std::string_view line, long& status);
+// "Content-Length:" in any case, blanks skipped, then a number; false when the name differs.
+bool match_content_length(std::string_view line, long& length);
+
+struct HeaderResult {
+  enum class Outcome { body, aborted, receive_failed, closed } outcome = Outcome::closed;
+  std::size_t body_start = 0;    // first body byte inside the buffer
+  std::size_t chunk_length = 0;  // bytes of the last chunk in the buffer
+  long expected_length = 0;      // 0 when no "Content-Length:" came
+};
+
+// Prints "\nRetrieving headers:\n", then receives into `buffer` until the header block
+// ends, a status line aborts, or the connection fails or closes (with their messages).
+HeaderResult read_headers(Connection& connection, char* buffer, std::size_t size, bool resuming,
+                          std::FILE* err);
+
+}  // namespace http

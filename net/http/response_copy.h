@@ -1,0 +1,20 @@
+// Raw response reading: every received byte goes to the output as it comes.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+#include "net/http/connection.h"
+#include "net/http/output.h"
+
+namespace http {
+
+constexpr std::size_t receive_buffer_size = 16384;
+
+// Receives until the peer closes or recv fails, writing each chunk and, with
+// `show_progress`, printing "Retrieved %ld bytes\r". False after a failed write (its
+// message printed); `transfer` then holds what was written so far.
+bool copy_response(Connection& connection, Output& output, bool show_progress, std::vector<char>& buffer,
+                   Transfer& transfer, std::FILE* err);
+
+}  // namespace http

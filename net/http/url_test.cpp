@@ -1,0 +1,89 @@
+// URL splitting, dotted addresses and the request texts.
+#include "net/http/url.h"
+
+#include <gtest/gtest.h>
+
+#include "net/http/request.h"
+
+namespace http {
+namespace {
+
+struct SplitCase {
+  const char* url;
+  const char* host;
+  int port;
+  const char* path;
+};
+
+TEST(SplitUrl, SchemePortAndPathRules) {
+  const SplitCase cases[] = {
+      {"http://example.org/a/b?q=1", "example.org", 80, "/a/b?q=1"},
+      {"HTTP://example.org/x", "example.org", 80, "/x"},
+      {"HtTp://example.org", "example.org", 80, "/"},
+      {"example.org/index.html", "example.org", 80, "/index.html"},
+      {"http://example.org:8080", "example.org", 8080, "/"},
+      {"http://example.org:8080/p", "example.org", 8080, "/p"},
+      {"http://example.org:/p", "example.org", 0, "/p"},
+      {"http://example.org: +81x/p", "example.org", 81, "/p"},
+      {"http://example.org:abc", "example.org", 0, "/"},
+      {"ftp://example.org/p", "ftp", 0, "//example.org/p"},
+      {"http://", "", 80, "/"},
+  };
+  for (const SplitCase& c : cases) {
+    UrlParts parts = split_url(c.url);
+    EXPECT_EQ(parts.host, c.host) << c.url;
+    EXPECT_EQ(parts.port, c.port) << c.url;
+    EXPECT_EQ(parts.path, c.path) << c.url;
+  }
+}
+
+TEST(DottedAddress, FourNumbersModulo256) {
+  std::array<std::uint8_t, 4> address{};
+  ASSERT_TRUE(dotted_address("10.300.-1.4", address));
+  EXPECT_EQ(address, (std::array<std::uint8_t, 4>{10, 44, 255, 4}));
+  ASSERT_TRUE(dotted_address("1.2.3.4.example", address));
+  EXPECT_EQ(address, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+  ASSERT_TRUE(dotted_address("99999999999999999999.0.0.1", address));
+  EXPECT_EQ(address[0], 255);  // 10^20 - 1, and 10^20 is a multiple of 256
+  for (const char* host : {"1.2.3", "www.example.org", "1.2..4", ""}) EXPECT_FALSE(dotted_address(host, address)) << host;
+}
+
+TEST(ParseUrl, DottedHostNeedsNoLookupAndLongHostsAreRefused) {
+  Target target;
+  char text[256] = {};
+  std::FILE* err = fmemopen(text, sizeof text, "w");
+  EXPECT_EQ(http_parse_url("http://192.0.2.7:81/x", target, err), 0);
+  EXPECT_EQ(target.address, (std::array<std::uint8_t, 4>{192, 0, 2, 7}));
+  std::string host63(63, 'h'), host64(64, 'h');
+  EXPECT_EQ(http_parse_url("1.2.3.4" + host63.substr(7), target, err), 0);
+  EXPECT_EQ(http_parse_url(host64 + "/x", target, err), 5);
+  std::fclose(err);
+  EXPECT_EQ(std::string(text), "Host name longer than 63 characters: " + host64 + "\n");
+}
+
+TEST(Requests, TextsAndBufferLimits) {
+  Target target;
+  target.host = "example.org";
+  target.port = 8080;
+  target.path = "/a?b";
+  const std::string agent = "User-Agent: Mozilla/4.0 (compatible; MSIE 5.0; Windows 98)\r\n";
+  EXPECT_EQ(get_request(target, std::nullopt), "GET /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "\r\n");
+  EXPECT_EQ(get_request(target, 0L), "GET /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "Range: bytes=0-\r\n\r\n");
+  EXPECT_EQ(head_request(target), "HEAD /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "\r\n");
+
+  // The longest texts that fit leave room for the terminator: 1023 and 511 characters.
+  target.path = "/";
+  std::size_t fixed_get = get_request(target, std::nullopt)->size() - 1;
+  std::size_t fixed_head = head_request(target)->size() - 1;
+  target.path = std::string(1023 - fixed_get, 'p');
+  EXPECT_EQ(get_request(target, std::nullopt)->size(), 1023u);
+  target.path += "p";
+  EXPECT_FALSE(get_request(target, std::nullopt));
+  target.path = std::string(511 - fixed_head, 'p');
+  EXPECT_EQ(head_request(target)->size(), 511u);
+  target.path += "p";
+  EXPECT_FALSE(head_request(target));
+}
+
+}  // namespace
+}  // namespace http
