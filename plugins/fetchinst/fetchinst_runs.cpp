@@ -1,0 +1,28 @@
+// The installer plug-in's -s run and its description for the mode-switch frame.
+#include "plugins/fetchinst/fetchinst_runs.h"
+
+#include "plugins/fetchinst/fetchinst_settings.h"
+#include "plugins/fetchinst/fetchinst_texts.h"
+#include "plugins/fetchinst/install_script.h"
+
+namespace fetchinst {
+
+void write_install_script(const plugin::Workspace& workspace) {
+  Settings settings = read_settings(workspace.params_path());
+  workspace.write_status("HTTP \"");
+  workspace.append_status(settings.source);
+  workspace.append_status(script_after_source(settings.source, settings.file_in_archive));
+}
+
+plugin::PluginDescription fetchinst_plugin() {
+  plugin::PluginDescription description;
+  description.banner = banner();
+  description.menu_name = menu_name();
+  description.about = about_text();
+  description.form = form();
+  description.error_line = error_line;
+  description.start = write_install_script;
+  return description;
+}
+
+}  // namespace fetchinst

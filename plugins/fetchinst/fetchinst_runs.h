@@ -1,0 +1,13 @@
+// The installer plug-in as the host sees it: its texts and its one working run.
+#pragma once
+#include "plugins/common/exchange_files.h"
+#include "plugins/common/plugin_frame.h"
+
+namespace fetchinst {
+
+// -s: the whole job in one script; there is no RETURN and so no -r0 run.
+void write_install_script(const plugin::Workspace& workspace);
+
+plugin::PluginDescription fetchinst_plugin();
+
+}  // namespace fetchinst

@@ -1,0 +1,18 @@
+// Reading the installer's settings from params.in.
+#include "plugins/fetchinst/fetchinst_settings.h"
+
+#include "plugins/common/params_reader.h"
+#include "plugins/fetchinst/fetchinst_texts.h"
+
+namespace fetchinst {
+
+Settings read_settings(const std::string& path) {
+  Settings settings{default_source, ""};
+  plugin::ParamsReader()
+      .text("URL/Path to prc, pdb, or Zip", &settings.source)
+      .text("File to get in Zip (blank for all)", &settings.file_in_archive)
+      .read(path);
+  return settings;
+}
+
+}  // namespace fetchinst

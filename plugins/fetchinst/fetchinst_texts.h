@@ -1,0 +1,19 @@
+// What the installer plug-in tells the host about itself: banner, menu name, about text,
+// form.
+#pragma once
+#include <string>
+
+#include "plugins/common/form.h"
+
+namespace fetchinst {
+
+std::string banner();
+std::string menu_name();
+std::string about_text();
+plugin::Form form();
+
+inline constexpr const char* error_line = "ERROR: Could not fetch requested file";
+// The form's default source, the host application's manual; also the built-in default.
+inline constexpr const char* default_source = "http://www.quorvane.com/download/docs/hostdoc.zip";
+
+}  // namespace fetchinst

@@ -1,0 +1,8 @@
+// tableclip: the CSV table plug-in, started by the host with one mode switch.
+#include <iostream>
+
+#include "plugins/tableclip/tableclip_runs.h"
+
+int main(int argc, char** argv) {
+  return plugin::run_plugin_main(tableclip::tableclip_plugin(), argc, argv, std::cout);
+}

@@ -1,0 +1,90 @@
+// Writing the table's folio script. The script is built in memory, so the header row can
+// be put in place after the rows have been measured.
+#include "plugins/tableclip/table_script.h"
+
+#include "plugins/tableclip/column_layout.h"
+#include "plugins/tableclip/table_cells.h"
+
+namespace tableclip {
+namespace {
+
+// Room kept for the header row before the rows: 64 runs of 5 blanks, then a line end.
+constexpr std::size_t header_reserve_size = 64 * 5;
+
+constexpr const char* edit_help =
+    "\n\t\t\" \"\n"
+    "\t\t\"Tap 'Edit' button to modify raw table data.  Use TAB stroke to separate columns, "
+    "RETURN for next row.\"\n";
+
+// The header row goes over the start of the reserve; the rest of the reserve stays blank,
+// which the compiler skips. A row longer than the reserve (more than 14 named columns)
+// takes the reserve's place whole, so it is never cut and never runs into the rows.
+void put_header_row(std::string& script, std::size_t reserve_position, const std::string& row) {
+  std::size_t replaced = row.size() <= header_reserve_size ? row.size() : header_reserve_size;
+  script.replace(reserve_position, replaced, row);
+}
+
+}  // namespace
+
+std::string script_head(const std::string& title, bool edit_button) {
+  std::string head =
+      "LABEL\n\tX\t1\n\tY\t1\n\tFONT\t1\n\tSTYLE\tINVERTED\t\n\tTEXT \" " + title +
+      " \"\nPOPWINDOW\n\tBX\t128\n\tBY\t1\n\tBW\t15\n\tBH\t11\n\tBTEXT\t\"?\"\n"
+      "\tX\t10\n\tY\t25\n\tW\t140\n\tH\t121\n\tSTYLE\tALIGN_CENTER\n\tTEXT\n"
+      "\t\t\" \"\n\t\t\"<$FONT=1>" + title + "</$FONT>\"\n";
+  head +=
+      "\t\t\"created using Corvale\"\n"
+      "\t\t\"and the Quorvane\"\n"
+      "\t\t\"CSV Spreadsheet Module\"\n"
+      "\t\t\"from a .CSV table\"\n";
+  head +=
+      "\t\t\" \"\n\t\t\"<$UNDERLINED>Buttons:</$UNDERLINED>\"\n"
+      "\t\t\"VScroll: Page Up/Down\"\n\t\t\"HScroll: Addr/ToDo \"\n";
+  if (edit_button) head += edit_help;
+  head +=
+      "# Routines:\nWINDOW \n\tX\t1\n\tY\t148\n\tW\t158-20\n\tH\t13\n\tSTYLE\tNO_BORDER\n"
+      "\tTEXT\n\t\t\"Scroll: Up/Down/Addr/ToDo \"\nTRES tabletext\n  TEXT\n";
+  return head;
+}
+
+std::string edit_button_object() {
+  return "\nPOPEDIT\n\tBX\t142-4\n\tBY\t148-1\n\tBW\t17+4\n\tBH\t12\n\tBTEXT\t\"Edit\"\n"
+         "\tX\t10\n\tY\t10\n\tW\t140\n\tH\t141\n  STYLE REGISTER\n\tTEXT @tabletext\n";
+}
+
+// The first TABS line is replaced by the second when the script is compiled.
+std::string table_window(bool headers) {
+  std::string window =
+      "\nWINDOW\n\tX\t1\n\tY\t15\n\tW\t158\n\tH\t140-12\n\tTABS\t15 80 340\n"
+      "\tSTYLE BUTTON_SCROLL_K\n\tSTYLE\tHORIZ_RULE VERT_RULE\n";
+  if (headers) window += "\tSTYLE\tALIGN_CENTER_START\n";
+  window += "\tTEXT @tabletext\n\tTABS ";
+  return window;
+}
+
+std::string build_table_script(std::string_view csv, const TableOptions& options) {
+  std::string script = script_head(options.title, options.edit_button);
+
+  std::size_t reserve_position = script.size();
+  if (options.headers) script += std::string(header_reserve_size, ' ') + "\n";
+
+  if (options.skip_first_row) csv.remove_prefix(after_first_row(csv));
+  TableMeasure measure =
+      write_table_rows(csv, {options.headers, options.skip_empty_rows}, script);
+
+  if (options.edit_button) script += edit_button_object();
+  script += table_window(options.headers);
+
+  std::vector<int> stops =
+      tab_stops(measure.widths, options.headers, options.maximum_column_width);
+  script += format_tab_stops(stops);
+
+  if (options.headers) {
+    // The first stop belongs to the row-number column, each further one names a column.
+    int named_columns = static_cast<int>(stops.size()) - 1;
+    put_header_row(script, reserve_position, header_row(named_columns));
+  }
+  return script;
+}
+
+}  // namespace tableclip

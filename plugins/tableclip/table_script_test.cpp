@@ -1,0 +1,71 @@
+// The header reserve and the header row written over it.
+#include "plugins/tableclip/table_script.h"
+
+#include <gtest/gtest.h>
+
+#include "plugins/tableclip/column_layout.h"
+
+namespace tableclip {
+namespace {
+
+// The text between the text resource's TEXT line and its first row.
+std::string header_area(const std::string& script) {
+  std::size_t start = script.find("TRES tabletext\n  TEXT\n");
+  EXPECT_NE(start, std::string::npos);
+  start += 22;
+  std::size_t end = script.find("\n\t\"<$FONT=1>1</$FONT>\"", start);
+  EXPECT_NE(end, std::string::npos);
+  return script.substr(start, end + 1 - start);
+}
+
+std::string csv_row_of(int columns) {
+  std::string row;
+  for (int column = 0; column < columns; ++column) row += column ? ",x" : "x";
+  return row + "\n";
+}
+
+TEST(TableclipHeaderReserve, ShortHeaderRowOverTheStartOfTheBlanks) {
+  TableOptions options;
+  std::string header = "\n\t\" \" \"<$FONT=1>A</$FONT>\" \"<$FONT=1>B</$FONT>\" ";
+  EXPECT_EQ(header_area(build_table_script(csv_row_of(2), options)),
+            header + std::string(320 - header.size(), ' ') + "\n");
+}
+
+TEST(TableclipHeaderReserve, FourteenColumnsFitTheReserve) {
+  // 6 + 14 * 21 = 300 characters fit; the remaining 20 blanks stay.
+  std::string area = header_area(build_table_script(csv_row_of(14), TableOptions{}));
+  EXPECT_EQ(area, header_row(14) + std::string(20, ' ') + "\n");
+}
+
+TEST(TableclipHeaderReserve, FifteenColumnsOverflowByOneAndReplaceTheReserve) {
+  std::string area = header_area(build_table_script(csv_row_of(15), TableOptions{}));
+  EXPECT_EQ(area, header_row(15) + "\n");
+}
+
+TEST(TableclipHeaderReserve, LongHeaderRowReplacesTheReserveWhole) {
+  std::string area = header_area(build_table_script(csv_row_of(30), TableOptions{}));
+  std::string expected = "\n\t\" \" ";
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    expected += std::string("\"<$FONT=1>") + letter + "</$FONT>\" ";
+  for (const char* name : {"BA", "BB", "BC", "BD"})
+    expected += std::string("\"<$FONT=1>") + name + "</$FONT>\" ";
+  EXPECT_EQ(area, expected + "\n");
+}
+
+TEST(TableclipHeaderReserve, NoneWithoutHeaders) {
+  TableOptions options;
+  options.headers = false;
+  std::string script = build_table_script("a\n", options);
+  EXPECT_NE(script.find("TRES tabletext\n  TEXT\n\t\"a\"\n\t\nWINDOW"), std::string::npos);
+}
+
+TEST(TableclipTableScript, EndsInTheTabStops) {
+  TableOptions options;
+  std::string script = build_table_script("1,2,3\n", options);
+  const std::string tail = "\tTEXT @tabletext\n\tTABS 20 40 60 80 ";
+  ASSERT_GE(script.size(), tail.size());
+  EXPECT_EQ(script.substr(script.size() - tail.size()), tail);
+}
+
+}  // namespace
+}  // namespace tableclip

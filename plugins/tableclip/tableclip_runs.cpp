@@ -1,0 +1,50 @@
+// The CSV plug-in's -s and -r0 runs.
+#include "plugins/tableclip/tableclip_runs.h"
+
+#include "plugins/common/database_name.h"
+#include "plugins/tableclip/table_script.h"
+#include "plugins/tableclip/tableclip_settings.h"
+#include "plugins/tableclip/tableclip_texts.h"
+#include "platform/textfile.h"
+
+namespace tableclip {
+
+void write_fetch_script(const plugin::Workspace& workspace) {
+  Settings settings = read_settings(workspace.params_path());
+  workspace.write_status("HTTP \"");
+  workspace.append_status(settings.location);
+  workspace.append_status(std::string("\" ") + fetched_file_name +
+                          "\nMESSAGE Analyzing file...\nRETURN\n");
+}
+
+void convert_fetched_table(const plugin::Workspace& workspace) {
+  Settings settings = read_settings(workspace.params_path());
+  std::string csv;
+  // A missing csvin.tmp converts nothing; MAKEFOLIO is still asked for.
+  if (platform::read_text_file(workspace.path(fetched_file_name), csv)) {
+    TableOptions options;
+    options.title = settings.name;
+    options.headers = settings.headers;
+    options.skip_first_row = settings.skip_first_row;
+    options.skip_empty_rows = settings.skip_empty_rows;
+    options.edit_button = settings.edit_button;
+    options.maximum_column_width = settings.maximum_column_width;
+    workspace.write(script_file_name, build_table_script(csv, options));
+  }
+  std::string name = plugin::database_name(settings.name, settings.add_date, settings.add_time);
+  workspace.write_status(plugin::makefolio_request(script_file_name, name));
+}
+
+plugin::PluginDescription tableclip_plugin() {
+  plugin::PluginDescription description;
+  description.banner = banner();
+  description.menu_name = menu_name();
+  description.about = about_text();
+  description.form = form();
+  description.error_line = error_line;
+  description.start = write_fetch_script;
+  description.first_return = convert_fetched_table;
+  return description;
+}
+
+}  // namespace tableclip

@@ -1,0 +1,18 @@
+// The CSV plug-in as the host sees it: its texts and its two working runs.
+#pragma once
+#include "plugins/common/exchange_files.h"
+#include "plugins/common/plugin_frame.h"
+
+namespace tableclip {
+
+inline constexpr const char* fetched_file_name = "csvin.tmp";
+inline constexpr const char* script_file_name = "csvout.tmp";
+
+// -s: ask the host to fetch the CSV file into csvin.tmp, then start again with -r0.
+void write_fetch_script(const plugin::Workspace& workspace);
+// -r0: convert csvin.tmp into the folio script csvout.tmp and ask for MAKEFOLIO.
+void convert_fetched_table(const plugin::Workspace& workspace);
+
+plugin::PluginDescription tableclip_plugin();
+
+}  // namespace tableclip

@@ -1,0 +1,45 @@
+// The CSV plug-in's texts and form template.
+#include "plugins/tableclip/tableclip_texts.h"
+
+namespace tableclip {
+namespace {
+
+constexpr const char* own_line = "Linux edition, Quorvane desktop kit\n";
+constexpr const char* description =
+    "\nThis module converts .CSV (comma-separated value)\n"
+    "files exported from spreadsheets and databases\n"
+    "into Skerrit folios for viewing\n"
+    "on the Palm.\n";
+constexpr const char* update_address = "http://www.quorvane.com/download/plugins/tableclip.zip";
+
+}  // namespace
+
+std::string banner() {
+  return std::string("Quorvane CSV Spreadsheet Module\nVersion 2.12 May 16, 2006\n") + own_line +
+         description;
+}
+
+std::string menu_name() { return "* Spreadsheet/Database Converter (.CSV format)"; }
+
+// "Version Version" is how the about text has always read.
+std::string about_text() {
+  return std::string("Quorvane CSV Converter Module\nVersion Version 2.12 May 16, 2006\n") +
+         own_line + description;
+}
+
+plugin::Form form() {
+  return {"[ Unnamed .CSV Table ]",
+          {
+              plugin::update_control("tableclip.exe", update_address, "Update CSV Plug-in"),
+              plugin::file_control(250, 200, "C:\\sheet.csv", "CSV File Location (or URL)"),
+              plugin::text_control(250, 32, "Spreadsheet", "Palm File Name"),
+              plugin::checkbox_control({0, 0, 1, 0, 0, 0},
+                                       {"Add Date to Name", "Add Time to Name",
+                                        "Add row/col headers", "Skip first row",
+                                        "Skip empty rows", "Add edit button"},
+                                       "Options"),
+              plugin::number_control(50, 4, "500", "Maximum Column Width"),
+          }};
+}
+
+}  // namespace tableclip

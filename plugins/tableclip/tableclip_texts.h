@@ -1,0 +1,16 @@
+// What the CSV plug-in tells the host about itself: banner, menu name, about text, form.
+#pragma once
+#include <string>
+
+#include "plugins/common/form.h"
+
+namespace tableclip {
+
+std::string banner();
+std::string menu_name();
+std::string about_text();
+plugin::Form form();
+
+inline constexpr const char* error_line = "ERROR: Could not fetch requested file";
+
+}  // namespace tableclip
