@@ -41,20 +41,23 @@ void ScanWindow::refill() {
   }
 }
 
-bool ScanWindow::begins_with(std::string_view marker) const {
-  if (marker.empty() || marker.size() > static_cast<std::size_t>(size_)) return false;
-  if (end_ - begin_ < marker.size()) return false;
-  const unsigned char* slots = buffer_.data() + begin_;
+bool ScanWindow::matches_at(int offset, std::string_view marker, bool exact) const {
+  if (marker.empty() || offset < 0) return false;
+  std::size_t first = static_cast<std::size_t>(offset);
+  if (first + marker.size() > static_cast<std::size_t>(size_)) return false;
+  if (end_ - begin_ < first + marker.size()) return false;
+  const unsigned char* slots = buffer_.data() + begin_ + first;
+  if (exact) return std::memcmp(slots, marker.data(), marker.size()) == 0;
   for (std::size_t i = 0; i < marker.size(); ++i) {
     if (lower(slots[i]) != lower(static_cast<unsigned char>(marker[i]))) return false;
   }
   return true;
 }
 
+bool ScanWindow::begins_with(std::string_view marker) const { return matches_at(0, marker, false); }
+
 bool ScanWindow::begins_with_exact(std::string_view marker) const {
-  if (marker.empty() || marker.size() > static_cast<std::size_t>(size_)) return false;
-  if (end_ - begin_ < marker.size()) return false;
-  return std::memcmp(buffer_.data() + begin_, marker.data(), marker.size()) == 0;
+  return matches_at(0, marker, true);
 }
 
 int ScanWindow::find(unsigned char byte) const {

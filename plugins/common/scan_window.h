@@ -39,6 +39,9 @@ class ScanWindow {
   bool begins_with(std::string_view marker) const;
   // The same, compared exactly.
   bool begins_with_exact(std::string_view marker) const;
+  // True when the slots from `offset` on hold `marker` (case-blind unless `exact`);
+  // the marker must lie within the window.
+  bool matches_at(int offset, std::string_view marker, bool exact) const;
   // Index of the first slot holding `byte`, or -1 when the window holds none.
   int find(unsigned char byte) const;
   // The characters of the window (up to the end mark), for scans that read it whole.
