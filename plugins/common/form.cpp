@@ -136,7 +136,6 @@ Control checkbox_control(std::vector<int> states, std::vector<std::string> capti
 
 std::string control_header(const Control& control) {
   std::string header = control_keyword(control.kind);
-  // UPDATE's caption is its label, so its count is the two lines plus the caption.
   header += ' ';
   header += std::to_string(control.count());
   for (int number : control.numbers) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plugins/common/exchange_files.h"
+
 namespace plugin {
 
 // params.in is read in lines of at most this many characters; a longer line arrives in
@@ -41,6 +43,8 @@ class ParamsReader {
   // Reads params.in (or any file in its language) at `path`, text mode. If it cannot be
   // opened nothing is set and the result is false.
   bool read(const std::string& path) const;
+  // Reads the workspace's params.in.
+  bool read(const Workspace& workspace) const { return read(workspace.params_path()); }
   // The same over an open stream (read from its position, text mode).
   void read(std::FILE* stream) const;
 

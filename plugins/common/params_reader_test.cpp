@@ -166,6 +166,14 @@ TEST(ParamsReader, LongLinesArriveInPiecesOf199) {
   EXPECT_EQ(s.addresses, (std::vector<std::string>{std::string(199, 'g'), "g"}));
 }
 
+TEST(ParamsReader, ReadsTheWorkspaceParams) {
+  support::TempDir dir;
+  support::write_file(dir.file("params.in"), "TEXT 2 1 1\r\nMine\r\nFile Name on Palm\r\n");
+  Settings s;
+  EXPECT_TRUE(reader_for(s).read(Workspace{dir.path()}));
+  EXPECT_EQ(s.name, "Mine");
+}
+
 TEST(ParamsReader, StripsEveryTrailingCarriageReturnAndLineFeed) {
   Settings s = read_text("TEXT 2 200 32\nName\r\r\nFile Name on Palm\r\r\n");
   EXPECT_EQ(s.name, "Name");
@@ -182,6 +190,7 @@ TEST(ParamsReader, MissingFileSetsNothing) {
   support::TempDir dir;
   Settings s;
   EXPECT_FALSE(reader_for(s).read(dir.file("params.in")));
+  EXPECT_FALSE(reader_for(s).read(Workspace{dir.path()}));
   Settings defaults;
   EXPECT_EQ(s.name, defaults.name);
   EXPECT_TRUE(s.addresses.empty());

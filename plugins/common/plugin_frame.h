@@ -37,6 +37,10 @@ int run_plugin(const PluginDescription& plugin, const char* argument, std::ostre
 int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv,
                     std::ostream& out);
 
+// The error lines of -e: page and site clippers, and the CSV plug-in and installer.
+inline constexpr const char* page_fetch_error = "ERROR: Could not fetch requested page";
+inline constexpr const char* file_fetch_error = "ERROR: Could not fetch requested file";
+
 // "DONE", the whole status.out of -n, -a and -p.
 inline constexpr const char* done_status = "DONE";
 

@@ -21,7 +21,7 @@ PluginDescription sample_plugin(std::string* calls) {
   plugin.about = "Sample Module\nVersion 1\n";
   plugin.form.title = "[ Unnamed Sample ]";
   plugin.form.controls = {text_control(200, 32, "Sample", "Palm File Name")};
-  plugin.error_line = "ERROR: Could not fetch requested page";
+  plugin.error_line = page_fetch_error;
   plugin.start = [calls](const Workspace& workspace) {
     *calls += "s";
     workspace.write_status("HTTP x a.tmp\n");
