@@ -1,0 +1,14 @@
+// Mode -s: the first command script, one fetch per address of the list.
+#pragma once
+#include "plugins/common/exchange_files.h"
+#include "plugins/pagegrab/pagegrab_settings.h"
+
+namespace pagegrab {
+
+// The script text: an "HTTP" line per non-empty entry (entry i into page file i, in
+// quotes, with the trailing " -o"), then the message and RETURN.
+std::string first_script(const Settings& settings);
+
+void run_start(const plugin::Workspace& workspace);
+
+}  // namespace pagegrab

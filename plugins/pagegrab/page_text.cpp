@@ -1,0 +1,77 @@
+// Title, start and body steps over one page, with the filter decorations of each call.
+#include "plugins/pagegrab/page_text.h"
+
+#include "plugins/common/filter_html.h"
+#include "plugins/common/scan_window.h"
+#include "plugins/pagegrab/clip_files.h"
+
+namespace pagegrab {
+namespace {
+
+constexpr const char* page_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+constexpr const char* page_heading_continuation =
+    "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+constexpr const char* title_heading_start = "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"";
+// Five blanks and twenty 0x97 dashes.
+constexpr const char* generic_rule =
+    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
+
+plugin::FilterCall title_call(bool doc_markup) {
+  plugin::FilterCall call;
+  call.end_marker = "</TITLE";
+  call.count = 1;
+  call.wrap_width = doc_markup ? 100 : 20;
+  call.wrap_text = doc_markup ? page_heading_continuation : "\r\n";
+  return call;
+}
+
+plugin::FilterCall body_call(const Settings& settings) {
+  bool doc_markup = settings.doc_markup_output();
+  plugin::FilterCall call;
+  call.end_marker = settings.end_marker.c_str();
+  call.count = occurrence_count(settings.end_occurrence);
+  call.rule_text = doc_markup ? "<HRULE>" : generic_rule;
+  call.heading_start = doc_markup ? page_heading_start : "";
+  call.heading_end = doc_markup ? "\">" : "\r\n";
+  call.heading_continuation = doc_markup ? page_heading_continuation : "";
+  call.wrap_width = doc_markup ? 60 : 10000;
+  call.wrap_text = nullptr;
+  call.output_format = doc_markup ? 0 : 1;
+  return call;
+}
+
+void skip_past_tag_end(std::FILE* page) { plugin::find_occurrence(page, ">", 1, false); }
+
+}  // namespace
+
+void write_title(std::FILE* page, std::FILE* output, const Settings& settings, Pass pass,
+                 plugin::LinkRecorder* recorder) {
+  if (!settings.options.include_title) return;
+  if (plugin::find_occurrence(page, "<TITLE", 1, false) != 0) {
+    std::rewind(page);
+    return;
+  }
+  skip_past_tag_end(page);
+  bool doc_markup = settings.doc_markup_output();
+  if (doc_markup) {
+    write_bytes(output, title_heading_start);
+  } else {
+    write_bytes(output, pass == Pass::first ? "\r\n\xBB\xBB" : "\r\n");
+  }
+  plugin::filter_html(page, output, title_call(doc_markup), plugin::pagegrab_filter, recorder);
+  skip_past_tag_end(page);
+  write_bytes(output, doc_markup ? "\">\r\n" : "\r\n");
+}
+
+void skip_to_start(std::FILE* page, const Settings& settings) {
+  if (settings.start_marker.empty()) return;
+  plugin::find_occurrence(page, settings.start_marker.c_str(),
+                          occurrence_count(settings.start_occurrence), false);
+}
+
+void write_body(std::FILE* page, std::FILE* output, const Settings& settings,
+                plugin::LinkRecorder* recorder) {
+  plugin::filter_html(page, output, body_call(settings), plugin::pagegrab_filter, recorder);
+}
+
+}  // namespace pagegrab

@@ -1,0 +1,20 @@
+// The page clipper's own texts: banner, menu name, about text, error line and its form.
+#pragma once
+#include <string>
+
+#include "plugins/common/form.h"
+
+namespace pagegrab {
+
+extern const char* const banner;
+extern const char* const menu_name;
+extern const char* const about_text;
+extern const char* const error_line;
+
+// The captions of the thirteen option boxes, in box order.
+extern const char* const option_captions[13];
+
+// The form template written for -p.
+plugin::Form pagegrab_form();
+
+}  // namespace pagegrab

@@ -1,0 +1,20 @@
+// Mode -r1: the second pass appends each linked page, labelled and bookmarked, to the
+// collected text and ends in the build request.
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "plugins/common/exchange_files.h"
+#include "plugins/pagegrab/link_list.h"
+#include "plugins/pagegrab/pagegrab_settings.h"
+
+namespace pagegrab {
+
+// The heading written before linked page `page_number`, from link record `record_number`.
+std::string linked_page_heading(const Settings& settings, int record_number, int page_number,
+                                const std::string& name);
+
+// "Opened ..." lines go to `out`, progress lines to `err`.
+void run_second_return(const plugin::Workspace& workspace, std::ostream& out, std::ostream& err);
+
+}  // namespace pagegrab
