@@ -1,15 +1,762 @@
-// filter_html: the main loop over the scan window, the tag table and the output rules.
+// filter_html: the main loop over the scan window, the tag table, the output rules, the
+// anchor handling of the link recorder and the header-row table layout.
 #include "plugins/common/filter_html.h"
 
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "plugins/common/entities.h"
 #include "plugins/common/scan_window.h"
 
 namespace plugin {
+namespace {
 
-int filter_html(std::FILE* input, std::FILE*, const FilterCall&, const FilterSettings& settings,
-                LinkRecorder*) {
-  ScanWindow window(input, settings.window_size);
-  while (!window.at_end()) window.slide(1);
-  return -1;
+// What a tag of the tag table does; see the rows below.
+enum class TagAction {
+  pass_through,
+  dropped_block,  // comment, script, style: only the skip-until text is set
+  line_break,
+  paragraph,
+  anchor,
+  rule,
+  list_item,
+  definition_term,
+  definition,
+  list_open,
+  list_close,
+  superscript_open,
+  superscript_close,
+  row_open,
+  cell_open,
+  cell_close,
+  row_close,
+  table_open,
+  table_close,
+  quote_open,
+  quote_close,
+  heading_open,
+  heading_close,
+  bold_open,
+  bold_close,
+  other,
+};
+
+enum class TagCondition { none, not_link_element, heading_closed, heading_open, header_cells };
+
+struct TagRow {
+  const char* text;  // the window begins with it (case-blind unless exact)
+  bool exact;
+  TagAction action;
+  TagCondition condition;
+  const char* skip_until;  // set after the action; null: the action consumes by itself
+};
+
+// Compared in this order; the first row that matches (and whose condition holds) acts.
+// "<P" also matches longer tag names that begin with it, and so on.
+const TagRow tag_table[] = {
+    {"<!--PL", true, TagAction::pass_through, TagCondition::none, nullptr},
+    {"<!--", false, TagAction::dropped_block, TagCondition::none, "-->"},
+    {"<SCRIPT", false, TagAction::dropped_block, TagCondition::none, "/SCRIPT>"},
+    {"<STYLE", false, TagAction::dropped_block, TagCondition::none, "/STYLE>"},
+    {"<BR", false, TagAction::line_break, TagCondition::none, ">"},
+    {"<P", false, TagAction::paragraph, TagCondition::none, ">"},
+    {"<a", false, TagAction::anchor, TagCondition::none, ">"},
+    {"<HR", false, TagAction::rule, TagCondition::none, ">"},
+    {"<LI", false, TagAction::list_item, TagCondition::not_link_element, ">"},
+    {"<DT", false, TagAction::definition_term, TagCondition::none, ">"},
+    {"<DD", false, TagAction::definition, TagCondition::none, ">"},
+    {"<OL", false, TagAction::list_open, TagCondition::none, ">"},
+    {"<UL", false, TagAction::list_open, TagCondition::none, ">"},
+    {"<DL", false, TagAction::list_open, TagCondition::none, ">"},
+    {"</OL", false, TagAction::list_close, TagCondition::none, ">"},
+    {"</UL", false, TagAction::list_close, TagCondition::none, ">"},
+    {"</DL", false, TagAction::list_close, TagCondition::none, ">"},
+    {"<SUP", false, TagAction::superscript_open, TagCondition::none, ">"},
+    {"</SUP", false, TagAction::superscript_close, TagCondition::none, ">"},
+    {"<TR", false, TagAction::row_open, TagCondition::none, ">"},
+    {"<TD", false, TagAction::cell_open, TagCondition::none, ">"},
+    {"<TH", false, TagAction::cell_open, TagCondition::header_cells, ">"},
+    {"</TD", false, TagAction::cell_close, TagCondition::none, ">"},
+    {"</TH", false, TagAction::cell_close, TagCondition::header_cells, ">"},
+    {"</TR", false, TagAction::row_close, TagCondition::none, ">"},
+    {"<TABLE", false, TagAction::table_open, TagCondition::none, ">"},
+    {"</TABLE", false, TagAction::table_close, TagCondition::none, ">"},
+    {"<BLOCKQUOTE", false, TagAction::quote_open, TagCondition::none, ">"},
+    {"</BLOCKQUOTE", false, TagAction::quote_close, TagCondition::none, ">"},
+    {"<H1", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
+    {"<H2", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
+    {"<H3", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
+    {"<H4", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
+    {"<H5", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
+    {"<span class=\"storysubheadline\"", false, TagAction::heading_open,
+     TagCondition::heading_closed, ">"},
+    {"</H1", false, TagAction::heading_close, TagCondition::heading_open, ">"},
+    {"</H2", false, TagAction::heading_close, TagCondition::heading_open, ">"},
+    {"</H3", false, TagAction::heading_close, TagCondition::heading_open, ">"},
+    {"</H4", false, TagAction::heading_close, TagCondition::heading_open, ">"},
+    {"</H5", false, TagAction::heading_close, TagCondition::heading_open, ">"},
+    {"</span", false, TagAction::heading_close, TagCondition::heading_open, ">"},
+    {"<B>", false, TagAction::bold_open, TagCondition::none, ">"},
+    {"</B", false, TagAction::bold_close, TagCondition::none, ">"},
+};
+const TagRow other_tag = {"<", false, TagAction::other, TagCondition::none, ">"};
+
+// File endings that make an anchor a download link, looked for in this order.
+const char* const download_endings[] = {".pdb", ".PDB", ".prc", ".PRC", ".zip", ".ZIP"};
+
+// Header-row layout: 20 column titles of up to 20 characters.
+constexpr int header_cell_count = 20;
+constexpr int header_cell_size = 20;
+
+// Anchors whose text runs on are closed once the output grew this much past the link start.
+constexpr long link_close_at_blank = 30;
+constexpr long link_close_always = 40;
+
+bool is_white(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+int upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+int lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+std::string_view text_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+
+// The output stream and its position, counted here so positions cost no system call.
+class Output {
+ public:
+  explicit Output(std::FILE* file) : file_(file) {
+    long position = std::ftell(file);
+    position_ = position < 0 ? 0 : position;
+  }
+  void put(int c) {
+    putc_unlocked(c, file_);
+    ++position_;
+  }
+  void write(std::string_view text) {
+    if (text.empty()) return;
+    std::fwrite(text.data(), 1, text.size(), file_);
+    position_ += static_cast<long>(text.size());
+  }
+  long position() const { return position_; }
+  void move_to(long position) {
+    std::fseek(file_, position, SEEK_SET);
+    position_ = position;
+  }
+
+ private:
+  std::FILE* file_;
+  long position_;
+};
+
+class Filter {
+ public:
+  Filter(std::FILE* input, std::FILE* output, const FilterCall& call, const FilterSettings& settings,
+         LinkRecorder* recorder)
+      : window_(input, settings.window_size),
+        out_(output),
+        call_(call),
+        settings_(settings),
+        recorder_(settings.link_recording && recorder && recorder->active() ? recorder : nullptr),
+        layout_(settings.header_row_layout && call.output_format != 2),
+        wrap_text_(call.wrap_text),
+        count_(call.count) {
+    build_first_bytes();
+  }
+
+  int run();
+
+ private:
+  enum class Step { next, go_on, stopped };
+
+  // Output primitives.
+  void put_single(int c);
+  void write_indentation();
+  void write_character(int c);
+  void line_break();
+  void conditional_break();
+  void consume(int count) {
+    window_.slide(count);
+    ++position_id_;
+  }
+  bool link_open() const { return recorder_ && recorder_->link_open; }
+
+  // Main loop steps.
+  Step iteration();
+  void anchor_start();
+  void anchor_end();
+  Step end_marker_list();
+  void replacements();
+  void skips();
+  Step end_marker();
+  Step dropped_stretch();
+  Step character_reference();
+  void plain_character(int c);
+  void tag();
+  void act(TagAction action);
+  void pass_through();
+  void download_link_check();
+  void list_marker(std::string_view marker, bool whole);
+
+  // Header-row layout versions of the table tags.
+  void layout_row_open();
+  void layout_cell_open();
+  void layout_cell_close();
+  void layout_row_close();
+
+  void build_first_bytes();
+  Step stop_after(std::size_t length) {
+    window_.position_stream(static_cast<int>(length));
+    return Step::stopped;
+  }
+
+  ScanWindow window_;
+  Output out_;
+  const FilterCall& call_;
+  const FilterSettings& settings_;
+  LinkRecorder* recorder_;
+  bool layout_;
+
+  int line_length_ = 0;
+  int break_run_ = 0;
+  bool blank_ = false;
+  int cell_count_ = 0;
+  int list_depth_ = 0;
+  int bold_depth_ = 0;
+  bool heading_ = false;
+  const char* wrap_text_;
+  const char* skip_until_ = nullptr;
+  int count_;
+
+  // An end marker is counted once at a position, even when the iteration consumed nothing.
+  long position_id_ = 0;
+  long counted_at_ = -1;
+  bool may_count_ = true;
+
+  // Bytes that can begin an end marker, replacement pattern or skip "from" text; for any
+  // other byte steps 2 to 5 cannot match.
+  std::array<bool, 256> first_bytes_{};
+
+  std::array<std::array<char, header_cell_size + 1>, header_cell_count> header_cells_{};
+  int row_number_ = 0;
+  int cell_number_ = 0;
+  int write_position_ = -1;
+};
+
+void Filter::build_first_bytes() {
+  auto add = [this](const char* text) {
+    if (!text || !*text) return;
+    unsigned char c = static_cast<unsigned char>(*text);
+    first_bytes_[c] = true;
+    first_bytes_[static_cast<unsigned char>(lower(c))] = true;
+    first_bytes_[static_cast<unsigned char>(upper(c))] = true;
+  };
+  add(call_.end_marker);
+  for (const char* const* entry = call_.end_markers; entry && *entry; ++entry) add(*entry);
+  for (const char* const* pair = call_.replacements; pair && pair[0]; pair += 2) add(pair[0]);
+  for (const char* const* pair = call_.skips; pair && pair[0]; pair += 2) add(pair[0]);
+}
+
+// A byte written singly: recorded into the current header cell and, while that cell is
+// being recorded, withheld from the output (header-row layout only).
+void Filter::put_single(int c) {
+  if (layout_ && row_number_ == 0 && write_position_ != -1) {
+    if (cell_number_ < header_cell_count && write_position_ >= 0 && write_position_ < header_cell_size) {
+      header_cells_[cell_number_][write_position_++] = static_cast<char>(c);
+      header_cells_[cell_number_][write_position_] = '\0';
+    }
+    return;
+  }
+  out_.put(c);
+}
+
+void Filter::write_indentation() {
+  static constexpr std::string_view blanks = "                                                  ";
+  int level = cell_count_ + list_depth_;
+  std::size_t width = static_cast<std::size_t>(indentation_groups(settings_, level)) * 3;
+  while (width > 0) {
+    std::size_t piece = width < blanks.size() ? width : blanks.size();
+    out_.write(blanks.substr(0, piece));
+    width -= piece;
+  }
+}
+
+void Filter::write_character(int c) {
+  if (line_length_ == 0) write_indentation();
+  if (!(link_open() && (c == '\r' || c == '\n' || c == '"'))) put_single(c);
+  ++line_length_;
+  break_run_ = 0;
+  blank_ = false;
+}
+
+void Filter::line_break() {
+  if (!link_open()) {
+    put_single('\r');
+    put_single('\n');
+  }
+  line_length_ = 0;
+  ++break_run_;
+  blank_ = true;
+}
+
+void Filter::conditional_break() {
+  if (line_length_ > 0 || break_run_ < 2) line_break();
+}
+
+int Filter::run() {
+  int result = -1;
+  while (!window_.at_end()) {
+    if (iteration() == Step::stopped) {
+      result = 0;
+      break;
+    }
+  }
+  // A link still open when the page ends is closed here, so its markup stays whole.
+  if (link_open()) anchor_end();
+  return result;
+}
+
+Filter::Step Filter::iteration() {
+  // 1. Anchors, while links are recorded.
+  if (recorder_) {
+    if (!recorder_->link_open && window_.begins_with("<a ")) {
+      anchor_start();
+      if (window_.at_end()) return Step::next;
+    } else if (recorder_->link_open) {
+      long grown = out_.position() - recorder_->link_start;
+      if (window_.begins_with("</a>") || (grown > link_close_at_blank && window_.at(0) == ' ') ||
+          grown > link_close_always) {
+        anchor_end();
+      }
+    }
+  }
+  may_count_ = counted_at_ != position_id_;
+  if (first_bytes_[static_cast<unsigned char>(window_.at(0))]) {
+    if (end_marker_list() == Step::stopped) return Step::stopped;  // 2.
+    replacements();                                                 // 3.
+    skips();                                                        // 4.
+    if (window_.at_end()) return Step::next;
+    if (end_marker() == Step::stopped) return Step::stopped;  // 5.
+  }
+  if (dropped_stretch() == Step::next) return Step::next;  // 6.
+  int c = window_.at(0);
+  if (c == '&' && character_reference() == Step::next) return Step::next;  // 7.
+  if (c == '<') {
+    tag();  // 9.
+    return Step::next;
+  }
+  plain_character(window_.at(0));  // 8.
+  return Step::next;
+}
+
+Filter::Step Filter::end_marker_list() {
+  if (!may_count_) return Step::go_on;
+  for (const char* const* entry = call_.end_markers; entry && *entry; ++entry) {
+    if (!window_.begins_with(*entry)) continue;
+    if (count_ <= 1) return stop_after(std::strlen(*entry));
+    --count_;
+    counted_at_ = position_id_;
+  }
+  return Step::go_on;
+}
+
+void Filter::replacements() {
+  for (const char* const* pair = call_.replacements; pair && pair[0]; pair += 2) {
+    if (window_.begins_with(pair[0])) {
+      window_.replace_front(static_cast<int>(std::strlen(pair[0])), text_of(pair[1]));
+    }
+  }
+}
+
+void Filter::skips() {
+  for (const char* const* pair = call_.skips; pair && pair[0]; pair += 2) {
+    if (!window_.begins_with(pair[0])) continue;
+    consume(static_cast<int>(std::strlen(pair[0])));
+    std::string_view to = text_of(pair[1]);
+    while (!window_.at_end() && !window_.begins_with(to)) consume(1);
+  }
+}
+
+Filter::Step Filter::end_marker() {
+  const char* marker = call_.end_marker;
+  if (!may_count_ || !marker || !*marker || !window_.begins_with(marker)) return Step::go_on;
+  if (count_ <= 1) return stop_after(std::strlen(marker));
+  --count_;
+  counted_at_ = position_id_;
+  return Step::go_on;
+}
+
+Filter::Step Filter::dropped_stretch() {
+  if (!skip_until_) return Step::go_on;
+  std::string_view until(skip_until_);
+  if (window_.begins_with(until)) {
+    consume(static_cast<int>(until.size()));
+    skip_until_ = nullptr;
+  } else {
+    consume(1);
+  }
+  return Step::next;
+}
+
+Filter::Step Filter::character_reference() {
+  // "&#" with three or two digits and ";": the number is the byte.
+  if (window_.at(1) == '#' && is_digit(window_.at(2)) && is_digit(window_.at(3))) {
+    if (is_digit(window_.at(4)) && window_.at(5) == ';') {
+      int value = (window_.at(2) - '0') * 100 + (window_.at(3) - '0') * 10 + (window_.at(4) - '0');
+      consume(6);
+      // Values above 255 have no single byte; they are shown as "?".
+      if (value != 0) write_character(value > 255 ? '?' : value);
+      return Step::next;
+    }
+    if (window_.at(4) == ';') {
+      int value = (window_.at(2) - '0') * 10 + (window_.at(3) - '0');
+      consume(5);
+      if (value != 0) write_character(value);
+      return Step::next;
+    }
+  }
+  if (window_.matches_at(1, "nbsp;", false)) {
+    consume(5);  // the ";" that is left is taken as a blank by step 8
+    plain_character(' ');
+    return Step::next;
+  }
+  for (const EntityRow* row = entity_table; row->name[0]; ++row) {
+    if (row->capital_name && window_.matches_at(1, row->capital_name, true)) {
+      write_character(row->capital_byte);
+      consume(static_cast<int>(std::strlen(row->capital_name)) + 1);
+      return Step::next;
+    }
+    if (window_.matches_at(1, row->name, false)) {
+      write_character(bold_depth_ > 0 && row->capital_name ? row->capital_byte : row->byte);
+      consume(static_cast<int>(std::strlen(row->name)) + 1);
+      return Step::next;
+    }
+  }
+  // References of six or seven characters that the table lacks are dropped.
+  if (window_.at(1) == '#') {
+    if (window_.at(5) == ';') {
+      consume(6);
+      return Step::next;
+    }
+    if (window_.at(6) == ';') {
+      consume(7);
+      return Step::next;
+    }
+  }
+  return Step::go_on;
+}
+
+// Step 8: white space collapses to one blank (or wraps); other characters are written,
+// small letters as capitals inside bold text.
+void Filter::plain_character(int c) {
+  if (is_white(c)) {
+    if (wrap_text_ && line_length_ > call_.wrap_width) {
+      out_.write(wrap_text_);
+      line_length_ = 1;
+      break_run_ = 0;
+      blank_ = true;
+    } else if (!blank_) {
+      put_single(' ');
+      ++line_length_;
+      break_run_ = 0;
+      blank_ = true;
+    }
+  } else {
+    write_character(bold_depth_ > 0 ? upper(c) : c);
+  }
+  consume(1);
+}
+
+void Filter::tag() {
+  const TagRow* match = &other_tag;
+  for (const TagRow& row : tag_table) {
+    if (!(row.exact ? window_.begins_with_exact(row.text) : window_.begins_with(row.text))) continue;
+    bool holds = true;
+    switch (row.condition) {
+      case TagCondition::none: break;
+      case TagCondition::not_link_element: holds = lower(window_.at(3)) != 'n'; break;
+      case TagCondition::heading_closed: holds = !heading_; break;
+      case TagCondition::heading_open: holds = heading_; break;
+      case TagCondition::header_cells: holds = settings_.th_as_td; break;
+    }
+    if (holds) {
+      match = &row;
+      break;
+    }
+  }
+  act(match->action);
+  if (match->skip_until) skip_until_ = match->skip_until;
+}
+
+void Filter::list_marker(std::string_view marker, bool whole) {
+  if (line_length_ == 0) write_indentation();
+  if (whole) {
+    out_.write(marker);
+  } else {
+    for (char c : marker) put_single(static_cast<unsigned char>(c));
+  }
+  line_length_ += 2;
+  break_run_ = 0;
+  blank_ = false;
+}
+
+void Filter::act(TagAction action) {
+  switch (action) {
+    case TagAction::pass_through: pass_through(); break;
+    case TagAction::dropped_block: break;
+    case TagAction::line_break: conditional_break(); break;
+    case TagAction::paragraph:
+      conditional_break();
+      conditional_break();
+      break;
+    case TagAction::anchor: download_link_check(); break;
+    case TagAction::rule:
+      conditional_break();
+      out_.write(text_of(call_.rule_text));
+      line_length_ = 0;
+      ++break_run_;
+      blank_ = true;
+      break;
+    case TagAction::list_item:
+      conditional_break();
+      list_marker("\x95 ", true);
+      break;
+    case TagAction::definition_term:
+      conditional_break();
+      conditional_break();
+      list_marker("\x9b ", false);
+      break;
+    case TagAction::definition:
+      conditional_break();
+      conditional_break();
+      list_marker("\xbb ", false);
+      break;
+    case TagAction::list_open:
+      ++list_depth_;
+      conditional_break();
+      conditional_break();
+      break;
+    case TagAction::list_close:
+      --list_depth_;
+      conditional_break();
+      conditional_break();
+      break;
+    case TagAction::superscript_open:
+    case TagAction::superscript_close:
+      put_single(action == TagAction::superscript_open ? '(' : ')');
+      ++line_length_;
+      break_run_ = 0;
+      blank_ = false;
+      break;
+    case TagAction::row_open:
+      if (layout_) {
+        layout_row_open();
+      } else {
+        cell_count_ = 0;
+        conditional_break();
+      }
+      break;
+    case TagAction::cell_open:
+      if (layout_) {
+        layout_cell_open();
+      } else {
+        ++cell_count_;
+        conditional_break();
+      }
+      break;
+    case TagAction::cell_close:
+      if (layout_) layout_cell_close();
+      break;
+    case TagAction::row_close:
+      if (layout_) layout_row_close();
+      break;
+    case TagAction::table_open:
+      if (layout_) {
+        row_number_ = 0;
+      } else {
+        conditional_break();
+      }
+      break;
+    case TagAction::table_close:
+      if (layout_) {
+        row_number_ = 0;
+        write_position_ = -1;
+      }
+      conditional_break();
+      conditional_break();
+      break;
+    case TagAction::quote_open: ++list_depth_; break;
+    case TagAction::quote_close: --list_depth_; break;
+    case TagAction::heading_open:
+      conditional_break();
+      conditional_break();
+      out_.write(text_of(call_.heading_start));
+      line_length_ = 1;
+      break_run_ = 0;
+      blank_ = true;
+      heading_ = true;
+      wrap_text_ = call_.heading_continuation ? call_.heading_continuation : "";
+      break;
+    case TagAction::heading_close:
+      out_.write(text_of(call_.heading_end));
+      conditional_break();
+      heading_ = false;
+      wrap_text_ = nullptr;
+      break;
+    case TagAction::bold_open: ++bold_depth_; break;
+    case TagAction::bold_close:
+      if (bold_depth_ > 0) --bold_depth_;
+      break;
+    case TagAction::other: break;
+  }
+}
+
+// "<!--PL": the comment's content reaches the output unchanged.
+void Filter::pass_through() {
+  consume(6);
+  while (!window_.at_end() && !window_.begins_with("-->")) {
+    int c = window_.at(0);
+    if (!(link_open() && (c == '\r' || c == '\n' || c == '"'))) put_single(c);
+    consume(1);
+  }
+  consume(3);
+}
+
+// An anchor to a handheld file or archive is shown with its address in brackets.
+void Filter::download_link_check() {
+  int close = window_.find('>');
+  if (close < 0) return;
+  std::string_view tag = window_.text().substr(0, static_cast<std::size_t>(close));
+  bool download = false;
+  for (const char* ending : download_endings) {
+    if (tag.find(ending) != std::string_view::npos) {
+      download = true;
+      break;
+    }
+  }
+  if (!download) return;
+  while (!window_.at_end() && !window_.begins_with("href=") && window_.at(0) != '>') consume(1);
+  if (!window_.begins_with("href=")) return;
+  if (line_length_ > 0) line_break();
+  // The brackets go through the write-a-character rule like the address, so the
+  // indentation comes before "[" rather than inside the brackets.
+  write_character('[');
+  for (;;) {
+    replacements();
+    int c = window_.at(0);
+    if (c == end_mark || c == '>' || c <= 32) break;
+    write_character(c);
+    consume(1);
+  }
+  write_character(']');
+  conditional_break();
+  conditional_break();
+}
+
+// Header-row layout: the first row of a table gives column titles that label the cells
+// of the rows below; its own text is withheld.
+void Filter::layout_row_open() {
+  cell_count_ = 0;
+  if (row_number_ > 0) conditional_break();
+}
+
+void Filter::layout_cell_open() {
+  if (row_number_ > 0) {
+    ++cell_count_;
+    conditional_break();
+  }
+  if (cell_number_ >= header_cell_count) return;
+  auto& cell = header_cells_[cell_number_];
+  if (row_number_ == 0) {
+    cell[0] = '\0';
+    write_position_ = 0;
+  } else if (cell[0] != '\0') {
+    out_.write(cell.data());
+    put_single('\t');
+  }
+}
+
+void Filter::layout_cell_close() {
+  ++cell_number_;
+  write_position_ = -1;
+}
+
+void Filter::layout_row_close() {
+  if (row_number_ > 0) put_single('\n');
+  ++row_number_;
+  cell_number_ = 0;
+  write_position_ = -1;
+}
+
+// Link recorder hooks: an anchor with an accepted address opens a link ...
+void Filter::anchor_start() {
+  while (!window_.at_end() && !window_.begins_with("href=") && window_.at(0) != '>') consume(1);
+  if (!window_.begins_with("href=")) {
+    consume(1);
+    return;
+  }
+  consume(5);
+  int delimiter = ' ';
+  if (window_.at(0) == '"' || window_.at(0) == '\'') {
+    delimiter = window_.at(0);
+    consume(1);
+  }
+  const int limit = window_.size() - 1;
+  std::string address;
+  for (int c = window_.at(0); c != end_mark && c != delimiter && c != '>' && c != '\r' && c != '\n' &&
+                              static_cast<int>(address.size()) < limit;
+       c = window_.at(0)) {
+    address += static_cast<char>(c);
+    consume(1);
+  }
+  for (int skipped = 0; skipped < limit && !window_.at_end() && window_.at(0) != '>'; ++skipped) {
+    consume(1);
+  }
+  consume(1);
+  std::size_t hash = address.find('#');
+  if (hash != std::string::npos) address.resize(hash);
+
+  LinkTexts texts;
+  if (record_link(*recorder_, address, window_.text(), texts) == 0) return;
+
+  const bool links_only = recorder_->settings.links_only;
+  if (heading_) out_.write(text_of(call_.heading_end));
+  if (links_only) out_.move_to(recorder_->links_only_position);
+  if (links_only || (line_length_ > 0 && recorder_->settings.output_format == 0)) out_.put('\n');
+  out_.write(texts.opening);
+  line_length_ += static_cast<int>(texts.opening.size());
+  if (links_only) recorder_->links_only_position = out_.position();
+  recorder_->link_start = out_.position();
+  recorder_->link_open = true;
+  recorder_->closing_text = texts.closing;
+  recorder_->alternative_text = texts.alternative;
+}
+
+// ... which closes at "</a>", or by length.
+void Filter::anchor_end() {
+  if (out_.position() == recorder_->link_start) {
+    for (char c : recorder_->alternative_text) {
+      if (c != '\r' && c != '\n' && c != '"') out_.put(static_cast<unsigned char>(c));
+      ++line_length_;
+    }
+  }
+  recorder_->link_open = false;
+  out_.write(recorder_->closing_text);
+  line_length_ += static_cast<int>(recorder_->closing_text.size());
+  if (recorder_->settings.links_only) {
+    recorder_->links_only_position = out_.position();
+    heading_ = false;
+    wrap_text_ = nullptr;
+  } else if (heading_) {
+    out_.write(text_of(call_.heading_start));
+  }
+}
+
+}  // namespace
+
+int filter_html(std::FILE* input, std::FILE* output, const FilterCall& call, const FilterSettings& settings,
+                LinkRecorder* recorder) {
+  if (!input || !output) return -1;
+  Filter filter(input, output, call, settings, recorder);
+  return filter.run();
 }
 
 }  // namespace plugin

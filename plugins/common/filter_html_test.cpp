@@ -1,0 +1,270 @@
+// filter_html: exact output bytes for white space, breaks, lists in cells, bold text,
+// references, dropped blocks, headings, end markers, download links and bad input.
+#include "plugins/common/filter_html.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace plugin {
+namespace {
+
+struct Closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using Stream = std::unique_ptr<std::FILE, Closer>;
+
+Stream stream_of(const std::string& bytes) {
+  Stream stream(std::tmpfile());
+  std::fwrite(bytes.data(), 1, bytes.size(), stream.get());
+  std::rewind(stream.get());
+  return stream;
+}
+
+std::string rest_of(std::FILE* stream) {
+  std::string rest;
+  for (int c; (c = std::fgetc(stream)) != EOF;) rest += static_cast<char>(c);
+  return rest;
+}
+
+struct FilterRun {
+  int result;
+  std::string output;
+  std::string rest;  // input left after the call
+};
+
+FilterRun run_filter(const std::string& page, const FilterCall& call,
+                     const FilterSettings& settings = pagegrab_filter) {
+  Stream input = stream_of(page);
+  Stream output(std::tmpfile());
+  FilterRun run;
+  run.result = filter_html(input.get(), output.get(), call, settings);
+  run.rest = rest_of(input.get());
+  std::rewind(output.get());
+  run.output = rest_of(output.get());
+  return run;
+}
+
+// The page clipper's body decorations for doc markup.
+FilterCall body_doc() {
+  FilterCall call;
+  call.rule_text = "<HRULE>";
+  call.heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+  call.heading_end = "\">";
+  call.heading_continuation = "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+  call.wrap_width = 60;
+  return call;
+}
+
+const std::string heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+const std::string heading_more = "\">\r\n" + heading_start;
+
+struct Case {
+  const char* name;
+  std::string page;
+  std::string output;
+  int result = -1;
+  std::string rest = "";
+};
+
+void check(const Case& c, const FilterCall& call, const FilterSettings& settings = pagegrab_filter) {
+  SCOPED_TRACE(c.name);
+  FilterRun run = run_filter(c.page, call, settings);
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.result, c.result);
+  EXPECT_EQ(run.rest, c.rest);
+}
+
+TEST(FilterHtml, TextBreaksListsAndCells) {
+  const Case cases[] = {
+      {"white space collapses", "a  \t\r\n b", "a b"},
+      {"white space after a break is dropped", "a<br>  \r\n b", "a\r\nb"},
+      {"two paragraphs leave one empty line", "a<p><p>b", "a\r\n\r\nb"},
+      {"output beginning with a paragraph", "<p>a", "\r\n\r\na"},
+      {"break tag variants", "a<BR/>b<br clear=all>c", "a\r\nb\r\nc"},
+      {"lists nested in the third cell, five levels at most",
+       "<table><tr><td>x<td>y<td><ul><ul><li>deep<ul><li>deeper</ul></ul></ul></table>after<tr>z",
+       "\r\n\r\n   x\r\n      y\r\n\r\n               \x95 deep\r\n\r\n"
+       "               \x95 deeper\r\n\r\n         after\r\nz"},
+      {"list depth may go below zero", "</ul></ul><ul><li>a", "\r\n\r\n\x95 a"},
+      {"a LINK element is not a list item", "<link rel=x>a<li>b", "a\r\n\x95 b"},
+      {"definition list", "<dl><dt>T<dd>D</dl>", "\r\n\r\n   \x9b T\r\n\r\n   \xbb D\r\n\r\n"},
+      {"block quote indents", "<blockquote>q</blockquote>r", "   qr"},
+      {"superscript", "x<sup>2</sup>", "x(2)"},
+      {"rule", "a<hr>b", "a\r\n<HRULE>b"},
+      {"table ends with an empty line", "<table><tr><td>a</td></tr></table>b",
+       "\r\n\r\n   a\r\n\r\n   b"},
+      {"unknown tags vanish", "<div class=\"x\">a</div><span>b</span>", "ab"},
+  };
+  for (const Case& c : cases) check(c, body_doc());
+}
+
+TEST(FilterHtml, BoldAndReferences) {
+  const Case cases[] = {
+      {"bold capitals with a capital reference", "<B>caf&eacute; &amp; b</B>x", "CAF\xc9 & Bx"},
+      {"exact capital half outside bold", "&Eacute;&eacute;&EACUTE;", "\xc9\xe9\xe9"},
+      {"closing body tag ends bold; extra closes do nothing", "<b>x</body>y</b>z", "Xyz"},
+      {"bold tag needs its bracket", "<b class=x>y", "y"},
+      {"numeric references of 2, 3, 4 and 5 digits",
+       "&#65;&#233;&#000;x&#8211;y&#12345;z", "A\xe9xy&#12345;z"},
+      {"three digits above 255", "&#999;", "?"},
+      {"short unknown reference dropped", "a&#x41;b&#xyz9;c", "abc"},
+      {"one digit stays text", "&#6;", "&#6;"},
+      {"two nbsp give one blank", "a&nbsp;&nbsp;b", "a b"},
+      {"nbsp at line start gives nothing", "<br>&nbsp;b", "\r\nb"},
+      {"unknown name stays text", "&foo; &", "&foo; &"},
+      {"table names", "&copy;&bull;&#8226;&div;&lt;&gt;&quot;", "\xa9\x95*\xf7<>\""},
+      {"unterminated reference at the end", "x&ama", "x&ama"},
+  };
+  for (const Case& c : cases) check(c, body_doc());
+}
+
+TEST(FilterHtml, DroppedBlocksAndPassThrough) {
+  const Case cases[] = {
+      {"comment, script and style produce nothing",
+       "a<!-- x <b> -->b<script>var x = '<p>';</SCRIPT>c<style>p {}</style>d", "abcd"},
+      {"short comment", "a<!-->b", "ab"},
+      {"pass-through comment", "x<!--PL<HRULE>\r\n\"q\"-->y", "x<HRULE>\r\n\"q\"y"},
+      {"pass-through needs capitals", "x<!--pl <b> -->y", "xy"},
+      {"page ends inside a tag", "abc<b unterminated", "abc"},
+      {"page ends inside a comment", "abc<!-- never closed <p>", "abc"},
+      {"page ends inside a script", "abc<script>x", "abc"},
+      {"page ends inside a pass-through", "abc<!--PLxy", "abcxy"},
+      {"NUL and 0xFF are ordinary", std::string("a\xff\0b", 4), std::string("a\xff\0b", 4)},
+  };
+  for (const Case& c : cases) check(c, body_doc());
+}
+
+TEST(FilterHtml, Headings) {
+  const std::string long_text = std::string(59, 'h');
+  const Case cases[] = {
+      {"heading inside running text", "text<h2>Title</h2>more",
+       "text\r\n\r\n" + heading_start + "Title\">\r\nmore"},
+      {"long heading continues at the first blank after the 60th character",
+       "<h1>" + long_text + " a b</h1>",
+       "\r\n\r\n" + heading_start + long_text + " a" + heading_more + "b\">\r\n"},
+      {"a second heading start while one is open is ignored", "<h1>a<h2>b</h2>c",
+       "\r\n\r\n" + heading_start + "ab\">\r\nc"},
+      {"heading end without a heading", "a</h1>b", "ab"},
+      {"story subheadline", "<SPAN CLASS=\"storysubheadline\">S</span>",
+       "\r\n\r\n" + heading_start + "S\">\r\n"},
+  };
+  for (const Case& c : cases) check(c, body_doc());
+}
+
+TEST(FilterHtml, EndMarkers) {
+  struct EndCase {
+    Case c;
+    const char* end_marker;
+    int count;
+    const char* const* list;
+  };
+  static const char* const halt[] = {"HALT", nullptr};
+  const EndCase cases[] = {
+      {{"first occurrence", "abc</TITLE>rest", "abc", 0, ">rest"}, "</title", 1, nullptr},
+      {{"count 2 with one inside a comment", "a<hr>b<!-- <HR -->c<hr>d", "a\r\n<HRULE>b", 0,
+        " -->c<hr>d"},
+       "<HR",
+       2,
+       nullptr},
+      {{"a marker at a tag is counted once", "a<hr>b<hr>c", "a\r\n<HRULE>b", 0, ">c"}, "<hr", 2,
+       nullptr},
+      {{"count 3 of two runs out", "a<hr>b<hr>c", "a\r\n<HRULE>b\r\n<HRULE>c", -1, ""}, "<hr", 3,
+       nullptr},
+      {{"list entry shares the count", "aHALTbENDc", "aHALTb", 0, "c"}, "END", 2, halt},
+      {{"list entry stops", "aHaltbENDc", "a", 0, "bENDc"}, "END", 1, halt},
+      {{"empty end marker means none", "ab", "ab", -1, ""}, "", 1, nullptr},
+      {{"marker longer than the window never matches", std::string(250, 'x'), std::string(250, 'x'),
+        -1, ""},
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxx",
+       1,
+       nullptr},
+  };
+  for (const EndCase& e : cases) {
+    FilterCall call = body_doc();
+    call.end_marker = e.end_marker;
+    call.count = e.count;
+    call.end_markers = e.list;
+    check(e.c, call);
+  }
+}
+
+TEST(FilterHtml, DownloadLinks) {
+  const Case cases[] = {
+      {"zip anchor on a line of its own", "See <a href=\"files/app.zip\">Get it</a> now",
+       "See \r\n[href=\"files/app.zip\"]\r\n\r\nGet it now"},
+      {"at line start, unquoted, with more attributes", "<a class=dl href=x.PRC title=t>p</a>",
+       "[href=x.PRC]\r\n\r\np"},
+      {"indented inside a cell", "<table><tr><td><a href='a.pdb'>d</a>",
+       "\r\n\r\n   [href='a.pdb']\r\n\r\n   d"},
+      {"other addresses are ordinary anchors", "<a href=\"page.htm\">p</a>", "p"},
+      {"ending beyond the tag does not count", "<a href=\"x\">a.zip</a>", "a.zip"},
+      {"no href", "<a name=x.zip>n</a>", "n"},
+      {"anchor without its bracket", "x<a href=\"y.zip", "x"},
+      {"area tags also begin with <a", "<area href=m.zip>", "[href=m.zip]\r\n\r\n"},
+  };
+  for (const Case& c : cases) check(c, body_doc());
+}
+
+TEST(FilterHtml, ReplacementsAndSkips) {
+  static const char* const bold_tags[] = {"[b]", "<B>", "[/b]", "</B>", nullptr};
+  static const char* const chained[] = {"A", "BB", "BB", "C", nullptr};
+  static const char* const growing[] = {"@", "<br>&eacute;", nullptr};
+  static const char* const anchors[] = {"<a ", "</a>", nullptr};
+  struct TableCase {
+    Case c;
+    const char* const* replacements;
+    const char* const* skips;
+  } cases[] = {
+      {{"replacement introduces tags", "x[b]bold[/b]y", "xBOLDy"}, bold_tags, nullptr},
+      {{"later pairs see the changed window", "A!", "C!"}, chained, nullptr},
+      {{"longer replacement keeps the following input", "a@b@c", "a\r\n\xe9" "b\r\n\xe9" "c"},
+       growing,
+       nullptr},
+      {{"skip from anchor to its end", "x<a href=y>link</a>z", "xz"}, nullptr, anchors},
+      {{"skip runs to the end of input", "x<a href=y>link", "x"}, nullptr, anchors},
+  };
+  for (const TableCase& t : cases) {
+    FilterCall call = body_doc();
+    call.replacements = t.replacements;
+    call.skips = t.skips;
+    check(t.c, call);
+  }
+}
+
+TEST(FilterHtml, GenericDecorationsAndWrap) {
+  FilterCall call;
+  call.rule_text = "     \x97\x97\x97\r\n";
+  call.heading_end = "\r\n";
+  call.wrap_width = 10;
+  call.wrap_text = "\r\n";
+  const Case cases[] = {
+      {"wrap above ten characters", "one two three four five six seven",
+       "one two three\r\nfour five six\r\nseven"},
+      {"generic heading", "<h3>T</h3>x", "\r\n\r\nT\r\n\r\nx"},
+      {"generic rule", "a<hr>b", "a\r\n     \x97\x97\x97\r\nb"},
+  };
+  for (const Case& c : cases) check(c, call);
+}
+
+TEST(FilterHtml, ReadsOnlyUpToTheMarkerOnALargePage) {
+  // The filter reads through the window and stops exactly after the marker, however far
+  // into a page larger than any read block it lies.
+  std::string page;
+  for (int i = 0; i < 20000; ++i) page += "<p>line " + std::to_string(i) + " &amp; text";
+  page += "<!--END-->tail";
+  FilterCall call = body_doc();
+  call.end_marker = "<!--end-->";
+  FilterRun run = run_filter(page, call);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.rest, "tail");
+  EXPECT_EQ(run.output.substr(0, 16), "\r\n\r\nline 0 & tex");
+  EXPECT_EQ(run.output.substr(run.output.size() - 17), "line 19999 & text");
+}
+
+}  // namespace
+}  // namespace plugin
