@@ -12,7 +12,7 @@ TickerSettings read_settings(const plugin::Workspace& workspace) {
       .text("Ticker Symbols", &settings.ticker_symbols)
       .checkbox_by_caption("Add Date to Name", {&settings.add_date, &settings.add_time})
       .choice("Pelagra", &settings.output_format);
-  reader.read(workspace.params_path());
+  reader.read(workspace);
   if (settings.output_format < doc_markup_format || settings.output_format > folio_format)
     settings.output_format = doc_markup_format;
   return settings;

@@ -1,5 +1,5 @@
 // The fixed texts of the stock quotes plug-in: host names, menu name, about text,
-// banner, settings form and error line.
+// banner and settings form.
 #pragma once
 #include <string>
 
@@ -16,7 +16,5 @@ std::string menu_name();
 std::string about_text();
 std::string banner_text();
 plugin::Form settings_form();
-
-inline constexpr const char* fetch_error_line = "ERROR: Could not fetch requested page";
 
 }  // namespace tickerclip

@@ -34,7 +34,7 @@ void build_quotes(const plugin::Workspace& workspace) {
 const plugin::PluginDescription& description() {
   static const plugin::PluginDescription plugin_description{
       banner_text(), menu_name(),  about_text(), settings_form(),
-      fetch_error_line, start_task, build_quotes, nullptr,
+      plugin::page_fetch_error, start_task, build_quotes, nullptr,
   };
   return plugin_description;
 }
