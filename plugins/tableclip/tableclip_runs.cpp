@@ -8,6 +8,19 @@
 #include "platform/textfile.h"
 
 namespace tableclip {
+namespace {
+
+// Reading a file as text ends at Ctrl-Z. The fetched table comes from outside, and the
+// folio compiler ends a script line at Ctrl-Z, so one inside a cell would start a line of
+// the table's choosing (a new object); the table therefore ends there.
+constexpr char text_end_mark = '\x1a';
+
+void cut_at_text_end(std::string& text) {
+  std::size_t end = text.find(text_end_mark);
+  if (end != std::string::npos) text.resize(end);
+}
+
+}  // namespace
 
 void write_fetch_script(const plugin::Workspace& workspace) {
   Settings settings = read_settings(workspace.params_path());
@@ -22,6 +35,7 @@ void convert_fetched_table(const plugin::Workspace& workspace) {
   std::string csv;
   // A missing csvin.tmp converts nothing; MAKEFOLIO is still asked for.
   if (platform::read_text_file(workspace.path(fetched_file_name), csv)) {
+    cut_at_text_end(csv);
     TableOptions options;
     options.title = settings.name;
     options.headers = settings.headers;

@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                   numbered(1, row(1, {"a"}) + row(2, {"b"}) + "\t", "20 40 ")},
         TableCase{"last_line_without_line_end", "a,b\r\nc,d", with_boxes("0 0 0 0 0 0"),
                   plain(row(0, {"a", "b"}) + row(0, {"c", "d"}), "9 18 ")},
+        TableCase{"ctrl_z_ends_the_table", "a,b\r\nc\x1a\r\nPASSWORD\r\n\tKEY x\r\n",
+                  with_boxes("0 0 0 0 0 0"), plain(row(0, {"a", "b"}) + row(0, {"c"}), "9 18 ")},
         TableCase{"first_row_skipped", "\"Name,\r\nfull\",Price\r\nTea,2\r\n",
                   with_boxes("0 0 1 1 0 0"),
                   numbered(2, row(1, {"Tea", "2"}) + "\t", "20 40 60 ")},
