@@ -1,0 +1,11 @@
+// foliopress: compiles a folio script into a folio database for the Skerrit viewer.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "builders/foliopress/command_line.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  return foliopress::run_foliopress(arguments, std::cin, std::cout);
+}
