@@ -200,12 +200,19 @@ const std::string doc_quotes =
 const std::string closing_sentence =
     "For quotes and more investment information, visit finance.yahoo.com.";
 
+// A radio index that names no format (only a hand-edited params.in has one) counts as
+// the first format.
 TEST_F(Tickerclip, DocMarkupFormat) {
-  run_task({});
-  EXPECT_EQ(file("foolout.tmp"),
-            "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Stock Quotes\">" + doc_quotes + closing_sentence);
-  EXPECT_FALSE(has("fdocout.tmp"));
-  EXPECT_EQ(file("status.out"), "MAKEDOC foolout.tmp \"Stock Quotes\" /t\r\nDONE\r\n");
+  for (int format : {0, 7}) {
+    Choices choices;
+    choices.format = format;
+    run_task(choices);
+    EXPECT_EQ(file("foolout.tmp"),
+              "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Stock Quotes\">" + doc_quotes + closing_sentence)
+        << format;
+    EXPECT_FALSE(has("fdocout.tmp"));
+    EXPECT_EQ(file("status.out"), "MAKEDOC foolout.tmp \"Stock Quotes\" /t\r\nDONE\r\n");
+  }
 }
 
 TEST_F(Tickerclip, GenericDocFormatWithDateAndTime) {
