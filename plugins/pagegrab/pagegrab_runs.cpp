@@ -14,7 +14,7 @@ plugin::PluginDescription pagegrab_plugin(std::ostream& out, std::ostream& err) 
   plugin.menu_name = menu_name;
   plugin.about = about_text;
   plugin.form = pagegrab_form();
-  plugin.error_line = error_line;
+  plugin.error_line = plugin::page_fetch_error;
   plugin.start = [](const plugin::Workspace& workspace) { run_start(workspace); };
   plugin.first_return = [&err](const plugin::Workspace& workspace) {
     run_first_return(workspace, err);

@@ -23,8 +23,6 @@ const char* const about_text =
     "section of a web page or text file, converting\n"
     "it into a doc file for viewing on the Palm.\n";
 
-const char* const error_line = "ERROR: Could not fetch requested page";
-
 const char* const option_captions[13] = {
     "Include links from text",     "Include links from images",
     "Skip off-domain links",       "Skip non-html links",

@@ -1,4 +1,4 @@
-// The page clipper's own texts: banner, menu name, about text, error line and its form.
+// The page clipper's own texts: banner, menu name, about text and its form.
 #pragma once
 #include <string>
 
@@ -9,7 +9,6 @@ namespace pagegrab {
 extern const char* const banner;
 extern const char* const menu_name;
 extern const char* const about_text;
-extern const char* const error_line;
 
 // The captions of the thirteen option boxes, in box order.
 extern const char* const option_captions[13];
