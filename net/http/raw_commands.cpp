@@ -13,18 +13,20 @@
 namespace http {
 namespace {
 
+// The request file fills at most one 16384-byte buffer; bytes beyond are not sent.
+constexpr std::size_t request_file_limit = 16384;
+
 Output open_output(const std::optional<std::string>& file, std::FILE* out) {
   return file ? Output(*file, "wb") : Output(out);
 }
 
-// Reads at most one receive buffer of the request file; bytes beyond are ignored.
 int read_request_file(const std::string& name, std::vector<char>& buffer, std::size_t& length, std::FILE* err) {
   platform::File input = platform::open_file(name, "rb");
   if (!input) {
     std::fprintf(err, "Couldn't open %s for input.\n", name.c_str());
     return 5;
   }
-  length = std::fread(buffer.data(), 1, buffer.size(), input.get());
+  length = std::fread(buffer.data(), 1, request_file_limit, input.get());
   if (std::ferror(input.get())) {
     std::fputs("Error reading request file.\n", err);
     return 5;

@@ -9,7 +9,9 @@
 
 namespace http {
 
-constexpr std::size_t receive_buffer_size = 16384;
+// Each recv takes up to 256 KiB: with 16 KiB pieces a fast local transfer spends most of
+// its time in system calls (measured in bench/http). Only progress lines come per chunk.
+constexpr std::size_t receive_buffer_size = 256 * 1024;
 
 // Receives until the peer closes or recv fails, writing each chunk and, with
 // `show_progress`, printing "Retrieved %ld bytes\r". False after a failed write (its

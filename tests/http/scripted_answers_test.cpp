@@ -131,8 +131,8 @@ std::vector<AnswerCase> header_reading_cases(const std::string& file) {
        "body",
        fetching("/long") + headers_start + "[HTTP/1.0 200 OK]\n[" + line256 + "]\n" + cut + "[" +
            line300.substr(0, 256) + "]\n[X: z]\n" + success(4)},
-      {"a 40000-character line over several chunks", {"bget", "{url}/junk"},
-       {read_request(get("/junk")), send_bytes(std::string(40000, 'j') + "\n\nrest")}, "rest",
+      {"a 600000-character line over several chunks", {"bget", "{url}/junk"},
+       {read_request(get("/junk")), send_bytes(std::string(600000, 'j') + "\n\nrest")}, "rest",
        fetching("/junk") + headers_start + cut + "[" + std::string(256, 'j') + "]\n" + success(4)},
       {"body longer than Content-Length", {"bget", "{url}/more", "{file}"},
        {read_request(get("/more")), send_bytes(ok_length3 + "a"), wait_for_file(file, 1), send_bytes("bcdef")}, "",
