@@ -207,3 +207,42 @@ TEST(HttpScriptedServer, HeaderReadingCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers made of header-like pieces and random bytes: get passes them on whole, bget
+// writes a tail of them; neither may fail or overrun (the suite runs under ASan).
+std::string random_answer(unsigned seed) {
+  const std::vector<std::string> pieces = {"HTTP/1.0 200 OK", "HTTP/1.1 206 x", "Content-Length:", " 12", "\r", "\n",
+                                           "\r\n\r\n", std::string(300, 'L'), "%s%n%d", std::string(3, '\0')};
+  std::uint32_t state = seed * 2654435761u + 1;
+  auto next = [&] { return state = state * 1103515245u + 12345u, state >> 8; };
+  std::string answer = "HTTP/1.0 200 OK\n";
+  for (std::size_t count = next() % 60; count > 0; --count) {
+    if (next() % 3 == 0) answer += static_cast<char>(next() & 0xFF);
+    else answer += pieces[next() % pieces.size()];
+  }
+  return answer;
+}
+
+TEST(HttpScriptedServer, ArbitraryAnswersAreHandledSafely) {
+  support::TempDir dir;
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string answer = random_answer(seed);
+    for (const char* command : {"get", "bget"}) {
+      http_test::ScriptedServer server({read_request(get("/")), send_bytes(answer)});
+      support::RunResult run =
+          support::run_program(PROGRAM_HTTP, {command, "127.0.0.1:" + std::to_string(server.port())});
+      EXPECT_EQ(run.exit_status, 0) << command;
+      if (std::string(command) == "get") {
+        EXPECT_EQ(run.out, answer);
+      } else {
+        EXPECT_LE(run.out.size(), answer.size());
+        EXPECT_EQ(answer.substr(answer.size() - run.out.size()), run.out);
+      }
+    }
+  }
+}
+
+}  // namespace
