@@ -25,7 +25,7 @@ TEST(EncodeSymbols, SeparatorsBecomePlusSigns) {
 
 TEST(QuotesRequest, FetchesTheCompactQuotesPage) {
   EXPECT_EQ(quotes_request("MSFT, IBM;AAPL"),
-            "HTTP http://finance.yahoo.com/q/cq?s=MSFT++IBM+AAPL&d=v1 foolin.tmp\n"
+            "HTTP http://quotes.example.net/q/cq?s=MSFT++IBM+AAPL&d=v1 foolin.tmp\n"
             "MESSAGE Analyzing Page...\nRETURN\n");
 }
 

@@ -8,10 +8,10 @@
 namespace tickerclip {
 
 // The quotes service the page is fetched from, and the kit maker's web server.
-inline constexpr const char* quotes_host = "finance.yahoo.com";
+inline constexpr const char* quotes_host = "quotes.example.net";
 inline constexpr const char* maker_host = "www.quorvane.example";
 
-// "Yahoo Stocks (finance.yahoo.com)": menu name, and first line of the about text and form.
+// "Yahoo Stocks (quotes.example.net)": menu name, and first line of the about text and form.
 std::string menu_name();
 std::string about_text();
 std::string banner_text();

@@ -20,7 +20,7 @@ using platform::to_text_mode;
 // spreadsheet link that ends the module.
 const std::string quotes_page = R"(<html>
 <head>
-<title>Yahoo! Finance - Quotes</title>
+<title>Stock Quotes - Quotes</title>
 <meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1">
 <style type="text/css">
 .yfnc_tabledata1 { font-family: Arial; font-size: 11px; }
@@ -31,7 +31,7 @@ var symbols = "MSFT IBM AAPL"; if (a < b) { go(); }
 </head>
 <body>
 <table width="100%" border="0" cellpadding="0" cellspacing="0"><tr>
-<td><a href="/"><img src="/i/fi/logo.gif" alt="Yahoo! Finance" border="0"></a></td>
+<td><a href="/"><img src="/i/fi/logo.gif" alt="Stock Quotes" border="0"></a></td>
 <td align="right"><a href="/">Finance Home</a> - <a href="/h">Help</a></td>
 </tr></table>
 <form action="/q/cq" method="get">Get Quotes: <input type="text" name="s" value="MSFT IBM AAPL"> <a href="/l">Symbol Lookup</a></form>
@@ -61,7 +61,7 @@ struct Choices {
 // params.in as the host writes it back from the form (in text mode).
 std::string params_in(const Choices& choices) {
   return to_text_mode(
-      "Yahoo Stocks (finance.yahoo.com)\n"
+      "Yahoo Stocks (quotes.example.net)\n"
       "UPDATE 3\ntickerclip.exe\nhttp://www.quorvane.example/download/plugins/tickerclip.zip\n"
       "Update Finance Plug-in\n"
       "TEXT 2 500 100\n" + choices.symbols + "\nTicker Symbols\n"
@@ -92,7 +92,7 @@ class Tickerclip : public ::testing::Test {
     put("params.in", params_in(choices));
     ASSERT_EQ(run("-s").exit_status, 0);
     EXPECT_EQ(file("status.out"),
-              "HTTP http://finance.yahoo.com/q/cq?s=MSFT++IBM+AAPL&d=v1 foolin.tmp\r\n"
+              "HTTP http://quotes.example.net/q/cq?s=MSFT++IBM+AAPL&d=v1 foolin.tmp\r\n"
               "MESSAGE Analyzing Page...\r\nRETURN\r\n");
     put("foolin.tmp", quotes_page);
     ASSERT_EQ(run("-r0").exit_status, 0);
@@ -100,14 +100,14 @@ class Tickerclip : public ::testing::Test {
   support::TempDir directory_;
 };
 
-const std::string menu_name = "Yahoo Stocks (finance.yahoo.com)";
+const std::string menu_name = "Yahoo Stocks (quotes.example.net)";
 
 const std::string banner =
-    "Yahoo Stocks (finance.yahoo.com)\n"
+    "Yahoo Stocks (quotes.example.net)\n"
     "Part of the Quorvane desktop kit\n"
     "\n"
     "This module formats stock quotes from\n"
-    "finance.yahoo.com, converting them into a\n"
+    "quotes.example.net, converting them into a\n"
     "doc file or Skerrit folio for viewing \n"
     "on the Palm.\n";
 
@@ -118,15 +118,15 @@ TEST_F(Tickerclip, HostQueriesAnswerInDataOut) {
   };
   const Case cases[] = {
       {"-n", menu_name},
-      {"-a", to_text_mode("Yahoo Stocks (finance.yahoo.com)\n"
+      {"-a", to_text_mode("Yahoo Stocks (quotes.example.net)\n"
                           "Version 2.12.01 July 18, 2006\n"
                           "Part of the Quorvane desktop kit\n"
                           "\n"
                           "This module formats stock quotes from\n"
-                          "finance.yahoo.com, converting them into a\n"
+                          "quotes.example.net, converting them into a\n"
                           "doc file or Skerrit folio for viewing on \n"
                           "the Palm.\n")},
-      {"-p", to_text_mode("Yahoo Stocks (finance.yahoo.com)\n"
+      {"-p", to_text_mode("Yahoo Stocks (quotes.example.net)\n"
                           "UPDATE 3\n"
                           "tickerclip.exe\n"
                           "http://www.quorvane.example/download/plugins/tickerclip.zip\n"
@@ -176,7 +176,7 @@ TEST_F(Tickerclip, OtherSwitchesPrintTheBannerAndWriteNothing) {
 TEST_F(Tickerclip, StartWithoutParamsAsksForNoSymbols) {
   run("-s");
   EXPECT_EQ(file("status.out"),
-            "HTTP http://finance.yahoo.com/q/cq?s=&d=v1 foolin.tmp\r\n"
+            "HTTP http://quotes.example.net/q/cq?s=&d=v1 foolin.tmp\r\n"
             "MESSAGE Analyzing Page...\r\nRETURN\r\n");
 }
 
@@ -198,7 +198,7 @@ const std::string doc_quotes =
     "\r\n";
 
 const std::string closing_sentence =
-    "For quotes and more investment information, visit finance.yahoo.com.";
+    "For quotes and more investment information, visit quotes.example.net.";
 
 // A radio index that names no format (only a hand-edited params.in has one) counts as
 // the first format.
@@ -271,7 +271,7 @@ const std::string folio_template =
     "\tH 25\n"
     "\tSTYLE NO_BORDER ALIGN_CENTER\n"
     "\tTEXT\n"
-    "\t\"finance.yahoo.com\"\n"
+    "\t\"quotes.example.net\"\n"
     "\t\"Quotes and Information.\"\n"
     "WINDOW\n"
     "\tX 2\n"
@@ -450,7 +450,7 @@ TEST_F(Tickerclip, FolioScriptCompilesIntoTheQuotesFolio) {
   footer.w = 156;
   footer.h = 25;
   footer.style = 1u << 3 | 1u << 9;  // NO_BORDER ALIGN_CENTER
-  footer.strings = {"finance.yahoo.com\rQuotes and Information."};
+  footer.strings = {"quotes.example.net\rQuotes and Information."};
   EXPECT_EQ(folio.records[2], folio_record(footer));
 
   FolioObject table{2};
