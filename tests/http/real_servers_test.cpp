@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include <regex>
+#include <algorithm>
 
 #include "tests/http/scripted_server.h"
 #include "tests/http/server_process.h"
@@ -17,10 +17,30 @@ namespace {
 
 using http_test::ServerProcess;
 
+// Drops every "Retrieved ...\r" progress piece and turns the values of the Date, Server,
+// Last-Modified and ETag headers (shown as "[Name: value]" or sent as "Name: value\r\n") into "*".
 std::string mask(const std::string& text) {
-  static const std::regex varying_header("(\\[?)(Date|Server|Last-Modified|ETag): [^\\]\\r\\n]*");
-  static const std::regex progress("Retrieved [0-9/]+ bytes( \\([0-9]+%\\))?\\r");
-  return std::regex_replace(std::regex_replace(text, progress, ""), varying_header, "$1$2: *");
+  std::string result;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, 10, "Retrieved ") == 0) {
+      std::size_t end = text.find_first_of("\r\n", at);
+      if (end != std::string::npos && text[end] == '\r') {
+        at = end + 1;
+        continue;
+      }
+    }
+    bool line_start = at == 0 || text[at - 1] == '\n' || text[at - 1] == '[';
+    bool masked = false;
+    for (const std::string name : {"Date: ", "Server: ", "Last-Modified: ", "ETag: "}) {
+      if (!line_start || text.compare(at, name.size(), name) != 0) continue;
+      result += name + "*";
+      at = std::min(text.find_first_of("]\r\n", at), text.size());
+      masked = true;
+      break;
+    }
+    if (!masked) result += text[at++];
+  }
+  return result;
 }
 
 std::string sample_bytes(std::size_t size) {

@@ -183,7 +183,7 @@ std::vector<AnswerCase> header_reading_cases(const std::string& file) {
        "abc", "abc"},
   };
   // The same length whatever blanks follow the colon.
-  for (const std::string& blanks : {"", " ", "\t", " \t  "}) {
+  for (std::string blanks : {"", " ", "\t", " \t  "}) {
     const std::string line = "Content-Length:" + blanks + "4";
     cases.push_back({"Content-Length with blanks '" + blanks + "'", {"bget", "{url}/cl", "{file}"},
                      {read_request(get("/cl")), send_bytes("HTTP/1.0 200 OK\r\n" + line + "\r\n\r\na"),
