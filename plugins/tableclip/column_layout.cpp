@@ -13,36 +13,36 @@ constexpr int letters = 26;
 
 }  // namespace
 
-void ColumnWidths::note_cell_width(int column, int cell_width) {
+void ColumnWidths::note_cell_width(std::int64_t column, Pixels cell_width) {
   if (column < 0 || column >= measured_columns) return;
   if (cell_width > widths_[column]) widths_[column] = cell_width;
 }
 
-int ColumnWidths::width(int column) const {
+Pixels ColumnWidths::width(std::int64_t column) const {
   if (column < 0 || column >= measured_columns) return 0;
   return widths_[column];
 }
 
-std::vector<int> tab_stops(const ColumnWidths& widths, bool with_headers,
-                           int maximum_column_width) {
-  std::vector<int> stops;
-  int position = 0;
+std::vector<Pixels> tab_stops(const ColumnWidths& widths, bool with_headers,
+                              Pixels maximum_column_width) {
+  std::vector<Pixels> stops;
+  Pixels position = 0;
   if (with_headers) {
     position = header_column_stop;
     stops.push_back(position);
   }
-  const int minimum_step = with_headers ? minimum_step_with_headers : 0;
+  const Pixels minimum_step = with_headers ? minimum_step_with_headers : 0;
   for (int column = 0; column < max_tab_stops && widths.width(column) != 0; ++column) {
-    int step = std::max(std::min(widths.width(column), maximum_column_width), minimum_step);
+    Pixels step = std::max(std::min(widths.width(column), maximum_column_width), minimum_step);
     position += step + tab_gap;
     stops.push_back(position);
   }
   return stops;
 }
 
-std::string format_tab_stops(const std::vector<int>& stops) {
+std::string format_tab_stops(const std::vector<Pixels>& stops) {
   std::string text;
-  for (int stop : stops) text += std::to_string(stop) + " ";
+  for (Pixels stop : stops) text += std::to_string(stop) + " ";
   return text;
 }
 

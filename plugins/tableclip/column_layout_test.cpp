@@ -21,10 +21,10 @@ TEST(TableclipCharacterWidth, TableEdgesAndUnmeasuredCharacters) {
   EXPECT_EQ(character_width(0xE9), 5);
 }
 
-ColumnWidths widths_of(std::initializer_list<int> widths) {
+ColumnWidths widths_of(std::initializer_list<Pixels> widths) {
   ColumnWidths columns;
   int column = 0;
-  for (int width : widths) columns.note_cell_width(column++, width);
+  for (Pixels width : widths) columns.note_cell_width(column++, width);
   return columns;
 }
 
@@ -41,10 +41,10 @@ TEST(TableclipColumnWidths, KeepsTheWidestCellAndIgnoresColumnsPastTheHundredth)
 
 TEST(TableclipTabStops, StepsCappedAndRaisedToTheMinimum) {
   struct Case {
-    std::initializer_list<int> widths;
+    std::initializer_list<Pixels> widths;
     bool headers;
     int maximum;
-    std::vector<int> stops;
+    std::vector<Pixels> stops;
   };
   const Case cases[] = {
       {{5, 5, 5}, false, 200, {9, 18, 27}},

@@ -140,8 +140,8 @@ class CellWriter {
   std::string& script_;
   TableMeasure measure_;
   CellState state_ = CellState::not_started;
-  int column_ = 0;
-  int cell_width_ = 0;
+  std::int64_t column_ = 0;
+  Pixels cell_width_ = 0;
   std::size_t cell_start_ = 0;  // script position just after the cell's opening quote
 };
 

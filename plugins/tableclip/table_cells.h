@@ -1,6 +1,7 @@
 // Reading the cells of a CSV text and writing each row as one folio script line of
 // quoted cells, measuring the columns on the way.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ struct CellOptions {
 
 struct TableMeasure {
   ColumnWidths widths;
-  int row_count = 0;  // rows written
+  std::int64_t row_count = 0;  // rows written
 };
 
 // Converts `csv` (text with LF or CR line ends) and appends the rows to `script`.

@@ -75,7 +75,7 @@ std::string build_table_script(std::string_view csv, const TableOptions& options
   if (options.edit_button) script += edit_button_object();
   script += table_window(options.headers);
 
-  std::vector<int> stops =
+  std::vector<Pixels> stops =
       tab_stops(measure.widths, options.headers, options.maximum_column_width);
   script += format_tab_stops(stops);
 
