@@ -268,3 +268,58 @@ TEST(FilterHtml, ReadsOnlyUpToTheMarkerOnALargePage) {
 
 }  // namespace
 }  // namespace plugin
+
+namespace plugin {
+namespace {
+
+// Pages made of random pieces of markup, cut anywhere, through every build with and
+// without link recording: nothing may crash or overrun (the suite runs under ASan).
+TEST(FilterHtml, SurvivesRandomMarkup) {
+  const char* pieces[] = {"<", ">", "&", "&#", "&#12", "&#123;", "&nbsp;", "&eacute;", "<a ", "<a href=",
+                          "\"", "'", "href=", ".zip", ".htm", "</a>", "<img alt=\"", "<!--", "-->",
+                          "<!--PL", "<script>", "</script>", "<style", "<table>", "<tr>", "<td>", "<th>",
+                          "</td>", "</tr>", "</table>", "<ul>", "</ul>", "<li>", "<h1>", "</h1>", "<b>",
+                          "</b>", " ", "\r\n", "\t", "text", "\xff", "" /* a NUL byte */, "../",
+                          "/", "#", "mailto:", "<BASE href="};
+  static const char* const replacements[] = {"<td", "<--", "x", "<p>", nullptr};
+  static const char* const skips[] = {"<a ", "</a>", nullptr};
+  static const char* const ends[] = {"</table>", nullptr};
+  const FilterSettings* builds[] = {&pagegrab_filter, &routeclip_filter, &catalogclip_filter,
+                                    &tickerclip_filter, &newsclip_filter, &skyclip_filter};
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 300; ++round) {
+    std::string page;
+    int length = static_cast<int>(next() % 200);
+    for (int i = 0; i < length; ++i) {
+      std::size_t piece = next() % (sizeof pieces / sizeof pieces[0]);
+      page += *pieces[piece] ? std::string(pieces[piece]) : std::string(1, '\0');
+    }
+    const FilterSettings& build = *builds[round % 6];
+    FilterCall call = body_doc();
+    call.end_marker = round % 3 ? nullptr : "</h1>";
+    call.count = round % 4;
+    call.wrap_text = round % 5 ? nullptr : "\r\n";
+    call.wrap_width = 20;
+    call.output_format = round % 3;
+    call.replacements = round % 2 ? replacements : nullptr;
+    call.skips = round % 7 ? nullptr : skips;
+    call.end_markers = round % 11 ? nullptr : ends;
+    Stream input = stream_of(page);
+    Stream output(std::tmpfile());
+    Stream list(std::tmpfile());
+    LinkRecorder recorder;
+    recorder.link_list = list.get();
+    recorder.base_address = "http://h/d/e";
+    recorder.settings.links_from_text = true;
+    recorder.settings.links_from_images = round % 2 == 0;
+    recorder.settings.links_only = round % 4 == 1;
+    recorder.settings.skip_non_html = round % 3 == 0;
+    recorder.settings.output_format = round % 2;
+    int result = filter_html(input.get(), output.get(), call, build, &recorder);
+    EXPECT_TRUE(result == 0 || result == -1);
+  }
+}
+
+}  // namespace
+}  // namespace plugin
