@@ -33,8 +33,8 @@ struct UserValues {
 
 // Option box numbers as the form counts them (1 to 13).
 enum Box {
-  links_from_text = 1, skip_non_html = 4, links_only = 6, add_date = 7, add_time = 8,
-  include_address = 9, convert_from_html = 13
+  links_from_text = 1, skip_non_html = 4, clip_linked_pages = 5, links_only = 6, add_date = 7,
+  add_time = 8, include_address = 9, convert_from_html = 13
 };
 
 UserValues with(UserValues values, std::initializer_list<std::pair<Box, int>> boxes) {
@@ -384,6 +384,48 @@ TEST(PagegrabTask, ConvertFromHtmlOffCopiesThePageUnchanged) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(task.file("clipout.tmp"), "/home/user/notes.txt\r\n" + page);
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Clipped Document\" /t\r\nDONE\r\n");
+}
+
+TEST(PagegrabTask, ClipTextFromLinkedPagesDecidesWhetherTheMarkersApplyToThem) {
+  struct Case {
+    int clip_linked;
+    std::string linked_body;
+  } cases[] = {
+      {1, "kept "},
+      {0, "x Start:kept End. dropped"},
+  };
+  for (const Case& c : cases) {
+    Task task;
+    UserValues values = with({}, {{links_from_text, 1}, {clip_linked_pages, c.clip_linked}, {include_address, 0}});
+    values.addresses = {"http://garden.example/news/today.htm"};
+    values.start_marker = "Start:";
+    values.end_marker = "End.";
+    task.fill_in_form(values);
+    task.run("-s");
+    task.put("clip0000.tmp", "<title>T</title>skip Start:<a href=\"a.htm\">A</a> End. tail");
+    task.run("-r0");
+    const std::string first_pass = title_heading + "T\">\r\n" + link("A", "0000") + " ";
+    EXPECT_EQ(task.file("clipout.tmp"), first_pass);
+    EXPECT_EQ(task.file("status.out"), "HTTP http://garden.example/news/a.htm clip0001.tmp\r\nRETURN\r\n");
+    task.put("clip0001.tmp", "<title>A</title>x Start:kept End. dropped");
+    task.run("-r1");
+    EXPECT_EQ(task.file("clipout.tmp"),
+              first_pass + linked_page_heading("0000", "2", "a") + title_heading + "A\">\r\n" + c.linked_body)
+        << c.clip_linked;
+  }
+}
+
+TEST(PagegrabTask, RunsWithoutTheirFilesUseTheDefaults) {
+  Task task;  // no params.in, no pages, no collected text
+  task.run("-s");
+  EXPECT_EQ(task.file("status.out"), "MESSAGE Analyzing Page(s)...\r\nRETURN\r\n");
+  task.run("-r0");
+  EXPECT_EQ(task.file("clipout.tmp"), "");
+  EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Clipped Page\" /t\r\nDONE\r\n");
+  Task second;
+  second.run("-r1");
+  EXPECT_FALSE(second.has("clipout.tmp"));
+  EXPECT_EQ(second.file("status.out"), "MAKEDOC clipout.tmp \"Clipped Page\" -t\r\nDONE\r\n");
 }
 
 }  // namespace
