@@ -6,7 +6,7 @@
 namespace foliopress {
 namespace {
 
-TEST(Expression, EvaluatesLeftToRight) {
+TEST(FolioExpression, EvaluatesLeftToRight) {
   FrameValues current;  // 5 15 150 130, 0 0 20 10
   current.bx = 7;
   FrameValues previous;
@@ -37,7 +37,7 @@ TEST(Expression, EvaluatesLeftToRight) {
   }
 }
 
-TEST(Expression, ReportsUnknownOperandsAndDivisionByZero) {
+TEST(FolioExpression, ReportsUnknownOperandsAndDivisionByZero) {
   FrameValues frame;
   ExpressionResult divided = evaluate_expression("X 10/0", frame, frame);
   EXPECT_EQ(divided.value, 10);

@@ -18,7 +18,7 @@ std::vector<std::string> all_lines(std::string_view script) {
   return lines;
 }
 
-TEST(LineReader, SplitsAsTheScriptFormatSays) {
+TEST(FolioLineReader, SplitsAsTheScriptFormatSays) {
   struct Case {
     std::string script;
     std::vector<std::string> lines;
@@ -40,7 +40,7 @@ TEST(LineReader, SplitsAsTheScriptFormatSays) {
   for (const Case& c : cases) EXPECT_EQ(all_lines(c.script), c.lines) << c.script;
 }
 
-TEST(LineReader, LongestLineIs9999CharactersWithItsLineEnd) {
+TEST(FolioLineReader, LongestLineIs9999CharactersWithItsLineEnd) {
   std::string longest(9998, 'x');
   EXPECT_EQ(all_lines("A\n" + longest + "\nB\n"),
             (std::vector<std::string>{"A\n", longest + "\n", "B\n"}));

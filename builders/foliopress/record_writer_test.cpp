@@ -22,7 +22,7 @@ std::string only_record(const std::string& script) {
   return compiled.records.empty() ? std::string() : compiled.records[0];
 }
 
-TEST(RecordLayout, LabelWithoutTabsLine) {
+TEST(FolioRecordLayout, LabelWithoutTabsLine) {
   std::string record = only_record(
       "LABEL Title\n\tX\t1\n\tY\t1\n\tFONT\t1\n\tSTYLE\tINVERTED\t\n\tTEXT \" Stock Quotes \"\n");
   std::string expected = hex("49484452 000000EE") +               // IHDR, 110 + 128
@@ -35,7 +35,7 @@ TEST(RecordLayout, LabelWithoutTabsLine) {
   EXPECT_EQ(record, expected);
 }
 
-TEST(RecordLayout, WindowWithSevenTabStops) {
+TEST(FolioRecordLayout, WindowWithSevenTabStops) {
   std::string record = only_record(
       "WINDOW\nX 2\nY 15\nW 156\nh 109\nTABS 37 82 127 172 217 262 327\nTEXT \"ab\"\n");
   std::string expected = hex("49484452 0000006E") +
@@ -47,7 +47,7 @@ TEST(RecordLayout, WindowWithSevenTabStops) {
   EXPECT_EQ(record, expected);
 }
 
-TEST(RecordLayout, PopImageKeepsSourceValuesInTheTabBlock) {
+TEST(FolioRecordLayout, PopImageKeepsSourceValuesInTheTabBlock) {
   std::string record = only_record(
       "POPIMAGE\nSX 3\nSY 4\nBX 7\nRECORD 2\nDATABASE \"pics\"\n");
   std::string expected = hex("49484452 000000EE") +
@@ -61,7 +61,7 @@ TEST(RecordLayout, PopImageKeepsSourceValuesInTheTabBlock) {
   EXPECT_EQ(record.size(), expected.size());
 }
 
-TEST(RecordLayout, NineTabStopsFollowTheHeader) {
+TEST(FolioRecordLayout, NineTabStopsFollowTheHeader) {
   std::string steps = hex("000A 000A 000A 000A 000A 000A 000A 000A");
   std::string record = only_record("LIST\nTABS 10 20 30 40 50 60 70 80 90\n");
   std::string expected = hex("49484452 00000080") +  // 110 + 18
@@ -73,13 +73,13 @@ TEST(RecordLayout, NineTabStopsFollowTheHeader) {
   EXPECT_EQ(record, expected);
 }
 
-TEST(RecordLayout, ShortTabListInAKindWithoutTabs) {
+TEST(FolioRecordLayout, ShortTabListInAKindWithoutTabs) {
   // A LABEL takes TABS with a warning; 1 to 8 stops still fill the tab block.
   std::string record = only_record("LABEL\nTABS 4 9\n");
   EXPECT_EQ(record.substr(8 + 34, 18), hex("0002 0004 0005 FFF6 0000 0000 0000 0000 0000"));
 }
 
-TEST(RecordLayout, TextResourceRecord) {
+TEST(FolioRecordLayout, TextResourceRecord) {
   testing::Compiled compiled = compile("TRES words\nTEXT \"abc\"\nTEXT \"de\"\n", 5);
   ASSERT_EQ(compiled.records.size(), 1u);
   EXPECT_EQ(compiled.records[0],

@@ -38,13 +38,13 @@ std::vector<std::string> strings_of(const std::string& record) {
   return strings;
 }
 
-TEST(ScriptPasses, OnlyATextResource) {
+TEST(FolioScriptPasses, OnlyATextResource) {
   Compiled compiled = compile("TRES only\n  TEXT \"x\"\n");
   EXPECT_EQ(compiled.records.size(), 1u);
   EXPECT_EQ(compiled.console, "0) Text Resource\n");
 }
 
-TEST(ScriptPasses, TextResourcesComeFirstWithTheirDiagnostics) {
+TEST(FolioScriptPasses, TextResourcesComeFirstWithTheirDiagnostics) {
   Compiled compiled = compile(
       "LABEL first\n"
       "  X 1\n"
@@ -75,7 +75,7 @@ TEST(ScriptPasses, TextResourcesComeFirstWithTheirDiagnostics) {
             "2) Object Type WINDOW at (2,147,150,20)\n");
 }
 
-TEST(ScriptPasses, RequiredFieldsAreReportedWithTheNextObjectLine) {
+TEST(FolioScriptPasses, RequiredFieldsAreReportedWithTheNextObjectLine) {
   const std::string script =
       "LABEL\n"
       "  X 1\n"
@@ -95,7 +95,7 @@ TEST(ScriptPasses, RequiredFieldsAreReportedWithTheNextObjectLine) {
   EXPECT_EQ(compile("\n\nLABEL\n\n  X 1\r\n\r\n\nWINDOW\n\n\n  TEXT \"w\"\n\n").console, expected);
 }
 
-TEST(ScriptPasses, LinesOutsideTheLanguage) {
+TEST(FolioScriptPasses, LinesOutsideTheLanguage) {
   Compiled compiled = compile(
       "X 7\n"                 // a field before any object changes nothing
       "# comment\n"
@@ -116,7 +116,7 @@ TEST(ScriptPasses, LinesOutsideTheLanguage) {
             "0) Object Type GRAFFITI at (5,3,150,130)\n");
 }
 
-TEST(ScriptPasses, IdTableHolds2048Ids) {
+TEST(FolioScriptPasses, IdTableHolds2048Ids) {
   std::string script;
   for (int i = 0; i < 2049; ++i) script += "GRAFFITI id" + std::to_string(i) + "\nX 1\nY 1\n";
   script += "LABEL\nX 1\nY 1\nTEXT \"t\"\nLINKS id2047 id2048 id0\n";
@@ -140,7 +140,7 @@ TEST(ScriptPasses, IdTableHolds2048Ids) {
   EXPECT_EQ(field16(label, 16), 1);  // but the count stops at it
 }
 
-TEST(ScriptPasses, LinksAndReferencesAhead) {
+TEST(FolioScriptPasses, LinksAndReferencesAhead) {
   Compiled compiled = compile(
       "WINDOW\n"
       "  X 1\n  Y 1\n  W 1\n  H 1\n"
@@ -163,7 +163,7 @@ TEST(ScriptPasses, LinksAndReferencesAhead) {
             "2) Object Type LABEL at (1,1,150,130)\n");
 }
 
-TEST(ScriptPasses, StyleBitsAndTheirWarnings) {
+TEST(FolioScriptPasses, StyleBitsAndTheirWarnings) {
   Compiled compiled = compile(
       "WINDOW\n  X 1\n  Y 1\n  W 1\n  H 1\n  TEXT \"w\"\n"
       "  STYLE BUTTON_SCROLL_K\n"
@@ -181,7 +181,7 @@ TEST(ScriptPasses, StyleBitsAndTheirWarnings) {
             "1) Object Type LABEL at (1,1,150,130)\n");
 }
 
-TEST(ScriptPasses, TextFieldsAndContinuations) {
+TEST(FolioScriptPasses, TextFieldsAndContinuations) {
   Compiled compiled = compile(
       "POPWINDOW\n"
       "  TEXT\n"
@@ -228,7 +228,7 @@ TEST(ScriptPasses, TextFieldsAndContinuations) {
             "1) Object Type CHECKMARK at (5,15,150,130)\n");
 }
 
-TEST(ScriptPasses, TextDataStopsAt31900Bytes) {
+TEST(FolioScriptPasses, TextDataStopsAt31900Bytes) {
   // 31 strings of 1000 bytes (31031 with terminators), then one of 868 fits exactly.
   std::string script = "TXRES\n";
   for (int i = 0; i < 31; ++i) script += "TEXT \"" + std::string(1000, 'a') + "\"\n";
@@ -247,7 +247,7 @@ TEST(ScriptPasses, TextDataStopsAt31900Bytes) {
             "0) Object Type TXRES at (5,15,150,130)\n");
 }
 
-TEST(ScriptPasses, ValuesOfFields) {
+TEST(FolioScriptPasses, ValuesOfFields) {
   Compiled compiled = compile(
       "POPEDIT\n"
       "  BX 142-4\n  BY 148-1\n  BW 17+4\n  BH 12\n"
@@ -298,7 +298,7 @@ TEST(ScriptPasses, ValuesOfFields) {
             "3) Object Type GOTO at (5,15,150,130)\n");
 }
 
-TEST(ScriptPasses, ButtonTextIsCutTo31Characters) {
+TEST(FolioScriptPasses, ButtonTextIsCutTo31Characters) {
   Compiled compiled = compile("GOTO\nBTEXT \"" + std::string(40, 'q') + "\"\n");
   ASSERT_EQ(compiled.records.size(), 1u);
   EXPECT_EQ(compiled.records[0].substr(8 + 70, 32), std::string(31, 'q') + '\0');
@@ -310,7 +310,7 @@ std::string seventy_numbers() {
   return numbers;
 }
 
-TEST(ScriptPasses, TabsLines) {
+TEST(FolioScriptPasses, TabsLines) {
   struct Case {
     std::string tabs;
     std::uint16_t count;
@@ -331,7 +331,7 @@ TEST(ScriptPasses, TabsLines) {
   }
 }
 
-TEST(ScriptPasses, LongIdsMatchOnTheirFirst31Characters) {
+TEST(FolioScriptPasses, LongIdsMatchOnTheirFirst31Characters) {
   std::string id(40, 'k');
   Compiled compiled = compile("GRAFFITI " + id + "\nX 1\nY 1\nLABEL\nX 1\nY 1\nTEXT @" + id +
                               "\nLINKS " + std::string(60, 'k') + "\n");
@@ -340,14 +340,14 @@ TEST(ScriptPasses, LongIdsMatchOnTheirFirst31Characters) {
   EXPECT_EQ(link(compiled.records[1], 0), 0);
 }
 
-TEST(ScriptPasses, FormatVersionIsTheFirstByte) {
+TEST(FolioScriptPasses, FormatVersionIsTheFirstByte) {
   Compiled compiled = compile("TRES a\nTEXT \"x\"\nRECT\nX 1\nY 1\nW 1\nH 1\n", 5);
   ASSERT_EQ(compiled.records.size(), 2u);
   EXPECT_EQ(compiled.records[0][8], 5);
   EXPECT_EQ(compiled.records[1][8], 5);
 }
 
-TEST(ScriptPasses, BinaryGarbageNeverCrashes) {
+TEST(FolioScriptPasses, BinaryGarbageNeverCrashes) {
   std::string garbage;
   unsigned state = 12345;
   for (int i = 0; i < 200000; ++i) {

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint32_t bit(int n) { return 1u << n; }
 
-TEST(StyleTags, SetTheirBits) {
+TEST(FolioStyleTags, SetTheirBits) {
   struct Case {
     const char* word;
     std::uint32_t bits;

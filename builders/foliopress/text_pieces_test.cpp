@@ -6,7 +6,7 @@
 namespace foliopress {
 namespace {
 
-TEST(TextPieces, ResolvesQuotesAndColumns) {
+TEST(FolioTextPieces, ResolvesQuotesAndColumns) {
   struct Case {
     std::string line;
     std::string piece;
@@ -31,7 +31,7 @@ TEST(TextPieces, ResolvesQuotesAndColumns) {
   }
 }
 
-TEST(TextPieces, OneQuoteIsAMissingEndQuote) {
+TEST(FolioTextPieces, OneQuoteIsAMissingEndQuote) {
   std::string line = "TEXT \"open";
   EXPECT_FALSE(quoted_piece(line, line.find('"')));
 }

@@ -1,0 +1,80 @@
+// The in-process entry points: make_folio builds what the program builds, a failed
+// append is reported while the record counter runs on, and directives are scanned.
+#include "builders/foliopress/folio_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "builders/foliopress/command_line.h"
+#include "builders/foliopress/directives.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace foliopress {
+namespace {
+
+// The staging file lives in the working directory, so each test works in its own.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& path) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~InDirectory() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+const char* script = "TRES t\nTEXT \"ab\"\nWINDOW w\nX 1\nY 2\nW 3\nH 4\nTEXT @t\nLINKS w\n";
+
+TEST(FolioMakeFolio, BuildsWhatTheProgramBuilds) {
+  support::TempDir dir;
+  InDirectory inside(dir.path());
+  support::write_file("s.txt", script);
+  std::ostringstream host_console;
+  EXPECT_EQ(make_folio("s.txt", "Folio", "host.PDB", host_console), "host.pdb");
+  EXPECT_EQ(host_console.str(), "0) Text Resource\n1) Object Type WINDOW at (1,2,3,4)\n");
+
+  std::istringstream no_answers;
+  std::ostringstream program_console;
+  run_foliopress({"foliopress", "s.txt", "program.pdb", "Folio"}, no_answers, program_console);
+  EXPECT_NE(program_console.str().find(host_console.str()), std::string::npos);
+  std::string host_bytes = support::read_file("host.pdb");
+  EXPECT_EQ(host_bytes.size(), 80u + 2 * 8 + 34 + (8 + 238 + 10 + 12));
+  EXPECT_EQ(host_bytes, support::read_file("program.pdb"));
+}
+
+TEST(FolioMakeFolio, FailedAppendsAreReportedAndCounted) {
+  support::TempDir dir;
+  InDirectory inside(dir.path());
+  support::write_file("s.txt", script);
+  // A staging name taken by a folder that cannot be removed makes every append fail.
+  std::filesystem::create_directories("$$TEMP$$/keep");
+  std::ostringstream console;
+  make_folio("s.txt", "Folio", "out", console);
+  EXPECT_EQ(console.str(),
+            "Can't create record out.pdb.\n0) Text Resource\n"
+            "Can't create record out.pdb.\n1) Object Type WINDOW at (1,2,3,4)\n");
+  EXPECT_EQ(support::read_file("out.pdb").size(), 80u);
+}
+
+TEST(FolioDirectives, LaterOnesWinAndOverlongValuesArePassedOver) {
+  support::TempDir dir;
+  support::write_file(dir.file("s.txt"),
+                      "OUTNAME first\n"
+                      "OUTNAME \"Second Name\" tail\n"
+                      "OUTFILE \"unclosed name  \n"
+                      "PNTFILE " + std::string(255, 'p') + "\n"
+                      "LABEL\n"
+                      "PNTFILE " + std::string(254, 'q') + "\n");
+  Directives directives = scan_directives(dir.file("s.txt"));
+  EXPECT_EQ(directives.database_name, "Second Name");
+  EXPECT_EQ(directives.output_path, "unclosed name");
+  EXPECT_EQ(directives.image_path, std::string(254, 'q'));
+  EXPECT_EQ(scan_directives(dir.file("missing.txt")).output_path, "");
+}
+
+}  // namespace
+}  // namespace foliopress
