@@ -1,0 +1,40 @@
+// A Palm database file read whole and checked: header fields, and a record list whose
+// every entry lies inside the file in rising order.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pdbdump {
+
+struct RecordEntry {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+  std::uint8_t attributes = 0;
+  std::uint32_t unique_id = 0;
+};
+
+struct Database {
+  std::string name;  // up to the first NUL of the name field
+  std::uint16_t attributes = 0, version = 0;
+  std::uint32_t created = 0, modified = 0, backed_up = 0, modification_number = 0;
+  std::uint32_t app_info_offset = 0, sort_info_offset = 0;
+  std::string type, creator;  // four characters each
+  std::vector<RecordEntry> records;
+  std::string bytes;  // the whole file
+
+  std::string_view record(std::size_t index) const {
+    return std::string_view(bytes).substr(records[index].offset, records[index].size);
+  }
+};
+
+// Parses `bytes` into `database`. False with a message naming the fault (and the record)
+// when the file is too short, the count is negative or runs past the file, or an entry
+// points outside the file or before the entry in front of it.
+bool read_database(std::string bytes, Database& database, std::string& fault);
+
+// A Palm OS date (seconds since 1904-01-01 00:00) as "YYYY-MM-DD HH:MM:SS".
+std::string palm_date(std::uint32_t seconds);
+
+}  // namespace pdbdump

@@ -1,0 +1,89 @@
+// Doc databases: the doc header record, the text records decoded, the lock tag.
+#include "tools/pdbdump/views.h"
+
+#include "builders/pdb/big_endian.h"
+#include "builders/pdb/doc_decoder.h"
+
+namespace pdbdump {
+namespace {
+
+constexpr std::size_t doc_header_size = 16;
+constexpr std::size_t lock_tag_length = 15;
+constexpr std::size_t text_record_limit = 65536;
+
+std::string record_fault(std::size_t index, const std::string& what) {
+  return "record " + std::to_string(index) + ": " + what;
+}
+
+void find_lock_tag(DocText& doc) {
+  const std::string& text = doc.text;
+  if (text.size() < lock_tag_length || text.compare(0, 6, "<LOCK=") != 0 || text.compare(11, 4, "ZZZ>") != 0) return;
+  char mode = text[10];
+  if (mode != 'U' && mode != 'R') return;
+  doc.lock_tag = text.substr(0, lock_tag_length);
+  doc.lock_mode = mode == 'U' ? "every time" : "once";
+}
+
+}  // namespace
+
+bool read_doc_text(const Database& database, DocText& doc, std::string& fault) {
+  doc = DocText();
+  if (database.type != "TEXt") {
+    fault = "not a doc database (type \"" + database.type + "\")";
+    return false;
+  }
+  if (database.records.empty() || database.records[0].size < doc_header_size) {
+    fault = "record 0: no 16-byte doc header record";
+    return false;
+  }
+  std::string_view header = database.record(0);
+  doc.compression = pdb::load_u16_be(header.data());
+  doc.stated_length = pdb::load_u32_be(header.data() + 4);
+  doc.stated_count = pdb::load_u16_be(header.data() + 8);
+  if (doc.compression != 1 && doc.compression != 2) {
+    fault = "record 0: unknown compression " + std::to_string(doc.compression);
+    return false;
+  }
+  int text_records = static_cast<int>(database.records.size()) - 1;
+  if (doc.stated_count != text_records) {
+    fault = "record 0: the doc header says " + std::to_string(doc.stated_count) + " text records, the database holds " +
+            std::to_string(text_records);
+    return false;
+  }
+  std::string piece;
+  for (std::size_t index = 1; index < database.records.size(); ++index) {
+    std::string_view record = database.record(index);
+    if (doc.compression == 1) {
+      doc.text.append(record);
+      continue;
+    }
+    pdb::DecodeResult result = pdb::decode_doc_record(record, piece, text_record_limit);
+    if (result != pdb::DecodeResult::ok) {
+      fault = record_fault(index, pdb::describe(result));
+      return false;
+    }
+    doc.text += piece;
+  }
+  if (doc.text.size() != doc.stated_length) {
+    fault = "record 0: the doc header says " + std::to_string(doc.stated_length) + " bytes of text, the records hold " +
+            std::to_string(doc.text.size());
+    return false;
+  }
+  find_lock_tag(doc);
+  return true;
+}
+
+Node doc_view(const Database& database, const DocText& doc) {
+  Node view = Node::record();
+  view.add("name", Node::of_bytes(database.name));
+  view.add("creator", Node::of_bytes(database.creator));
+  view.add("compression", doc.compression);
+  view.add("text length", doc.stated_length);
+  view.add("text records", doc.stated_count);
+  view.add("lock tag", Node::of_bytes(doc.lock_tag));
+  view.add("lock", doc.lock_mode.empty() ? "none" : doc.lock_mode);
+  view.add("text", Node::of_bytes(doc.text));
+  return view;
+}
+
+}  // namespace pdbdump

@@ -1,0 +1,101 @@
+// Restaurant guide databases: the Custom Labels record and the entries, with their type
+// and attribute bits named by the keywords in force.
+#include "tools/pdbdump/views.h"
+
+#include "builders/dinerpress/restaurant_list.h"
+#include "builders/pdb/big_endian.h"
+
+namespace pdbdump {
+namespace {
+
+const std::string custom_labels_head = std::string(4, '\0') + "Custom Labels" + std::string(1, '\0');
+
+// NUL-terminated strings one after another; a last string without its NUL is a fault.
+bool split_terminated(std::string_view bytes, std::vector<std::string>& strings) {
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\0');
+    if (end == std::string_view::npos) return false;
+    strings.emplace_back(bytes.substr(0, end));
+    bytes.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+Node bit_names(unsigned bits, const std::vector<std::string>& keywords) {
+  Node names = Node::list();
+  for (std::size_t bit = 0; bit < 16; ++bit)
+    if ((bits >> bit) & 1) names.push(Node::of_text(bit < keywords.size() ? keywords[bit] : "bit " + std::to_string(bit)));
+  return names;
+}
+
+bool read_labels(std::string_view record, dinerpress::Keywords& keywords, Node& labels) {
+  std::vector<std::string> strings;
+  if (!split_terminated(record.substr(custom_labels_head.size()), strings)) return false;
+  std::size_t next = 0;
+  auto take = [&](std::vector<std::string>& list, const char* name) {
+    Node& shown = labels.add(name, Node::list());
+    for (std::string& keyword : list) {
+      if (next == strings.size()) return;
+      keyword = strings[next++];
+      shown.push(Node::of_text(keyword));
+    }
+  };
+  take(keywords.types, "types");
+  take(keywords.attributes, "attributes");
+  Node& lines = labels.add("further lines", Node::list());
+  for (; next < strings.size(); ++next) lines.push(Node::of_bytes(strings[next]));
+  return true;
+}
+
+bool read_entry(std::string_view record, const dinerpress::Keywords& keywords, Node& entry) {
+  if (record.empty()) {
+    entry.add("empty", "yes");
+    return true;
+  }
+  if (record.size() < 5) return false;
+  unsigned types = pdb::load_u16_be(record.data()), attributes = pdb::load_u16_be(record.data() + 2);
+  std::string_view rest = record.substr(4);
+  std::size_t name_end = rest.find('\0');
+  if (name_end == std::string_view::npos) return false;
+  entry.add("name", Node::of_bytes(rest.substr(0, name_end)));
+  entry.add("types", bit_names(types, keywords.types));
+  entry.add("attributes", bit_names(attributes, keywords.attributes));
+  std::string_view description = rest.substr(name_end + 1);
+  if (!description.empty()) {
+    if (description.back() != '\0') return false;
+    entry.add("description", Node::of_bytes(description.substr(0, description.size() - 1)));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool guide_view(const Database& database, Node& view, std::string& fault) {
+  if (database.type != "Data" || database.creator != "BrBw") {
+    fault = "not a restaurant guide database (type \"" + database.type + "\", creator \"" + database.creator + "\")";
+    return false;
+  }
+  view = Node::record();
+  view.add("name", Node::of_bytes(database.name));
+  dinerpress::Keywords keywords = dinerpress::default_keywords();
+  Node labels = Node::record(), entries = Node::list();
+  for (std::size_t index = 0; index < database.records.size(); ++index) {
+    std::string_view record = database.record(index);
+    if (index == 0 && record.substr(0, custom_labels_head.size()) == custom_labels_head) {
+      if (read_labels(record, keywords, labels)) continue;
+      fault = "record 0: a Custom Labels string without its NUL";
+      return false;
+    }
+    Node entry = Node::record();
+    if (!read_entry(record, keywords, entry)) {
+      fault = "record " + std::to_string(index) + ": the entry ends inside its name or description";
+      return false;
+    }
+    entries.push(std::move(entry));
+  }
+  if (!labels.fields.empty()) view.add("custom labels", std::move(labels));
+  view.add("entries", std::move(entries));
+  return true;
+}
+
+}  // namespace pdbdump

@@ -1,0 +1,85 @@
+// Choosing and writing a view of one database file.
+#include "tools/pdbdump/inspect.h"
+
+#include "platform/files.h"
+#include "tools/pdbdump/views.h"
+
+namespace pdbdump {
+namespace {
+
+const char* const usage =
+    "Usage: pdbdump [--text | --objects | --entries] [--json] FILE\n"
+    "  (no option)  header and record list\n"
+    "  --text       a doc database's text\n"
+    "  --objects    a folio database's records\n"
+    "  --entries    a restaurant guide's entries and Custom Labels\n"
+    "  --json       the same as JSON\n";
+
+enum class View { header, text, objects, entries };
+
+struct Options {
+  View view = View::header;
+  bool json = false;
+  std::string path;
+};
+
+bool parse_options(const std::vector<std::string>& arguments, Options& options) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--text") options.view = View::text;
+    else if (argument == "--objects") options.view = View::objects;
+    else if (argument == "--entries") options.view = View::entries;
+    else if (argument == "--json") options.json = true;
+    else if (argument.rfind("--", 0) == 0 || !options.path.empty()) return false;
+    else options.path = argument;
+  }
+  return !options.path.empty();
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  Options options;
+  if (!parse_options(arguments, options)) {
+    err << usage;
+    return 2;
+  }
+  std::string bytes;
+  if (!platform::read_binary_file(options.path, bytes)) {
+    err << "pdbdump: cannot read " << options.path << "\n";
+    return 1;
+  }
+  Database database;
+  std::string fault;
+  Node view;
+  bool shown = read_database(std::move(bytes), database, fault);
+  if (shown) {
+    switch (options.view) {
+      case View::header: view = header_view(database); break;
+      case View::text: {
+        DocText doc;
+        shown = read_doc_text(database, doc, fault);
+        if (shown && !options.json) {
+          // The plain text alone, so it can be piped; the lock is noted on the side.
+          if (!doc.lock_mode.empty())
+            err << "pdbdump: locked document " << doc.lock_tag << " (password asked " << doc.lock_mode
+                << "); the text after the tag is scrambled\n";
+          out.write(doc.text.data(), static_cast<std::streamsize>(doc.text.size()));
+          return 0;
+        }
+        if (shown) view = doc_view(database, doc);
+        break;
+      }
+      case View::objects: shown = folio_view(database, view, fault); break;
+      case View::entries: shown = guide_view(database, view, fault); break;
+    }
+  }
+  if (!shown) {
+    err << "pdbdump: " << options.path << ": " << fault << "\n";
+    return 1;
+  }
+  if (options.json) write_json(out, view);
+  else write_readable(out, view);
+  return 0;
+}
+
+}  // namespace pdbdump

@@ -1,0 +1,11 @@
+// pdbdump: shows what a database made by the kit holds.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/pdbdump/inspect.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return pdbdump::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

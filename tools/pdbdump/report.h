@@ -1,0 +1,47 @@
+// What the inspector shows, as a small tree of named fields, lists and values, written
+// either for a person (indented "name: value" lines) or as JSON for scripts.
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pdbdump {
+
+struct Field;
+
+struct Node {
+  enum class Kind { text, number, list, record } kind = Kind::record;
+  std::string text;
+  bool is_bytes = false;  // text from the database itself: shown quoted to people
+  std::int64_t number = 0;
+  std::vector<Node> items;    // list
+  std::vector<Field> fields;  // record, in order
+
+  static Node of_text(std::string_view value);
+  static Node of_bytes(std::string_view value);
+  static Node of_number(std::int64_t value);
+  static Node list();
+  static Node record();
+
+  Node& add(std::string_view name, Node value);  // record: appends a field, returns it
+  Node& add(std::string_view name, std::string_view value) { return add(name, of_text(value)); }
+  Node& add(std::string_view name, const char* value) { return add(name, of_text(value)); }
+  Node& add(std::string_view name, std::int64_t value) { return add(name, of_number(value)); }
+  Node& push(Node value);  // list: appends an item, returns it
+};
+
+struct Field {
+  std::string name;
+  Node value;
+};
+
+// Bytes shown in double quotes, with \t, \r, \n, \" , \\ and \xHH for other control bytes
+// and bytes above 126.
+std::string quoted(std::string_view bytes);
+
+void write_readable(std::ostream& out, const Node& node);
+void write_json(std::ostream& out, const Node& node);
+
+}  // namespace pdbdump

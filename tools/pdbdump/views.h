@@ -1,0 +1,35 @@
+// The inspector's views of a database: its header and record list, a doc's text, a
+// folio's objects, a restaurant guide's entries.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "tools/pdbdump/database_file.h"
+#include "tools/pdbdump/report.h"
+
+namespace pdbdump {
+
+Node header_view(const Database& database);
+
+struct DocText {
+  int compression = 0;            // 1 plain, 2 compressed
+  std::uint32_t stated_length = 0;
+  int stated_count = 0;
+  std::string text;               // the document text, lock tag included
+  std::string lock_tag;           // "<LOCK=....UZZZ>" or "<LOCK=....RZZZ>", or empty
+  std::string lock_mode;          // "every time", "once" or empty
+};
+
+// Decodes a doc database ("TEXt"); false with the fault when it is not one, when a
+// record does not decode, or when the header's length or count disagree with the records.
+bool read_doc_text(const Database& database, DocText& doc, std::string& fault);
+Node doc_view(const Database& database, const DocText& doc);
+
+// Each record of a folio database ("Info") decoded; false with the fault (naming the
+// record) when a chunk or string runs past its record.
+bool folio_view(const Database& database, Node& view, std::string& fault);
+
+// The entries and Custom Labels of a restaurant guide database ("Data", "BrBw").
+bool guide_view(const Database& database, Node& view, std::string& fault);
+
+}  // namespace pdbdump
