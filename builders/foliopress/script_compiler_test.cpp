@@ -167,7 +167,7 @@ TEST(FolioScriptPasses, StyleBitsAndTheirWarnings) {
   Compiled compiled = compile(
       "WINDOW\n  X 1\n  Y 1\n  W 1\n  H 1\n  TEXT \"w\"\n"
       "  STYLE BUTTON_SCROLL_K\n"
-      "  STYLE NO_BORDER ALIGN_CENTER SPARKLE\n"
+      "  STYLE NO_BORDER ALIGN_CENTER SPARKLE " + std::string(60, 'S') + "\n"
       "LABEL\n  X 1\n  Y 1\n  TEXT \"l\"\n"
       "  STYLE button_scroll_e inverted\n");
   ASSERT_EQ(compiled.records.size(), 2u);
@@ -175,6 +175,7 @@ TEST(FolioScriptPasses, StyleBitsAndTheirWarnings) {
   EXPECT_EQ(style_bits(compiled.records[1]), (1u << 0) | (1u << 18) | (1u << 23));
   EXPECT_EQ(compiled.console,
             "   Warning (Line 8):  Unknown Style Tag SPARKLE\n"
+            "   Warning (Line 8):  Unknown Style Tag " + std::string(49, 'S') + "\n"
             "0) Object Type WINDOW at (1,1,1,1)\n"
             "   Warning (Line 13):  Style Tag button_scroll_e not supported by object LABEL\n"
             "   Warning (Line 13):  Style Tag button_scroll_e not supported by object LABEL\n"
