@@ -240,7 +240,7 @@ TEST(FoliopressCommandLine, HelpAndTheExeName) {
       "   Usage: foliopress <input text file> <output .pdb file> [<pilot database name> "
       "[<input image .pdb file>]] [/v<version>]\n";
   support::TempDir dir;
-  for (const std::string& first : {"?", "a?", "-h", "-help"}) {
+  for (const char* first : {"?", "a?", "-h", "-help"}) {
     EXPECT_EQ(run(dir, {first, "out"}).out, banner + usage + closing) << first;
   }
   EXPECT_EQ(run(dir, {"?"}, "", "FOLIOPRESS.EXE").out, banner + usage);
