@@ -2,7 +2,6 @@
 // the next script.
 #include "plugins/pagegrab/first_pass.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/files.h"

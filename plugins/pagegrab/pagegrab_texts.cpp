@@ -1,5 +1,4 @@
 // The page clipper's texts and form template, as data.
-#include "plugins/common/form.h"
 #include "plugins/pagegrab/pagegrab_texts.h"
 
 namespace pagegrab {
