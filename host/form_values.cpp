@@ -1,0 +1,234 @@
+// Finding a control by its label and checking a value against the control's kind.
+#include "host/form_values.h"
+
+#include <vector>
+
+namespace host {
+namespace {
+
+using plugin::Control;
+using plugin::ControlKind;
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A control, and for a CHECKBOX box the box's index (-1 for the control itself).
+struct Target {
+  Control* control = nullptr;
+  int box = -1;
+};
+
+std::vector<Target> labelled(plugin::Form& form) {
+  std::vector<Target> targets;
+  for (Control& control : form.controls) {
+    if (control.kind == ControlKind::update) continue;
+    if (control.kind == ControlKind::checkbox) {
+      for (std::size_t i = 0; i < control.lines.size(); ++i)
+        targets.push_back({&control, static_cast<int>(i)});
+    } else {
+      targets.push_back({&control, -1});
+    }
+  }
+  return targets;
+}
+
+std::string_view target_label(const Target& target) {
+  return target.box >= 0 ? std::string_view(target.control->lines[target.box])
+                         : std::string_view(target.control->label);
+}
+
+std::vector<Target> matching(const std::vector<Target>& targets, std::string_view label,
+                             bool loose) {
+  std::vector<Target> found;
+  for (const Target& target : targets) {
+    std::string_view own = target_label(target);
+    if (loose ? trimmed(own) == trimmed(label) : own == label) found.push_back(target);
+  }
+  return found;
+}
+
+// The exact match wins; otherwise a single match without the blanks around the labels.
+std::optional<Target> find_target(const std::vector<Target>& targets, std::string_view label) {
+  std::vector<Target> exact = matching(targets, label, false);
+  if (!exact.empty()) return exact.front();
+  std::vector<Target> loose = matching(targets, label, true);
+  if (loose.size() == 1) return loose.front();
+  return std::nullopt;
+}
+
+int maximum_length(const Control& control) {
+  // TEXT/NUMBER/FILE: width, maximum; TEXTAREA: width, height, maximum.
+  std::size_t at = control.kind == ControlKind::text_area ? 2 : 1;
+  return control.numbers.size() > at ? control.numbers[at] : -1;
+}
+
+bool is_digits(std::string_view text) {
+  for (char character : text)
+    if (character < '0' || character > '9') return false;
+  return true;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+bool too_long(const Control& control, std::size_t length, std::string& problem) {
+  int maximum = maximum_length(control);
+  if (maximum < 0 || length <= static_cast<std::size_t>(maximum)) return false;
+  problem = quoted(control.label) + " takes at most " + std::to_string(maximum) + " characters";
+  return true;
+}
+
+bool set_choice(Control& control, std::string_view value, std::string& problem) {
+  for (std::size_t i = 0; i < control.lines.size(); ++i) {
+    if (control.lines[i] == value) {
+      control.numbers = {static_cast<int>(i)};
+      return true;
+    }
+  }
+  if (!value.empty() && value.size() < 6 && is_digits(value)) {
+    std::size_t index = std::stoul(std::string(value));
+    if (index < control.lines.size()) {
+      control.numbers = {static_cast<int>(index)};
+      return true;
+    }
+  }
+  std::string choices;
+  for (const std::string& choice : control.lines) choices += (choices.empty() ? "" : ", ") + quoted(choice);
+  problem = "no choice " + quoted(value) + " in " + quoted(control.label) + " (choices: " +
+            choices + ", or an index from 0)";
+  return false;
+}
+
+bool set_box(Control& control, int box, std::string_view value, std::string& problem) {
+  if (value != "0" && value != "1") {
+    problem = "the box " + quoted(control.lines[box]) + " takes 0 or 1, not " + quoted(value);
+    return false;
+  }
+  // A header with fewer states than boxes is filled up with 0 before the box is set.
+  if (control.numbers.size() < control.lines.size()) control.numbers.resize(control.lines.size(), 0);
+  control.numbers[box] = value == "1" ? 1 : 0;
+  return true;
+}
+
+bool set_value(Control& control, std::string_view value, std::set<const Control*>& set_areas,
+               std::string& problem) {
+  switch (control.kind) {
+    case ControlKind::number:
+      if (!is_digits(value)) {
+        problem = quoted(control.label) + " takes digits only, not " + quoted(value);
+        return false;
+      }
+      [[fallthrough]];
+    case ControlKind::text:
+    case ControlKind::file:
+      if (value.find('\n') != std::string_view::npos) {
+        problem = quoted(control.label) + " takes a single line";
+        return false;
+      }
+      if (too_long(control, value.size(), problem)) return false;
+      control.lines = {std::string(value)};
+      return true;
+    case ControlKind::text_area: {
+      std::vector<std::string> lines = split_lines(value);
+      std::vector<std::string> all = set_areas.count(&control) ? control.lines : std::vector<std::string>{};
+      all.insert(all.end(), lines.begin(), lines.end());
+      std::size_t length = 0;
+      for (const std::string& line : all) length += line.size();
+      if (too_long(control, length, problem)) return false;
+      control.lines = std::move(all);
+      set_areas.insert(&control);
+      return true;
+    }
+    case ControlKind::dropdown:
+    case ControlKind::radio:
+      return set_choice(control, value, problem);
+    case ControlKind::checkbox:
+    case ControlKind::update:
+      break;
+  }
+  problem = quoted(control.label) + " is a group of boxes: set each box by its caption";
+  return false;
+}
+
+const char* kind_name(ControlKind kind) { return plugin::control_keyword(kind); }
+
+}  // namespace
+
+bool apply_setting(plugin::Form& form, std::string_view setting,
+                   std::set<const plugin::Control*>& set_areas, std::string& problem) {
+  std::vector<Target> targets = labelled(form);
+  // The label ends at the first "=" that makes it a known label, so labels may hold "=".
+  for (std::size_t equals = setting.find('='); equals != std::string_view::npos;
+       equals = setting.find('=', equals + 1)) {
+    std::optional<Target> target = find_target(targets, setting.substr(0, equals));
+    if (!target) continue;
+    std::string_view value = setting.substr(equals + 1);
+    if (target->box >= 0) return set_box(*target->control, target->box, value, problem);
+    return set_value(*target->control, value, set_areas, problem);
+  }
+  std::size_t equals = setting.find('=');
+  if (equals == std::string_view::npos) {
+    problem = "--set needs LABEL=VALUE, not " + quoted(setting);
+    return false;
+  }
+  problem = "the form has no label " + quoted(setting.substr(0, equals)) +
+            " (see cliphost form PLUGIN)";
+  return false;
+}
+
+std::string describe_form(const plugin::Form& form) {
+  std::string text = form.title + "\n";
+  for (const Control& control : form.controls) {
+    std::string kind = kind_name(control.kind);
+    kind.resize(9, ' ');
+    switch (control.kind) {
+      case ControlKind::update:
+        text += kind + quoted(control.label) + ": " +
+                (control.lines.size() > 1 ? control.lines[0] + " from " + control.lines[1] : "") + "\n";
+        break;
+      case ControlKind::text:
+      case ControlKind::number:
+      case ControlKind::file:
+        text += kind + quoted(control.label) + " = " + quoted(control.value()) + "\n";
+        break;
+      case ControlKind::text_area:
+        text += kind + quoted(control.label) + " =\n";
+        for (const std::string& line : control.lines) text += "           " + quoted(line) + "\n";
+        break;
+      case ControlKind::dropdown:
+      case ControlKind::radio: {
+        int selected = control.selected();
+        text += kind + quoted(control.label) + " = " + std::to_string(selected) + "\n";
+        for (std::size_t i = 0; i < control.lines.size(); ++i)
+          text += std::string(static_cast<int>(i) == selected ? "         * " : "           ") +
+                  std::to_string(i) + " " + quoted(control.lines[i]) + "\n";
+        break;
+      }
+      case ControlKind::checkbox:
+        text += kind + quoted(control.label) + "\n";
+        for (std::size_t i = 0; i < control.lines.size(); ++i) {
+          bool on = i < control.numbers.size() && control.numbers[i] == 1;
+          text += std::string("           [") + (on ? "x" : " ") + "] " + quoted(control.lines[i]) + "\n";
+        }
+        break;
+    }
+  }
+  return text;
+}
+
+}  // namespace host

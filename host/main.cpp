@@ -1,0 +1,20 @@
+// cliphost: runs the kit's plug-in tasks end to end; see cliphost.h.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host/cliphost.h"
+
+int main(int argc, char** argv) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  host::HostEnvironment environment;
+  environment.program_folder = error ? std::string(".") : self.parent_path().string();
+  environment.progress_is_terminal = ::isatty(2) == 1;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  return host::run_cliphost(arguments, environment, std::cout, std::cerr);
+}

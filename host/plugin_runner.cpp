@@ -1,0 +1,112 @@
+// fork and exec of a plug-in in its work folder, and reading its answer files.
+#include "host/plugin_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dynamic_library.h"
+#include "platform/files.h"
+#include "platform/textfile.h"
+#include "plugins/common/exchange_files.h"
+
+namespace host {
+namespace {
+
+bool is_program(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+bool is_kit_plugin(const std::string& name) {
+  return std::find(std::begin(kit_plugins), std::end(kit_plugins), name) != std::end(kit_plugins);
+}
+
+// In the child: the work folder as current directory, no standard input, the plug-in's
+// console lines shown or dropped.
+[[noreturn]] void exec_plugin(const std::string& program, const std::string& mode,
+                              const std::string& work_folder, bool show_output) {
+  int null_device = ::open("/dev/null", O_RDWR);
+  if (null_device >= 0) {
+    ::dup2(null_device, 0);
+    if (!show_output) {
+      ::dup2(null_device, 1);
+      ::dup2(null_device, 2);
+    } else {
+      ::dup2(2, 1);
+    }
+  }
+  if (::chdir(work_folder.c_str()) != 0) ::_exit(126);
+  const char* argv[] = {program.c_str(), mode.c_str(), nullptr};
+  ::execv(program.c_str(), const_cast<char* const*>(argv));
+  ::_exit(127);
+}
+
+// Waits for the child; kills it when the time is up.
+bool wait_for(pid_t child, int timeout_seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  int status = 0;
+  for (;;) {
+    pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return false;
+    }
+    platform::sleep_milliseconds(5);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> find_plugins(const PluginFolder& folder) {
+  std::vector<std::string> found;
+  for (const char* name : kit_plugins)
+    if (is_program(folder.path + "/" + name)) found.push_back(name);
+  if (!folder.any_program) return found;
+  std::vector<std::string> others;
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder.path, error)) {
+    std::string name = item.path().filename().string();
+    if (!is_kit_plugin(name) && is_program(item.path().string())) others.push_back(name);
+  }
+  std::sort(others.begin(), others.end());
+  found.insert(found.end(), others.begin(), others.end());
+  return found;
+}
+
+std::optional<std::string> plugin_path(const PluginFolder& folder, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+    return std::nullopt;
+  if (!folder.any_program && !is_kit_plugin(name)) return std::nullopt;
+  std::string path = folder.path + "/" + name;
+  if (!is_program(path)) return std::nullopt;
+  return path;
+}
+
+PluginAnswer run_plugin_program(const std::string& program, const std::string& mode,
+                                const std::string& work_folder, const RunSettings& settings) {
+  PluginAnswer answer;
+  plugin::Workspace workspace{work_folder};
+  platform::remove_file(workspace.data_path());
+  platform::remove_file(workspace.status_path());
+  pid_t child = ::fork();
+  if (child < 0) return answer;
+  if (child == 0) exec_plugin(program, mode, work_folder, settings.show_output);
+  answer.started = true;
+  answer.timed_out = !wait_for(child, settings.timeout_seconds);
+  answer.has_status = platform::read_text_file(workspace.status_path(), answer.status);
+  answer.has_data = platform::read_text_file(workspace.data_path(), answer.data);
+  return answer;
+}
+
+}  // namespace host

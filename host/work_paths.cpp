@@ -1,0 +1,76 @@
+// Keeping script paths inside the work folder, and safe output file names.
+#include "host/work_paths.h"
+
+#include <vector>
+
+namespace host {
+namespace {
+
+bool is_separator(char character) { return character == '/' || character == '\\'; }
+
+bool has_drive_prefix(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+std::vector<std::string_view> split_parts(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || is_separator(path[i])) {
+      parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+std::optional<std::string> path_inside(const std::string& work_folder, std::string_view path,
+                                       bool single_name, std::string& problem) {
+  if (path.empty()) {
+    problem = "an empty file name";
+    return std::nullopt;
+  }
+  if (path.find('\0') != std::string_view::npos) {
+    problem = "a file name with a NUL byte";
+    return std::nullopt;
+  }
+  if (is_separator(path[0]) || has_drive_prefix(path)) {
+    problem = "the absolute path " + quoted(path) + " leaves the work folder";
+    return std::nullopt;
+  }
+  std::vector<std::string_view> parts = split_parts(path);
+  if (single_name && parts.size() > 1) {
+    problem = "the file name " + quoted(path) + " names a folder (only plain names are allowed)";
+    return std::nullopt;
+  }
+  std::string inside = work_folder;
+  for (std::string_view part : parts) {
+    if (part.empty() || part == "." || part == "..") {
+      problem = "the path " + quoted(path) + " leaves the work folder or has an empty part";
+      return std::nullopt;
+    }
+    inside += '/';
+    inside += part;
+  }
+  return inside;
+}
+
+std::string safe_file_name(std::string_view database_name, std::string_view extension) {
+  std::string name;
+  for (char character : database_name) {
+    bool kept = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+                (character >= '0' && character <= '9') || character == '-' ||
+                character == '_' || character == '.';
+    name += kept ? character : '_';
+  }
+  if (name.empty()) name = "database";
+  if (name[0] == '.') name[0] = '_';
+  return name + std::string(extension);
+}
+
+}  // namespace host

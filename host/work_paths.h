@@ -1,0 +1,22 @@
+// Paths that a command script names, kept inside the task's work folder, and the file
+// name a database gets in the output folder.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// A path relative to `work_folder` from a script line. Both "/" and "\" separate parts
+// (plug-ins write "ziptmp\*.pdb"). Refused, with `problem` set: an empty path, an absolute
+// path ("/x", "\x", "C:x"), an empty part, a "." or ".." part, and a NUL byte. With
+// `single_name` (result file names) any separator is refused too.
+std::optional<std::string> path_inside(const std::string& work_folder, std::string_view path,
+                                       bool single_name, std::string& problem);
+
+// The file name a database name gets in the output folder: letters, digits, "-", "_" and
+// "." are kept, every other byte becomes "_", a leading "." becomes "_" (no hidden files,
+// no ".."), an empty name becomes "database"; then `extension` (".pdb") is added.
+std::string safe_file_name(std::string_view database_name, std::string_view extension);
+
+}  // namespace host
