@@ -1,0 +1,103 @@
+// The -r0 and -r1 conversion of the directions page.
+#include "plugins/routeclip/directions_page.h"
+
+#include "plugins/common/scan_window.h"
+#include "plugins/routeclip/address_encoding.h"
+#include "plugins/routeclip/texts.h"
+
+namespace routeclip {
+
+const char* const start_table[] = {
+    "<tbody>", "</tbody>",
+    "<b>Maps&nbsp;</b>", "Need a place to stay?",
+    "<b>Distance</b>", "Need a place to stay?",
+    "<b>Maneuvers</b>", "Need a place to stay?",
+    "icon_warning_medium\" width=\"20\" height=\"20\"/>", "</tr>",
+    nullptr,
+};
+
+namespace {
+
+// Column captions and the map link are dropped; "<td" becomes the unknown tag "<--", so
+// the cells of a row run on in one line and never add to the cell count.
+const char* const replacements[] = {
+    ">Map<", "><",
+    "<td", "<--",
+    "&nbsp<", " <",
+    "Please select \"Get Directions\" or revise your search.", "<p>",
+    ">Maneuvers<", "><",
+    ">Distance<", "><",
+    ">&nbsp;Maps&nbsp; <", "><",
+    nullptr,
+};
+
+const char* const no_skips[] = {nullptr};
+
+// Five blanks, twenty 0x97 dashes and a line end: the rule of the generic doc.
+constexpr const char* plain_rule =
+    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
+
+constexpr const char* markup_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+
+std::string markup_address_heading(const std::string& text) {
+  return "<HEADER ALIGN=CENTER FONT=1 STYLE=UNDERLINED TEXT=\"" + text + "\">\r\n";
+}
+
+void write_bytes(std::FILE* file, const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+}
+
+}  // namespace
+
+plugin::FilterCall directions_filter_call(int output_format) {
+  plugin::FilterCall call;
+  call.end_marker = nullptr;
+  call.count = 1;
+  if (output_format == doc_markup_format) {
+    call.rule_text = "<HRULE>";
+    call.heading_start = markup_heading_start;
+    call.heading_end = "\">";
+    call.heading_continuation = "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+    call.wrap_width = 60;
+  } else {
+    call.rule_text = plain_rule;
+    call.heading_start = "";
+    call.heading_end = "\r\n";
+    call.heading_continuation = "";
+    call.wrap_width = 10000;
+  }
+  call.wrap_text = nullptr;
+  call.end_markers = nullptr;
+  call.replacements = replacements;
+  call.skips = no_skips;
+  call.output_format = output_format;
+  return call;
+}
+
+std::string directions_title(const Route& route, int output_format) {
+  const std::string from = shown_address(route.start_address);
+  const std::string to = shown_address(route.end_address);
+  if (output_format == doc_markup_format)
+    return "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Driving Directions\">\r\n" +
+           markup_address_heading(from) + markup_address_heading("to") +
+           markup_address_heading(to);
+  return "Driving Directions\r\n" + from + "\r\nto\r\n" + to + "\r\n";
+}
+
+std::string service_notice(int output_format) {
+  std::string notice = "\r\n" + disclaimer_text() + "\r\n\r\n" + copyright_line();
+  if (output_format == generic_doc_format) notice += "<\x8D>";
+  return notice;
+}
+
+void convert_directions(std::FILE* page, std::FILE* text, int output_format) {
+  std::rewind(page);
+  std::fseek(text, 0, SEEK_END);
+  const int window = plugin::routeclip_filter.window_size;
+  plugin::FilterCall call = directions_filter_call(output_format);
+  call.end_marker = plugin::find_first_listed(page, start_table, window);
+  plugin::filter_html(page, text, call, plugin::routeclip_filter);
+  write_bytes(text, service_notice(output_format));
+}
+
+}  // namespace routeclip

@@ -1,0 +1,28 @@
+// What the user chose in the driving directions form, with the built-in defaults.
+#pragma once
+#include <string>
+
+#include "plugins/common/exchange_files.h"
+
+namespace routeclip {
+
+// Output format numbers, as the "Output Format" radio buttons select them.
+enum OutputFormat : int { doc_markup_format = 0, generic_doc_format = 1 };
+
+// The two ends of the route, each value already encoded for the query (encode_address).
+struct Route {
+  std::string start_address, start_city, start_state, start_zip;
+  std::string end_address, end_city, end_state, end_zip;
+};
+
+struct RouteSettings {
+  std::string database_name = "Driving Directions";
+  Route route;
+  int output_format = doc_markup_format;
+};
+
+// Reads params.in of the workspace; values not found keep their defaults. A radio index
+// that names neither format counts as the first format.
+RouteSettings read_settings(const plugin::Workspace& workspace);
+
+}  // namespace routeclip

@@ -1,0 +1,60 @@
+// The fixed texts of the driving directions plug-in.
+#include "plugins/routeclip/texts.h"
+
+namespace routeclip {
+namespace {
+
+// The line of our own choice under the title of the banner and the about text.
+constexpr const char* kit_line = "Part of the Quorvane desktop kit";
+
+}  // namespace
+
+std::string menu_name() { return std::string("Driving Directions (") + directions_host + ")"; }
+
+std::string about_text() {
+  return menu_name() + "\n" + "Version 2.12.00, May 16, 2006\n" + kit_line + "\n\n" +
+         "This module formats driving directions from\n" + directions_host +
+         ", converting them into a\n" + "doc file for viewing on the Palm.\n";
+}
+
+std::string banner_text() {
+  return menu_name() + "\n" + kit_line + "\n\n" + "This module formats driving directions\n" +
+         "from " + directions_host + ", into a doc file\n" + "format for viewing on the Palm.\n";
+}
+
+plugin::Form settings_form() {
+  plugin::Form form;
+  form.title = menu_name();
+  form.controls = {
+      plugin::update_control("routeclip.exe",
+                             std::string("http://") + maker_host + "/download/plugins/routeclip.zip",
+                             "Update Directions Plug-in"),
+      plugin::text_control(200, 30, "Driving Directions", "Palm File Name"),
+      plugin::text_control(200, 50, "", "Start Address"),
+      plugin::text_control(150, 50, "", "Start City"),
+      plugin::text_control(30, 4, "", "Start State"),
+      plugin::text_control(60, 10, "", "Start Zip"),
+      plugin::text_control(200, 50, "", "End Address"),
+      plugin::text_control(150, 50, "", "End City"),
+      plugin::text_control(30, 4, "", "End State"),
+      plugin::text_control(60, 10, "", "End Zip"),
+      plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
+  };
+  return form;
+}
+
+std::string disclaimer_text() {
+  return std::string("All directions are provided for informational purposes only. ") +
+         directions_host +
+         " makes no representation or warranty as to their content, road conditions, "
+         "route usability or expeditiousness. You assume all risk of use. " +
+         directions_host +
+         " and its suppliers assume no responsibility for any loss or delay resulting "
+         "from such use.";
+}
+
+std::string copyright_line() {
+  return std::string("Copyright 2006 ") + directions_host + ". All rights reserved.";
+}
+
+}  // namespace routeclip

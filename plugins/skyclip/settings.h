@@ -1,0 +1,26 @@
+// What the user chose in the local weather form, with the built-in defaults.
+#pragma once
+#include <string>
+
+#include "plugins/common/exchange_files.h"
+
+namespace skyclip {
+
+// Output format numbers, as the "Output Format" radio buttons select them.
+enum OutputFormat : int { doc_markup_format = 0, generic_doc_format = 1 };
+
+struct WeatherSettings {
+  std::string zip_code;  // as typed
+  bool add_date = false;
+  bool add_time = false;
+  int output_format = doc_markup_format;
+};
+
+// Reads params.in of the workspace; values not found keep their defaults. A radio index
+// that names neither format counts as the first format.
+WeatherSettings read_settings(const plugin::Workspace& workspace);
+
+// "Weather for <ZIP code>", with the date and time options and the cut to 31 characters.
+std::string weather_database_name(const WeatherSettings& settings);
+
+}  // namespace skyclip

@@ -1,0 +1,21 @@
+// The fixed texts of the local weather plug-in: host names, menu name, about text,
+// banner and settings form.
+#pragma once
+#include <string>
+
+#include "plugins/common/form.h"
+
+namespace skyclip {
+
+// The weather service the page is fetched from, and the kit maker's web server.
+inline constexpr const char* weather_host = "weather.example.net";
+inline constexpr const char* maker_host = "www.quorvane.example";
+
+// "Local Weather (weather.example.net)": menu name, and first line of the about text and
+// form.
+std::string menu_name();
+std::string about_text();
+std::string banner_text();
+plugin::Form settings_form();
+
+}  // namespace skyclip

@@ -1,0 +1,23 @@
+// The request for the local weather page.
+#include "plugins/skyclip/weather_request.h"
+
+#include <algorithm>
+
+#include "plugins/skyclip/texts.h"
+#include "plugins/skyclip/work_files.h"
+
+namespace skyclip {
+
+bool is_zip_code(std::string_view zip_code) {
+  return std::all_of(zip_code.begin(), zip_code.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string weather_request(std::string_view zip_code) {
+  if (!is_zip_code(zip_code)) return zip_code_error;
+  return std::string("HTTP http://") + weather_host + "/outlook/homeandgarden/home/local/" +
+         std::string(zip_code) + " " + weather_page_file +
+         "\nMESSAGE Analyzing Page...\nRETURN\n";
+}
+
+}  // namespace skyclip
