@@ -2,10 +2,12 @@
 // anchor handling of the link recorder and the header-row table layout.
 #include "plugins/common/filter_html.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plugins/common/entities.h"
 #include "plugins/common/scan_window.h"
@@ -46,7 +48,7 @@ enum class TagAction {
 enum class TagCondition { none, not_link_element, heading_closed, heading_open, header_cells };
 
 struct TagRow {
-  const char* text;  // the window begins with it (case-blind unless exact)
+  std::string_view text;  // the window begins with it (case-blind unless exact)
   bool exact;
   TagAction action;
   TagCondition condition;
@@ -120,6 +122,79 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 int lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 std::string_view text_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
+std::string lowered(std::string_view text) {
+  std::string small(text);
+  for (char& c : small) c = static_cast<char>(lower(static_cast<unsigned char>(c)));
+  return small;
+}
+
+// The first characters of the window from an offset, as they are and in small letters,
+// so that many texts are compared at one position without reading the window again.
+struct Head {
+  static constexpr int capacity = 40;  // longer than every tag and entity name
+  char raw[capacity];
+  char small[capacity];
+  int size;
+  Head(const ScanWindow& window, int offset, int count)
+      : size(window.copy_slots(offset, count < capacity ? count : capacity, raw)) {
+    for (int i = 0; i < size; ++i) small[i] = static_cast<char>(lower(static_cast<unsigned char>(raw[i])));
+  }
+  bool matches(std::string_view text) const { return same(raw, text); }
+  // `small_text` must already be in small letters.
+  bool matches_blind(std::string_view small_text) const { return same(small, small_text); }
+  bool same(const char* bytes, std::string_view text) const {
+    if (static_cast<int>(text.size()) > size) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (bytes[i] != text[i]) return false;
+    }
+    return true;
+  }
+};
+
+// The tag rows grouped by the small form of their second character, each group in table
+// order, with their texts in small letters: only rows that can match are compared.
+struct TagIndex {
+  std::vector<std::string> small_texts;
+  std::array<std::vector<unsigned char>, 256> rows_by_second;
+  std::array<int, 256> longest_by_second{};  // length of the longest text of each group
+};
+
+const TagIndex& tag_index() {
+  static const TagIndex index = [] {
+    TagIndex built;
+    for (std::size_t i = 0; i < std::size(tag_table); ++i) {
+      built.small_texts.push_back(lowered(tag_table[i].text));
+      unsigned char second = static_cast<unsigned char>(built.small_texts[i][1]);
+      built.rows_by_second[second].push_back(static_cast<unsigned char>(i));
+      built.longest_by_second[second] =
+          std::max(built.longest_by_second[second], static_cast<int>(tag_table[i].text.size()));
+    }
+    return built;
+  }();
+  return index;
+}
+
+// The entity table with its name lengths known and first halves in small letters.
+struct EntityName {
+  std::string small_name;
+  std::string_view capital_name;  // empty when the row has one half
+  unsigned char byte;
+  unsigned char capital_byte;
+};
+
+constexpr int longest_entity_name = 10;
+
+const std::vector<EntityName>& entity_names() {
+  static const std::vector<EntityName> names = [] {
+    std::vector<EntityName> rows;
+    for (const EntityRow* row = entity_table; row->name[0]; ++row) {
+      rows.push_back({lowered(row->name), text_of(row->capital_name), row->byte, row->capital_byte});
+    }
+    return rows;
+  }();
+  return names;
+}
+
 // The output stream and its position, counted here so positions cost no system call.
 class Output {
  public:
@@ -132,8 +207,11 @@ class Output {
     ++position_;
   }
   void write(std::string_view text) {
-    if (text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
+    if (text.size() < 16) {
+      for (char c : text) putc_unlocked(static_cast<unsigned char>(c), file_);
+    } else {
+      std::fwrite(text.data(), 1, text.size(), file_);
+    }
     position_ += static_cast<long>(text.size());
   }
   long position() const { return position_; }
@@ -190,6 +268,7 @@ class Filter {
   Step dropped_stretch();
   Step character_reference();
   void plain_character(int c);
+  void write_run();
   void tag();
   void act(TagAction action);
   void pass_through();
@@ -203,6 +282,15 @@ class Filter {
   void layout_row_close();
 
   void build_first_bytes();
+  void start_stretch(std::string_view until) {
+    skip_until_ = until;
+    stretch_stops_ = first_bytes_;
+    unsigned char first = static_cast<unsigned char>(until[0]);
+    stretch_stops_[first] = true;
+    stretch_stops_[static_cast<unsigned char>(lower(first))] = true;
+    stretch_stops_[static_cast<unsigned char>(upper(first))] = true;
+    if (recorder_) stretch_stops_['<'] = true;  // anchors are taken even inside a stretch
+  }
   Step stop_after(std::size_t length) {
     window_.position_stream(static_cast<int>(length));
     return Step::stopped;
@@ -223,7 +311,12 @@ class Filter {
   int bold_depth_ = 0;
   bool heading_ = false;
   const char* wrap_text_;
-  const char* skip_until_ = nullptr;
+  std::string_view skip_until_;  // empty: nothing is being dropped
+  // Bytes at which a dropped stretch must be looked at one character at a time: the
+  // first byte of its skip-until text and every byte of first_bytes_.
+  std::array<bool, 256> stretch_stops_{};
+  // Bytes that end a run of ordinary visible characters written at once.
+  std::array<bool, 256> text_stops_{};
   int count_;
 
   // An end marker is counted once at a position, even when the iteration consumed nothing.
@@ -234,6 +327,11 @@ class Filter {
   // Bytes that can begin an end marker, replacement pattern or skip "from" text; for any
   // other byte steps 2 to 5 cannot match.
   std::array<bool, 256> first_bytes_{};
+  // The call's tables, with empty entries left out (an empty text never matches).
+  std::string_view end_marker_;
+  std::vector<std::string_view> end_markers_;
+  std::vector<std::pair<std::string_view, std::string_view>> replacements_;
+  std::vector<std::pair<std::string_view, std::string_view>> skips_;
 
   std::array<std::array<char, header_cell_size + 1>, header_cell_count> header_cells_{};
   int row_number_ = 0;
@@ -242,22 +340,34 @@ class Filter {
 };
 
 void Filter::build_first_bytes() {
-  auto add = [this](const char* text) {
-    if (!text || !*text) return;
-    unsigned char c = static_cast<unsigned char>(*text);
+  end_marker_ = text_of(call_.end_marker);
+  for (const char* const* entry = call_.end_markers; entry && *entry; ++entry) {
+    if (**entry) end_markers_.emplace_back(*entry);
+  }
+  for (const char* const* pair = call_.replacements; pair && pair[0]; pair += 2) {
+    if (*pair[0]) replacements_.emplace_back(pair[0], text_of(pair[1]));
+  }
+  for (const char* const* pair = call_.skips; pair && pair[0]; pair += 2) {
+    if (*pair[0]) skips_.emplace_back(pair[0], text_of(pair[1]));
+  }
+  auto add = [this](std::string_view text) {
+    if (text.empty()) return;
+    unsigned char c = static_cast<unsigned char>(text[0]);
     first_bytes_[c] = true;
     first_bytes_[static_cast<unsigned char>(lower(c))] = true;
     first_bytes_[static_cast<unsigned char>(upper(c))] = true;
   };
-  add(call_.end_marker);
-  for (const char* const* entry = call_.end_markers; entry && *entry; ++entry) add(*entry);
-  for (const char* const* pair = call_.replacements; pair && pair[0]; pair += 2) add(pair[0]);
-  for (const char* const* pair = call_.skips; pair && pair[0]; pair += 2) add(pair[0]);
+  add(end_marker_);
+  for (std::string_view entry : end_markers_) add(entry);
+  for (const auto& pair : replacements_) add(pair.first);
+  for (const auto& pair : skips_) add(pair.first);
+  text_stops_ = first_bytes_;
+  for (unsigned char c : {'<', '&', ' ', '\t', '\n', '\r', '\xa0'}) text_stops_[c] = true;
 }
 
 // A byte written singly: recorded into the current header cell and, while that cell is
 // being recorded, withheld from the output (header-row layout only).
-void Filter::put_single(int c) {
+inline void Filter::put_single(int c) {
   if (layout_ && row_number_ == 0 && write_position_ != -1) {
     if (cell_number_ < header_cell_count && write_position_ >= 0 && write_position_ < header_cell_size) {
       header_cells_[cell_number_][write_position_++] = static_cast<char>(c);
@@ -349,9 +459,9 @@ Filter::Step Filter::iteration() {
 
 Filter::Step Filter::end_marker_list() {
   if (!may_count_) return Step::go_on;
-  for (const char* const* entry = call_.end_markers; entry && *entry; ++entry) {
-    if (!window_.begins_with(*entry)) continue;
-    if (count_ <= 1) return stop_after(std::strlen(*entry));
+  for (std::string_view entry : end_markers_) {
+    if (!window_.begins_with(entry)) continue;
+    if (count_ <= 1) return stop_after(entry.size());
     --count_;
     counted_at_ = position_id_;
   }
@@ -359,39 +469,39 @@ Filter::Step Filter::end_marker_list() {
 }
 
 void Filter::replacements() {
-  for (const char* const* pair = call_.replacements; pair && pair[0]; pair += 2) {
-    if (window_.begins_with(pair[0])) {
-      window_.replace_front(static_cast<int>(std::strlen(pair[0])), text_of(pair[1]));
-    }
+  for (const auto& [pattern, replacement] : replacements_) {
+    if (window_.begins_with(pattern)) window_.replace_front(static_cast<int>(pattern.size()), replacement);
   }
 }
 
 void Filter::skips() {
-  for (const char* const* pair = call_.skips; pair && pair[0]; pair += 2) {
-    if (!window_.begins_with(pair[0])) continue;
-    consume(static_cast<int>(std::strlen(pair[0])));
-    std::string_view to = text_of(pair[1]);
+  for (const auto& [from, to] : skips_) {
+    if (!window_.begins_with(from)) continue;
+    consume(static_cast<int>(from.size()));
     while (!window_.at_end() && !window_.begins_with(to)) consume(1);
   }
 }
 
 Filter::Step Filter::end_marker() {
-  const char* marker = call_.end_marker;
-  if (!may_count_ || !marker || !*marker || !window_.begins_with(marker)) return Step::go_on;
-  if (count_ <= 1) return stop_after(std::strlen(marker));
+  if (!may_count_ || end_marker_.empty() || !window_.begins_with(end_marker_)) return Step::go_on;
+  if (count_ <= 1) return stop_after(end_marker_.size());
   --count_;
   counted_at_ = position_id_;
   return Step::go_on;
 }
 
 Filter::Step Filter::dropped_stretch() {
-  if (!skip_until_) return Step::go_on;
-  std::string_view until(skip_until_);
-  if (window_.begins_with(until)) {
+  if (skip_until_.empty()) return Step::go_on;
+  std::string_view until = skip_until_;
+  if (lower(window_.at(0)) == lower(static_cast<unsigned char>(until[0])) && window_.begins_with(until)) {
     consume(static_cast<int>(until.size()));
-    skip_until_ = nullptr;
+    skip_until_ = {};
+  } else if (link_open()) {
+    consume(1);  // the anchor-end rules look at every position of an open link
   } else {
-    consume(1);
+    // Steps 1 to 5 do nothing at characters that begin no marker, so a run of them is
+    // dropped at once.
+    consume(std::max(1, window_.leading_without(stretch_stops_.data() ) ));
   }
   return Step::next;
 }
@@ -418,15 +528,17 @@ Filter::Step Filter::character_reference() {
     plain_character(' ');
     return Step::next;
   }
-  for (const EntityRow* row = entity_table; row->name[0]; ++row) {
-    if (row->capital_name && window_.matches_at(1, row->capital_name, true)) {
-      write_character(row->capital_byte);
-      consume(static_cast<int>(std::strlen(row->capital_name)) + 1);
+  const Head after(window_, 1, longest_entity_name);
+  for (const EntityName& row : entity_names()) {
+    bool capital = !row.capital_name.empty();
+    if (capital && after.matches(row.capital_name)) {
+      write_character(row.capital_byte);
+      consume(static_cast<int>(row.capital_name.size()) + 1);
       return Step::next;
     }
-    if (window_.matches_at(1, row->name, false)) {
-      write_character(bold_depth_ > 0 && row->capital_name ? row->capital_byte : row->byte);
-      consume(static_cast<int>(std::strlen(row->name)) + 1);
+    if (after.matches_blind(row.small_name)) {
+      write_character(bold_depth_ > 0 && capital ? row.capital_byte : row.byte);
+      consume(static_cast<int>(row.small_name.size()) + 1);
       return Step::next;
     }
   }
@@ -461,14 +573,48 @@ void Filter::plain_character(int c) {
     }
   } else {
     write_character(bold_depth_ > 0 ? upper(c) : c);
+    if (!layout_ && bold_depth_ == 0 && !link_open()) {
+      consume(1);
+      write_run();
+      return;
+    }
   }
   consume(1);
 }
 
+// The ordinary characters after a visible one go out as one piece, with the same counts
+// as one at a time: visible characters that begin no marker, and single blanks between
+// them while no wrap text is set (such a blank is written as it stands).
+void Filter::write_run() {
+  std::string_view text = window_.text();
+  const bool blanks = !wrap_text_ && !first_bytes_[' '];
+  std::size_t length = 0;
+  while (length < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[length]);
+    if (!text_stops_[c]) {
+      ++length;
+    } else if (c == ' ' && blanks && length + 1 < text.size() &&
+               !text_stops_[static_cast<unsigned char>(text[length + 1])]) {
+      length += 2;
+    } else {
+      break;
+    }
+  }
+  if (length == 0) return;
+  out_.write(text.substr(0, length));
+  line_length_ += static_cast<int>(length);
+  consume(static_cast<int>(length));
+}
+
 void Filter::tag() {
   const TagRow* match = &other_tag;
-  for (const TagRow& row : tag_table) {
-    if (!(row.exact ? window_.begins_with_exact(row.text) : window_.begins_with(row.text))) continue;
+  const TagIndex& index = tag_index();
+  const unsigned char second = static_cast<unsigned char>(lower(window_.at(1) == end_mark ? 0 : window_.at(1)));
+  const std::vector<unsigned char>& candidates = index.rows_by_second[second];
+  const Head head(window_, 0, index.longest_by_second[second]);
+  for (unsigned char i : candidates) {
+    const TagRow& row = tag_table[i];
+    if (!(row.exact ? head.matches(row.text) : head.matches_blind(index.small_texts[i]))) continue;
     bool holds = true;
     switch (row.condition) {
       case TagCondition::none: break;
@@ -483,7 +629,7 @@ void Filter::tag() {
     }
   }
   act(match->action);
-  if (match->skip_until) skip_until_ = match->skip_until;
+  if (match->skip_until) start_stretch(match->skip_until);
 }
 
 void Filter::list_marker(std::string_view marker, bool whole) {

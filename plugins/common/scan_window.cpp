@@ -11,7 +11,6 @@ namespace {
 // Bytes read from the stream per refill; the window slides within this block.
 constexpr std::size_t block_size = 64 * 1024;
 
-unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 }  // namespace
 
@@ -22,8 +21,11 @@ ScanWindow::ScanWindow(std::FILE* stream, int size) : stream_(stream), size_(siz
   refill();
 }
 
-int ScanWindow::filled() const {
-  return static_cast<int>(std::min<std::size_t>(end_ - begin_, static_cast<std::size_t>(size_)));
+int ScanWindow::copy_slots(int offset, int count, char* bytes) const {
+  int available = filled() - offset;
+  int copied = std::max(0, std::min(count, available));
+  if (copied > 0) std::memcpy(bytes, buffer_.data() + begin_ + offset, static_cast<std::size_t>(copied));
+  return copied;
 }
 
 // Keeps at least `size_` bytes buffered past begin_ until the stream ends.
@@ -41,25 +43,6 @@ void ScanWindow::refill() {
   }
 }
 
-bool ScanWindow::matches_at(int offset, std::string_view marker, bool exact) const {
-  if (marker.empty() || offset < 0) return false;
-  std::size_t first = static_cast<std::size_t>(offset);
-  if (first + marker.size() > static_cast<std::size_t>(size_)) return false;
-  if (end_ - begin_ < first + marker.size()) return false;
-  const unsigned char* slots = buffer_.data() + begin_ + first;
-  if (exact) return std::memcmp(slots, marker.data(), marker.size()) == 0;
-  for (std::size_t i = 0; i < marker.size(); ++i) {
-    if (lower(slots[i]) != lower(static_cast<unsigned char>(marker[i]))) return false;
-  }
-  return true;
-}
-
-bool ScanWindow::begins_with(std::string_view marker) const { return matches_at(0, marker, false); }
-
-bool ScanWindow::begins_with_exact(std::string_view marker) const {
-  return matches_at(0, marker, true);
-}
-
 int ScanWindow::find(unsigned char byte) const {
   const unsigned char* slots = buffer_.data() + begin_;
   const void* hit = std::memchr(slots, byte, static_cast<std::size_t>(filled()));
@@ -68,14 +51,6 @@ int ScanWindow::find(unsigned char byte) const {
 
 std::string_view ScanWindow::text() const {
   return {reinterpret_cast<const char*>(buffer_.data() + begin_), static_cast<std::size_t>(filled())};
-}
-
-void ScanWindow::slide(int count) {
-  if (count <= 0) return;
-  std::size_t step = std::min<std::size_t>(static_cast<std::size_t>(count), end_ - begin_);
-  begin_ += step;
-  start_offset_ += static_cast<std::int64_t>(step);
-  refill();
 }
 
 void ScanWindow::replace_front(int pattern_length, std::string_view replacement) {

@@ -32,23 +32,57 @@ class ScanWindow {
   }
   bool at_end() const { return begin_ >= end_; }
   // Number of slots that hold characters (size, or fewer near the end of the data).
-  int filled() const;
+  int filled() const {
+    std::size_t held = end_ - begin_;
+    return held < static_cast<std::size_t>(size_) ? static_cast<int>(held) : size_;
+  }
+  // Copies up to `count` slots from `offset` on into `bytes` and returns how many (fewer
+  // near the end of the data); for comparing many texts at one position.
+  int copy_slots(int offset, int count, char* bytes) const;
 
   // True when the window begins with `marker`, ASCII letters compared without regard to
   // case. An empty marker or one longer than the window never matches.
-  bool begins_with(std::string_view marker) const;
+  bool begins_with(std::string_view marker) const { return matches_at(0, marker, false); }
   // The same, compared exactly.
-  bool begins_with_exact(std::string_view marker) const;
+  bool begins_with_exact(std::string_view marker) const { return matches_at(0, marker, true); }
   // True when the slots from `offset` on hold `marker` (case-blind unless `exact`);
   // the marker must lie within the window.
-  bool matches_at(int offset, std::string_view marker, bool exact) const;
+  bool matches_at(int offset, std::string_view marker, bool exact) const {
+    if (marker.empty() || offset < 0) return false;
+    std::size_t first = static_cast<std::size_t>(offset);
+    if (first + marker.size() > static_cast<std::size_t>(size_) || end_ - begin_ < first + marker.size()) {
+      return false;
+    }
+    const unsigned char* slots = buffer_.data() + begin_ + first;
+    for (std::size_t i = 0; i < marker.size(); ++i) {
+      unsigned char a = slots[i];
+      unsigned char b = static_cast<unsigned char>(marker[i]);
+      if (a != b && (exact || small_letter(a) != small_letter(b))) return false;
+    }
+    return true;
+  }
   // Index of the first slot holding `byte`, or -1 when the window holds none.
   int find(unsigned char byte) const;
+  // Number of slots from the start, up to the end of the data or of the read block,
+  // whose bytes are not marked in `stop` (256 entries); at least 0. Lets a caller pass
+  // over a run of uninteresting characters with one slide.
+  int leading_without(const bool* stop) const {
+    std::size_t i = begin_;
+    while (i < end_ && !stop[buffer_[i]]) ++i;
+    return static_cast<int>(i - begin_);
+  }
   // The characters of the window (up to the end mark), for scans that read it whole.
   std::string_view text() const;
 
   // Drops the first `count` slots and pulls in as many new characters (or end marks).
-  void slide(int count);
+  void slide(int count) {
+    if (count <= 0) return;
+    std::size_t held = end_ - begin_;
+    std::size_t step = static_cast<std::size_t>(count) < held ? static_cast<std::size_t>(count) : held;
+    begin_ += step;
+    start_offset_ += static_cast<std::int64_t>(step);
+    if (held - step < static_cast<std::size_t>(size_) && !stream_ended_) refill();
+  }
   // Replaces the first `pattern_length` characters by `replacement`: what followed the
   // pattern moves up behind it (a longer replacement pushes the last characters back to
   // be read again, a shorter one pulls new ones in).
@@ -60,6 +94,9 @@ class ScanWindow {
   void position_stream(int count = 0);
 
  private:
+  static unsigned char small_letter(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+  }
   void refill();
 
   std::FILE* stream_;
