@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "builders/textpress/token_writer.h"
@@ -25,22 +26,38 @@ std::uint32_t hash_three(const unsigned char* at) {
 struct MatchIndex {
   std::uint16_t head[bucket_count];
   std::uint16_t next[record_text_size];
-  std::uint16_t bucket[record_text_size];
+  // The piece with zero padding, so comparisons may load 8 bytes at any position.
+  unsigned char text[record_text_size + 16];
 
   void build(const unsigned char* in, std::size_t size) {
+    std::memcpy(text, in, size);
+    std::memset(text + size, 0, 16);
     std::memset(head, 0xFF, sizeof head);
     if (size < min_match_length) return;
     for (std::size_t i = size - min_match_length + 1; i-- > 0;) {
-      std::uint32_t h = hash_three(in + i);
-      bucket[i] = static_cast<std::uint16_t>(h);
+      std::uint32_t h = hash_three(text + i);
       next[i] = head[h];
       head[h] = static_cast<std::uint16_t>(i);
     }
   }
 };
 
+std::uint64_t load_eight(const unsigned char* at) {
+  std::uint64_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// How many leading bytes of a and b agree, at most `limit` (at most 10): eight bytes at
+// a time, since both lie in the padded piece.
 std::size_t common_length(const unsigned char* a, const unsigned char* b, std::size_t limit) {
-  std::size_t length = 0;
+  std::uint64_t difference = load_eight(a) ^ load_eight(b);
+  if (difference != 0) {
+    std::size_t same = (std::endian::native == std::endian::little ? std::countr_zero(difference)
+                                                                   : std::countl_zero(difference)) / 8;
+    return std::min(same, limit);
+  }
+  std::size_t length = std::min<std::size_t>(8, limit);
   while (length < limit && a[length] == b[length]) ++length;
   return length;
 }
@@ -51,17 +68,20 @@ std::size_t compress_record(unsigned char* out, const unsigned char* in, std::si
   if (length == 0 || length > record_text_size) return 0;
   static thread_local MatchIndex index;
   index.build(in, length);
-  TokenWriter writer(out);
+  const unsigned char* text = index.text;
+  TokenWriter writer(out, true);
   std::size_t current = 0;
   while (current < length) {
     std::size_t best_length = 0, best_position = 0;
     if (current + min_match_length < length) {  // the last byte is never matched
       std::size_t longest = std::min(max_match_length, length - 1 - current);
       std::size_t oldest = current > max_match_distance ? current - max_match_distance : 0;
-      std::uint16_t& head = index.head[index.bucket[current]];
+      std::uint16_t& head = index.head[hash_three(text + current)];
       while (head < oldest) head = index.next[head];  // positions that left the window
       for (std::size_t p = head; p < current; p = index.next[p]) {
-        std::size_t found = common_length(in + p, in + current, longest);
+        // Only a longer match can win, and a longer one must agree at the best length.
+        if (text[p + best_length] != text[current + best_length]) continue;
+        std::size_t found = common_length(text + p, text + current, longest);
         if (found > best_length) {
           best_length = found;
           best_position = p;
@@ -76,7 +96,7 @@ std::size_t compress_record(unsigned char* out, const unsigned char* in, std::si
       writer.literal(in[current++]);
     }
   }
-  return merge_escaped_bytes(out, writer.finish());
+  return writer.finish();
 }
 
 }  // namespace textpress

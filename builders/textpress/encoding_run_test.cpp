@@ -11,6 +11,7 @@
 #include "builders/pdb/container.h"
 #include "builders/pdb/doc_decoder.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -163,6 +164,18 @@ std::string unmatchable_high_bytes(std::size_t size) {
     bytes += static_cast<char>(0x80 + next);
   }
   return bytes;
+}
+
+TEST_F(EncodingRun, CleaningMatchesReadingAsTextWithoutNuls) {
+  std::mt19937 random(11);
+  const char alphabet[] = {'a', 'b', '\0', '\r', '\n', ' '};
+  std::string source(200000, 'a');
+  for (char& c : source) c = alphabet[random() % std::size(alphabet)];
+  std::string expected;
+  for (char c : platform::from_text_mode(source)) {
+    if (c != '\0') expected += c;
+  }
+  EXPECT_EQ(decode_database(build_image(source).database).text, expected);
 }
 
 TEST_F(EncodingRun, ProgressLinesAndPercentages) {
