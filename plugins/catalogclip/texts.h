@@ -1,0 +1,30 @@
+// The fixed texts of the software catalogue plug-in: host names, addresses, menu name,
+// about text, banner and settings form.
+#pragma once
+#include <string>
+
+#include "plugins/common/form.h"
+
+namespace catalogclip {
+
+// The catalogue, its download service and the kit maker's web server.
+inline constexpr const char* catalog_host = "catalog.example.net";
+inline constexpr const char* maker_host = "www.quorvane.example";
+
+// The page of new and updated software; also the first line of every document.
+inline constexpr const char* page_address =
+    "http://catalog.example.net/index.cfm?fuseaction=software.newupdated";
+// Where a product's file is downloaded directly: the product number and the file name
+// follow (".../dl2.php/123.zip/abc").
+inline constexpr const char* download_address = "http://download.example.net/dl2.php/";
+
+// The database name, before the date and time options.
+inline constexpr const char* database_base_name = "New on PalmGear";
+
+// "PalmGear (catalog.example.net)"
+std::string menu_name();
+std::string about_text();
+std::string banner_text();
+plugin::Form settings_form();
+
+}  // namespace catalogclip
