@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -156,8 +157,20 @@ struct Head {
 struct TagIndex {
   std::vector<std::string> small_texts;
   std::array<std::vector<unsigned char>, 256> rows_by_second;
-  std::array<int, 256> longest_by_second{};  // length of the longest text of each group
+  // The first four bytes of each text (small letters unless exact) and which of them
+  // the text has; most rows are told apart by these alone.
+  std::vector<std::uint32_t> prefixes;
+  std::vector<std::uint32_t> masks;
 };
+
+// Up to four bytes as one number, the first byte lowest; missing bytes are 0.
+std::uint32_t pack(const char* bytes, std::size_t count) {
+  std::uint32_t packed = 0;
+  for (std::size_t i = 0; i < count && i < 4; ++i) {
+    packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  }
+  return packed;
+}
 
 const TagIndex& tag_index() {
   static const TagIndex index = [] {
@@ -166,8 +179,9 @@ const TagIndex& tag_index() {
       built.small_texts.push_back(lowered(tag_table[i].text));
       unsigned char second = static_cast<unsigned char>(built.small_texts[i][1]);
       built.rows_by_second[second].push_back(static_cast<unsigned char>(i));
-      built.longest_by_second[second] =
-          std::max(built.longest_by_second[second], static_cast<int>(tag_table[i].text.size()));
+      const std::string_view text = tag_table[i].exact ? tag_table[i].text : built.small_texts[i];
+      built.prefixes.push_back(pack(text.data(), text.size()));
+      built.masks.push_back(text.size() >= 4 ? 0xFFFFFFFFu : (1u << (8 * text.size())) - 1);
     }
     return built;
   }();
@@ -184,15 +198,19 @@ struct EntityName {
 
 constexpr int longest_entity_name = 10;
 
-const std::vector<EntityName>& entity_names() {
-  static const std::vector<EntityName> names = [] {
-    std::vector<EntityName> rows;
+// The rows grouped by the small form of their first character, each group in table
+// order: both halves of a row begin with the same letter, so only one group can match.
+const std::array<std::vector<EntityName>, 256>& entity_names() {
+  static const std::array<std::vector<EntityName>, 256> groups = [] {
+    std::array<std::vector<EntityName>, 256> built;
     for (const EntityRow* row = entity_table; row->name[0]; ++row) {
-      rows.push_back({lowered(row->name), text_of(row->capital_name), row->byte, row->capital_byte});
+      std::string small = lowered(row->name);
+      built[static_cast<unsigned char>(small[0])].push_back(
+          {small, text_of(row->capital_name), row->byte, row->capital_byte});
     }
-    return rows;
+    return built;
   }();
-  return names;
+  return groups;
 }
 
 // The output stream and its position, counted here so positions cost no system call.
@@ -284,12 +302,14 @@ class Filter {
   void build_first_bytes();
   void start_stretch(std::string_view until) {
     skip_until_ = until;
-    stretch_stops_ = first_bytes_;
-    unsigned char first = static_cast<unsigned char>(until[0]);
-    stretch_stops_[first] = true;
-    stretch_stops_[static_cast<unsigned char>(lower(first))] = true;
-    stretch_stops_[static_cast<unsigned char>(upper(first))] = true;
-    if (recorder_) stretch_stops_['<'] = true;  // anchors are taken even inside a stretch
+    const unsigned char first = static_cast<unsigned char>(lower(static_cast<unsigned char>(until[0])));
+    if (first != stretch_first_) {
+      stretch_first_ = first;
+      stretch_stops_ = first_bytes_;
+      stretch_stops_[first] = true;
+      stretch_stops_[static_cast<unsigned char>(upper(first))] = true;
+      if (recorder_) stretch_stops_['<'] = true;  // anchors are taken even inside a stretch
+    }
   }
   Step stop_after(std::size_t length) {
     window_.position_stream(static_cast<int>(length));
@@ -315,6 +335,7 @@ class Filter {
   // Bytes at which a dropped stretch must be looked at one character at a time: the
   // first byte of its skip-until text and every byte of first_bytes_.
   std::array<bool, 256> stretch_stops_{};
+  int stretch_first_ = -1;  // the skip-until byte that stretch_stops_ was made for
   // Bytes that end a run of ordinary visible characters written at once.
   std::array<bool, 256> text_stops_{};
   int count_;
@@ -529,7 +550,8 @@ Filter::Step Filter::character_reference() {
     return Step::next;
   }
   const Head after(window_, 1, longest_entity_name);
-  for (const EntityName& row : entity_names()) {
+  const int first = after.size > 0 ? lower(static_cast<unsigned char>(after.raw[0])) : 0;
+  for (const EntityName& row : entity_names()[static_cast<unsigned char>(first)]) {
     bool capital = !row.capital_name.empty();
     if (capital && after.matches(row.capital_name)) {
       write_character(row.capital_byte);
@@ -611,10 +633,18 @@ void Filter::tag() {
   const TagIndex& index = tag_index();
   const unsigned char second = static_cast<unsigned char>(lower(window_.at(1) == end_mark ? 0 : window_.at(1)));
   const std::vector<unsigned char>& candidates = index.rows_by_second[second];
-  const Head head(window_, 0, index.longest_by_second[second]);
+  char first_bytes[4] = {};
+  const int held = window_.copy_slots(0, 4, first_bytes);
+  const std::uint32_t raw_prefix = pack(first_bytes, static_cast<std::size_t>(held));
+  for (int i = 0; i < held; ++i) first_bytes[i] = static_cast<char>(lower(static_cast<unsigned char>(first_bytes[i])));
+  const std::uint32_t small_prefix = pack(first_bytes, static_cast<std::size_t>(held));
   for (unsigned char i : candidates) {
     const TagRow& row = tag_table[i];
-    if (!(row.exact ? head.matches(row.text) : head.matches_blind(index.small_texts[i]))) continue;
+    if (((row.exact ? raw_prefix : small_prefix) & index.masks[i]) != index.prefixes[i]) continue;
+    if (row.text.size() > 4) {
+      const Head head(window_, 0, static_cast<int>(row.text.size()));
+      if (!(row.exact ? head.matches(row.text) : head.matches_blind(index.small_texts[i]))) continue;
+    }
     bool holds = true;
     switch (row.condition) {
       case TagCondition::none: break;
