@@ -28,17 +28,26 @@ struct MatchIndex {
   std::uint16_t next[record_text_size];
   // The piece with zero padding, so comparisons may load 8 bytes at any position.
   unsigned char text[record_text_size + 16];
+  std::size_t size = 0;
+  bool chained = false;
 
-  void build(const unsigned char* in, std::size_t size) {
-    std::memcpy(text, in, size);
-    std::memset(text + size, 0, 16);
+  void load(const unsigned char* in, std::size_t length) {
+    std::memcpy(text, in, length);
+    std::memset(text + length, 0, 16);
+    size = length;
+    chained = false;
+  }
+
+  // Built only when first needed: a piece whose every match is the farthest-back one of
+  // the greatest possible length (one repeated byte) never needs the chains.
+  void build_chains() {
     std::memset(head, 0xFF, sizeof head);
-    if (size < min_match_length) return;
     for (std::size_t i = size - min_match_length + 1; i-- > 0;) {
       std::uint32_t h = hash_three(text + i);
       next[i] = head[h];
       head[h] = static_cast<std::uint16_t>(i);
     }
+    chained = true;
   }
 };
 
@@ -62,36 +71,49 @@ std::size_t common_length(const unsigned char* a, const unsigned char* b, std::s
   return length;
 }
 
+struct Match {
+  std::size_t position = 0, length = 0;
+};
+
+// The longest match at `current`, farthest back among equals; length 0 when there is none.
+Match find_longest_match(MatchIndex& index, std::size_t current) {
+  // The last byte is never matched, and the first has nothing before it.
+  if (current == 0 || current + min_match_length >= index.size) return {};
+  const unsigned char* text = index.text;
+  std::size_t longest = std::min(max_match_length, index.size - 1 - current);
+  std::size_t oldest = current > max_match_distance ? current - max_match_distance : 0;
+  // The best answer there can be: the farthest position with the greatest length.
+  if (common_length(text + oldest, text + current, longest) == longest) {
+    return {oldest, longest};
+  }
+  if (!index.chained) index.build_chains();
+  std::uint16_t& head = index.head[hash_three(text + current)];
+  while (head < oldest) head = index.next[head];  // positions that left the window
+  Match best;
+  for (std::size_t p = head; p < current; p = index.next[p]) {
+    // Only a longer match can win, and a longer one must agree at the best length.
+    if (text[p + best.length] != text[current + best.length]) continue;
+    std::size_t found = common_length(text + p, text + current, longest);
+    if (found > best.length) {
+      best = {p, found};
+      if (found == longest) break;
+    }
+  }
+  return best.length >= min_match_length ? best : Match{};
+}
+
 }  // namespace
 
 std::size_t compress_record(unsigned char* out, const unsigned char* in, std::size_t length) {
   if (length == 0 || length > record_text_size) return 0;
   static thread_local MatchIndex index;
-  index.build(in, length);
-  const unsigned char* text = index.text;
+  index.load(in, length);
   TokenWriter writer(out, true);
-  std::size_t current = 0;
-  while (current < length) {
-    std::size_t best_length = 0, best_position = 0;
-    if (current + min_match_length < length) {  // the last byte is never matched
-      std::size_t longest = std::min(max_match_length, length - 1 - current);
-      std::size_t oldest = current > max_match_distance ? current - max_match_distance : 0;
-      std::uint16_t& head = index.head[hash_three(text + current)];
-      while (head < oldest) head = index.next[head];  // positions that left the window
-      for (std::size_t p = head; p < current; p = index.next[p]) {
-        // Only a longer match can win, and a longer one must agree at the best length.
-        if (text[p + best_length] != text[current + best_length]) continue;
-        std::size_t found = common_length(text + p, text + current, longest);
-        if (found > best_length) {
-          best_length = found;
-          best_position = p;
-          if (found == longest) break;
-        }
-      }
-    }
-    if (best_length >= min_match_length) {
-      writer.back_reference(current - best_position, best_length);
-      current += best_length;
+  for (std::size_t current = 0; current < length;) {
+    Match match = find_longest_match(index, current);
+    if (match.length > 0) {
+      writer.back_reference(current - match.position, match.length);
+      current += match.length;
     } else {
       writer.literal(in[current++]);
     }
