@@ -135,6 +135,12 @@ std::string query(const std::string& start_address, const std::string& end_addre
          "&2c=Chicago&2s=IL&2z=60601" + query_tail;
 }
 
+std::string repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 const std::string default_query = query("12+Main+St+%26+1st+Ave", "500+Oak+Rd");
 
 std::string markup_heading(const std::string& text) {
@@ -262,9 +268,7 @@ TEST_F(Routeclip, QueryEncodesTheTypedValues) {
   ampersands.choices.start_address = std::string(50, '&');
   ampersands.choices.start_state = "&&&&";
   ampersands.choices.end_zip = "6060&&&&&&";
-  std::string thirty_three;
-  for (int i = 0; i < 33; ++i) thirty_three += "%26";
-  ampersands.status = query_start + thirty_three +
+  ampersands.status = query_start + repeated("%26", 33) +
                       "&1c=Springfield&1s=%26%26%26&1z=62701&2y=US&2a=500+Oak+Rd"
                       "&2c=Chicago&2s=IL&2z=6060%26%26" + query_tail;
   cases.push_back(ampersands);
@@ -375,6 +379,10 @@ TEST_F(Routeclip, AddressRetryWithOneProposal) {
        "500+Oak+Rd+"},
       {end_field + long_proposal + "\">\n", "\r\n* Using TO address: " + cut_proposal + "\r\n",
        "12+Main+St+%26+1st+Ave", "500+N+Oak+Road+Suite+1200,+Building+C,+C"},
+      // 40 "&" would encode to 120 characters: the new address keeps 33 "%26".
+      {start_field + std::string(45, '&') + "\">\n",
+       "\r\n* Using FROM address: " + std::string(40, '&') + "\r\n", repeated("%26", 33),
+       "500+Oak+Rd+"},
   };
   for (const Case& c : cases) {
     Choices choices;
