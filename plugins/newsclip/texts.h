@@ -1,0 +1,27 @@
+// The fixed texts of the maker news plug-in: host names, addresses, menu name, about
+// text, banner and settings form.
+#pragma once
+#include <string>
+
+#include "plugins/common/form.h"
+
+namespace newsclip {
+
+// The maker's web server, which serves the news page and the plug-in updates.
+inline constexpr const char* maker_host = "www.quorvane.example";
+
+// The product news page; also the first line of every document.
+inline constexpr const char* page_address = "http://www.quorvane.example/softhome.htm";
+// Forms that post to the shopping-cart service begin with this text.
+inline constexpr const char* cart_form_start = "<form action=\"http://cart.example.net/";
+
+// The database name, before the date and time options.
+inline constexpr const char* database_base_name = "Quorvane News";
+
+// "Quorvane (www.quorvane.example)"
+std::string menu_name();
+std::string about_text();
+std::string banner_text();
+plugin::Form settings_form();
+
+}  // namespace newsclip
