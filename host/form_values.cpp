@@ -30,9 +30,8 @@ std::vector<Target> labelled(plugin::Form& form) {
     if (control.kind == ControlKind::checkbox) {
       for (std::size_t i = 0; i < control.lines.size(); ++i)
         targets.push_back({&control, static_cast<int>(i)});
-    } else {
-      targets.push_back({&control, -1});
     }
+    targets.push_back({&control, -1});  // a CHECKBOX group's own label is refused later
   }
   return targets;
 }

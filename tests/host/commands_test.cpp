@@ -1,0 +1,151 @@
+// cliphost list, about and form, and the command-line and form-value mistakes it names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/host/host_fixture.h"
+
+namespace host_test {
+namespace {
+
+const std::string fetchinst_about =
+    "Universal File/Zip Installer\nVersion 2.12.00, May 16, 2006\n"
+    "Linux edition, Quorvane desktop kit\n\n"
+    "This module fetches palm-format files from\n"
+    "the web or local path, extracting them from\n"
+    "a zip file, if necessary, and installing them\n"
+    "for the next HotSync\n";
+
+TEST(CliphostCommands, ListsThePluginsOfAFolderWithTheirMenuNames) {
+  support::TempDir dir;
+  link_plugins(dir.file("plugins"), {"fetchinst", "pagegrab"});
+  write_fake_plugin(dir.file("plugins"), "myclip", {});
+  support::RunResult result = run_cliphost({"--plugins", dir.file("plugins"), "list"}, dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out,
+            "pagegrab\t* Zoridezav Ivud Ozivedi\n"
+            "fetchinst\t* Universal File/Zip Installer\n"
+            "myclip\tStand-in plug-in\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(CliphostCommands, FindsTheKitPluginsBesideItself) {
+  support::TempDir dir;
+  support::RunResult result = run_cliphost({"list"}, dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  for (const char* line : {"pagegrab\t* Zoridezav Ivud Ozivedi\n",
+                           "tableclip\t* Spreadsheet/Database Converter (.CSV format)\n",
+                           "fetchinst\t* Universal File/Zip Installer\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line;
+  // The builders beside it are no plug-ins.
+  EXPECT_EQ(result.out.find("textpress"), std::string::npos);
+}
+
+TEST(CliphostCommands, AboutShowsTheAboutText) {
+  support::TempDir dir;
+  support::RunResult result = run_cliphost({"about", "fetchinst"}, dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, fetchinst_about);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(CliphostCommands, FormShowsEachControlAsAPersonReadsIt) {
+  support::TempDir dir;
+  FakeAnswers answers;
+  answers.form =
+      "[ Stand-in Task ]\n"
+      "UPDATE 3\nstandin.exe\nhttp://www.quorvane.com/download/plugins/standin.zip\nUpdate It\n"
+      "TEXT 2 200 32\nClipped Document\nFile Name on Palm\n"
+      "NUMBER 2 70 5\n500\nWidth\n"
+      "TEXTAREA 3 300 50 10000\nhttp://one\nhttp://two\nDownload URLs or Paths\n"
+      "DROPDOWN 3 1\nFirst\nSecond\nClip each page from the...\n"
+      "CHECKBOX 3 0 1\nAdd Date to Name\nAdd Time to Name\nOptions\n"
+      "RADIO 3 0\nPelagra\nGeneric Doc\nOutput Format\n";
+  write_fake_plugin(dir.file("plugins"), "standin", answers);
+  support::RunResult result =
+      run_cliphost({"--plugins", dir.file("plugins"), "form", "standin"}, dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out,
+            "[ Stand-in Task ]\n"
+            "UPDATE   \"Update It\": standin.exe from "
+            "http://www.quorvane.com/download/plugins/standin.zip\n"
+            "TEXT     \"File Name on Palm\" = \"Clipped Document\"\n"
+            "NUMBER   \"Width\" = \"500\"\n"
+            "TEXTAREA \"Download URLs or Paths\" =\n"
+            "           \"http://one\"\n"
+            "           \"http://two\"\n"
+            "DROPDOWN \"Clip each page from the...\" = 1\n"
+            "           0 \"First\"\n"
+            "         * 1 \"Second\"\n"
+            "CHECKBOX \"Options\"\n"
+            "           [ ] \"Add Date to Name\"\n"
+            "           [x] \"Add Time to Name\"\n"
+            "RADIO    \"Output Format\" = 0\n"
+            "         * 0 \"Pelagra\"\n"
+            "           1 \"Generic Doc\"\n");
+}
+
+const std::string usage =
+    "Usage: cliphost [--plugins DIR] list\n"
+    "       cliphost [--plugins DIR] about PLUGIN\n"
+    "       cliphost [--plugins DIR] form PLUGIN\n"
+    "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
+    "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
+    "                [--timeout SECONDS] [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n";
+
+TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, usage},
+      {{"list", "extra"}, usage},
+      {{"fetch", "pagegrab"}, "cliphost: unknown command fetch\n" + usage},
+      {{"run", "pagegrab", "--colour"}, "cliphost: unknown option --colour\n" + usage},
+      {{"run", "pagegrab", "--out"}, "cliphost: --out needs a value\n" + usage},
+      {{"run", "pagegrab", "--max-bytes", "lots"},
+       "cliphost: --max-bytes takes a positive number, not \"lots\"\n" + usage},
+      {{"run", "pagegrab", "--task", "a", "--save-task", "b"},
+       "cliphost: --save-task and --task cannot be used together\n" + usage},
+      {{"run", "textpress"}, "cliphost: no plug-in \"textpress\" in BIN (see cliphost list)\n"},
+      {{"about", "nosuch"}, "cliphost: no plug-in \"nosuch\" in BIN (see cliphost list)\n"},
+      {{"run", "../bin/pagegrab"},
+       "cliphost: no plug-in \"../bin/pagegrab\" in BIN (see cliphost list)\n"},
+      {{"run", "pagegrab", "--set", "File name on Palm=x"},
+       "cliphost: the form has no label \"File name on Palm\" (see cliphost form PLUGIN)\n"},
+      {{"run", "pagegrab", "--set", "Output Format"},
+       "cliphost: --set needs LABEL=VALUE, not \"Output Format\"\n"},
+      {{"run", "pagegrab", "--set", "Output Format=Skerrit"},
+       "cliphost: no choice \"Skerrit\" in \"Output Format\" (choices: \"Pelagra\", \"Generic "
+       "Doc\", or an index from 0)\n"},
+      {{"run", "pagegrab", "--set", "Output Format=2"},
+       "cliphost: no choice \"2\" in \"Output Format\" (choices: \"Pelagra\", \"Generic Doc\", "
+       "or an index from 0)\n"},
+      {{"run", "pagegrab", "--set", "Add Date to Name=yes"},
+       "cliphost: the box \"Add Date to Name\" takes 0 or 1, not \"yes\"\n"},
+      {{"run", "pagegrab", "--set", "Options=1"},
+       "cliphost: \"Options\" is a group of boxes: set each box by its caption\n"},
+      {{"run", "pagegrab", "--set", "File Name on Palm=" + std::string(33, 'x')},
+       "cliphost: \"File Name on Palm\" takes at most 32 characters\n"},
+      {{"run", "tableclip", "--set", "Maximum Column Width=wide"},
+       "cliphost: \"Maximum Column Width\" takes digits only, not \"wide\"\n"},
+      {{"run", "pagegrab", "--task", "missing.task"},
+       "cliphost: cannot read the task file missing.task\n"},
+  };
+  std::string bin = std::filesystem::path(PROGRAM_CLIPHOST).parent_path().string();
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    support::RunResult result = run_cliphost(c.arguments, dir.path());
+    std::string expected = c.err;
+    std::size_t at = expected.find("BIN");
+    if (at != std::string::npos) expected.replace(at, 3, bin);
+    EXPECT_EQ(result.exit_status, 2) << c.arguments.size();
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(files_below(dir.path()), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace host_test
