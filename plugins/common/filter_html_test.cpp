@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -318,6 +320,91 @@ TEST(FilterHtml, SurvivesRandomMarkup) {
     recorder.settings.output_format = round % 2;
     int result = filter_html(input.get(), output.get(), call, build, &recorder);
     EXPECT_TRUE(result == 0 || result == -1);
+  }
+}
+
+}  // namespace
+}  // namespace plugin
+
+namespace plugin {
+namespace {
+
+// A page stream that counts what is read from it and every seek that moves it.
+struct CountingPage {
+  std::string bytes;
+  std::size_t position = 0;
+  std::size_t read_total = 0;
+  int moving_seeks = 0;
+};
+
+Stream counting_stream(CountingPage& page) {
+  cookie_io_functions_t functions{};
+  functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+    auto* p = static_cast<CountingPage*>(cookie);
+    std::size_t count = std::min(size, p->bytes.size() - p->position);
+    std::memcpy(buffer, p->bytes.data() + p->position, count);
+    p->position += count;
+    p->read_total += count;
+    return static_cast<ssize_t>(count);
+  };
+  functions.seek = [](void* cookie, off64_t* offset, int whence) -> int {
+    auto* p = static_cast<CountingPage*>(cookie);
+    if (whence == SEEK_CUR && *offset == 0) {
+      *offset = static_cast<off64_t>(p->position);
+      return 0;
+    }
+    ++p->moving_seeks;
+    if (whence == SEEK_SET) p->position = static_cast<std::size_t>(*offset);
+    *offset = static_cast<off64_t>(p->position);
+    return 0;
+  };
+  return Stream(fopencookie(&page, "rb", functions));
+}
+
+TEST(FilterHtml, ReadsThePageOnceThroughTheWindow) {
+  CountingPage page;
+  while (page.bytes.size() < 3 * 1024 * 1024) {
+    page.bytes += "<table><tr><td>cell &amp; text</td></tr></table><ul><li>item</ul><!-- c --> words ";
+  }
+  Stream input = counting_stream(page);
+  Stream output(std::tmpfile());
+  EXPECT_EQ(filter_html(input.get(), output.get(), body_doc()), -1);
+  EXPECT_EQ(page.read_total, page.bytes.size());  // every byte once, none again
+  EXPECT_EQ(page.moving_seeks, 0);
+}
+
+TEST(FilterHtml, RunsOfTextBehaveLikeSingleCharacters) {
+  static const char* const letter_pattern[] = {"b", "X", nullptr};
+  static const char* const blank_skip[] = {" x", "y", nullptr};
+  struct RunCase {
+    Case c;
+    const char* end_marker;
+    const char* const* replacements;
+    const char* const* skips;
+    const char* wrap_text;
+    int wrap_width;
+    const FilterSettings* settings;
+  } cases[] = {
+      {{"end marker inside a word", "abcENDdef", "abc", 0, "def"}, "end", nullptr, nullptr, nullptr, 0,
+       &pagegrab_filter},
+      {{"pattern letters inside words", "abcb d", "aXcX d"}, nullptr, letter_pattern, nullptr, nullptr, 0,
+       &pagegrab_filter},
+      {{"skip text that begins with a blank", "a xzzy b", "ay b"}, nullptr, nullptr, blank_skip, nullptr,
+       0, &pagegrab_filter},
+      {{"wrap between long words", "aaaa bbbb c", "aaaa|bbbb|c"}, nullptr, nullptr, nullptr, "|", 3,
+       &pagegrab_filter},
+      {{"word longer than a 32-character window", std::string(100, 'w') + " v", std::string(100, 'w') + " v"},
+       nullptr, nullptr, nullptr, nullptr, 0, &tickerclip_filter},
+  };
+  for (const RunCase& r : cases) {
+    FilterCall call = body_doc();
+    call.end_marker = r.end_marker;
+    call.replacements = r.replacements;
+    call.skips = r.skips;
+    call.wrap_text = r.wrap_text;
+    call.wrap_width = r.wrap_width;
+    call.output_format = 2;
+    check(r.c, call, *r.settings);
   }
 }
 
