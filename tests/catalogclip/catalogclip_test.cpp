@@ -2,6 +2,7 @@
 // new and updated software laid out as the catalogue lays it out, in both output formats.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -254,15 +255,21 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
+// A radio index that names neither format (only a hand-edited params.in has one) counts
+// as the first format.
 TEST_F(Catalogclip, DocMarkupFormat) {
-  support::RunResult result = run_task({});
-  EXPECT_EQ(result.err, progress);
-  EXPECT_EQ(result.out, "");
-  std::string text = file("gearout.tmp");
-  EXPECT_EQ(text, address_line + markup_title + markup_lists);
-  EXPECT_EQ(occurrences(text, "<BOOKMARK"), 2u);
-  EXPECT_EQ(occurrences(text, "#"), 0u);
-  EXPECT_EQ(file("status.out"), "MAKEDOC gearout.tmp \"New on PalmGear\" /t\r\nDONE\r\n");
+  for (int format : {0, 5}) {
+    Choices choices;
+    choices.format = format;
+    support::RunResult result = run_task(choices);
+    EXPECT_EQ(result.err, progress);
+    EXPECT_EQ(result.out, "");
+    std::string text = file("gearout.tmp");
+    EXPECT_EQ(text, address_line + markup_title + markup_lists) << format;
+    EXPECT_EQ(occurrences(text, "<BOOKMARK"), 2u);
+    EXPECT_EQ(occurrences(text, "#"), 0u);
+    EXPECT_EQ(file("status.out"), "MAKEDOC gearout.tmp \"New on PalmGear\" /t\r\nDONE\r\n");
+  }
 }
 
 // With date and time the name is cut to 31 characters, in the middle of the time.
@@ -337,6 +344,17 @@ TEST_F(Catalogclip, MissingPageStillAsksForTheBuild) {
   support::RunResult result = run("-r0");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(file("gearout.tmp"), "earlier text");
+  EXPECT_EQ(file("status.out"), "MAKEDOC gearout.tmp \"New on PalmGear\" /t\r\nDONE\r\n");
+}
+
+// A document that cannot be written (here a folder of that name) gets no text; the build
+// line still goes out.
+TEST_F(Catalogclip, UnwritableDocumentStillAsksForTheBuild) {
+  put("params.in", params_in({}));
+  put("gearin.tmp", catalog_page);
+  ASSERT_TRUE(std::filesystem::create_directory(directory_.file("gearout.tmp")));
+  support::RunResult result = run("-r0");
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(file("status.out"), "MAKEDOC gearout.tmp \"New on PalmGear\" /t\r\nDONE\r\n");
 }
 

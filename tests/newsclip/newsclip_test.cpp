@@ -2,6 +2,7 @@
 // page with navigation bars and shopping-cart forms, in both output formats.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,12 +193,17 @@ const std::string markup_body =
 const std::string plain_body = body_start + "New This Week\r\n\r\n\r\n" + paragraph + plain_rule +
                                "\xA9 2006 Quorvane\r\n\r\n<\x8D>";
 
+// A radio index that names neither format counts as the first format.
 TEST_F(Newsclip, DocMarkupFormat) {
-  support::RunResult result = run_task({});
-  EXPECT_EQ(result.err, progress);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(file("quorout.tmp"), address_line + markup_title + markup_body);
-  EXPECT_EQ(file("status.out"), "MAKEDOC quorout.tmp \"Quorvane News\" /t\r\nDONE\r\n");
+  for (int format : {0, 2}) {
+    Choices choices;
+    choices.format = format;
+    support::RunResult result = run_task(choices);
+    EXPECT_EQ(result.err, progress);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(file("quorout.tmp"), address_line + markup_title + markup_body) << format;
+    EXPECT_EQ(file("status.out"), "MAKEDOC quorout.tmp \"Quorvane News\" /t\r\nDONE\r\n");
+  }
 }
 
 // With date and time the name fills the 31 characters exactly.
@@ -275,6 +281,17 @@ TEST_F(Newsclip, MissingPageStillAsksForTheBuild) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(file("quorout.tmp"), "earlier text");
   EXPECT_EQ(file("status.out"), "MAKEDOC quorout.tmp \"Quorvane News\"\r\nDONE\r\n");
+}
+
+// A document that cannot be written (here a folder of that name) gets no text; the build
+// line still goes out.
+TEST_F(Newsclip, UnwritableDocumentStillAsksForTheBuild) {
+  put("params.in", params_in({}));
+  put("quorin.tmp", news_page);
+  ASSERT_TRUE(std::filesystem::create_directory(directory_.file("quorout.tmp")));
+  support::RunResult result = run("-r0");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(file("status.out"), "MAKEDOC quorout.tmp \"Quorvane News\" /t\r\nDONE\r\n");
 }
 
 }  // namespace
