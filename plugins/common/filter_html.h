@@ -28,8 +28,10 @@ struct FilterCall {
 
 // Filters `input` from its position into `output` at its position. Returns 0 when an
 // end marker stopped it (input just after the marker) or -1 when the input ran out.
-// `recorder` (null: no link recording) is used only when the settings allow links;
-// its state persists across calls. The page is read once through the scan window.
+// `recorder` (null: no link recording) is used only when the settings allow links and
+// its link list is open; its state persists across calls, but a link still open when
+// the call ends is closed then, so the link markup is never left cut. The page is read
+// once through the scan window. A three-digit reference above 255 is written as "?".
 int filter_html(std::FILE* input, std::FILE* output, const FilterCall& call,
                 const FilterSettings& settings = pagegrab_filter,
                 LinkRecorder* recorder = nullptr);

@@ -273,6 +273,8 @@ void set_base_address(LinkRecorder& recorder, std::string_view page_address, std
     int first = std::fgetc(page);
     bool quoted = first == '"' || first == '\'';
     if (!quoted && first != EOF) std::ungetc(first, page);
+    // An unquoted value also ends at the tag's ">", so "<base href=http://h/d/>" gives
+    // "http://h/d/" and not an address with the bracket in it.
     for (int c; value.size() < base_value_limit && (c = std::fgetc(page)) != EOF;) {
       if (quoted ? c == first : (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>')) break;
       value += static_cast<char>(c);
