@@ -1,0 +1,61 @@
+// Values put into a form: text areas, choices by caption or index, boxes, labels.
+#include "host/form_values.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+plugin::Form sample_form() {
+  return {"[ Task ]",
+          {
+              plugin::text_area_control(300, 50, 40, {"http://[ default ]"}, "Download URLs or Paths"),
+              plugin::text_control(250, 32, "", "occurance of"),
+              plugin::text_control(250, 32, "", "   occurance of"),
+              plugin::radio_control(0, {"Pelagra", "Generic Doc", "0"}, "Output Format"),
+              plugin::checkbox_control({0, 1}, {"Add Date to Name", "Add Time to Name"}, "Options"),
+              plugin::text_control(100, 20, "", "Rate=Value"),
+          }};
+}
+
+TEST(FormValues, TextAreasTakeLinesFromEverySetting) {
+  plugin::Form form = sample_form();
+  std::set<const plugin::Control*> set_areas;
+  std::string problem;
+  ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://a\nhttp://b", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://c", set_areas, problem));
+  EXPECT_EQ(form.controls[0].lines, (std::vector<std::string>{"http://a", "http://b", "http://c"}));
+  EXPECT_EQ(plugin::control_header(form.controls[0]), "TEXTAREA 4 300 50 40");
+  EXPECT_FALSE(apply_setting(form, "Download URLs or Paths=" + std::string(20, 'x'), set_areas, problem));
+  EXPECT_EQ(problem, "\"Download URLs or Paths\" takes at most 40 characters");
+}
+
+TEST(FormValues, LabelsMatchExactlyFirstThenWithoutBlanks) {
+  plugin::Form form = sample_form();
+  std::set<const plugin::Control*> set_areas;
+  std::string problem;
+  ASSERT_TRUE(apply_setting(form, "occurance of=<b>", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "   occurance of=</b>", set_areas, problem));
+  EXPECT_EQ(form.controls[1].value(), "<b>");
+  EXPECT_EQ(form.controls[2].value(), "</b>");
+  ASSERT_TRUE(apply_setting(form, "Output Format =Generic Doc", set_areas, problem));
+  EXPECT_EQ(form.controls[3].selected(), 1);
+  ASSERT_TRUE(apply_setting(form, "Rate=Value=3", set_areas, problem)) << problem;
+  EXPECT_EQ(form.controls[5].value(), "3");
+}
+
+TEST(FormValues, ChoicesByCaptionBeforeIndexAndBoxesByCaption) {
+  plugin::Form form = sample_form();
+  std::set<const plugin::Control*> set_areas;
+  std::string problem;
+  ASSERT_TRUE(apply_setting(form, "Output Format=0", set_areas, problem));
+  EXPECT_EQ(form.controls[3].selected(), 2);  // the caption "0", the third choice
+  ASSERT_TRUE(apply_setting(form, "Output Format=1", set_areas, problem));
+  EXPECT_EQ(form.controls[3].selected(), 1);
+  ASSERT_TRUE(apply_setting(form, "Add Date to Name=1", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "Add Time to Name=0", set_areas, problem));
+  EXPECT_EQ(plugin::control_header(form.controls[4]), "CHECKBOX 3 1 0");
+}
+
+}  // namespace
+}  // namespace host
