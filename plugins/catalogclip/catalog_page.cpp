@@ -57,6 +57,9 @@ namespace {
 constexpr const char* plain_rule =
     "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
 
+// Tables below are indexed by output format: doc markup first, generic doc second.
+int format_index(int output_format) { return output_format == generic_doc_format ? 1 : 0; }
+
 // The decoration arguments of a filter call.
 struct Decorations {
   const char* rule_text;
@@ -67,7 +70,7 @@ struct Decorations {
   const char* wrap_text;
 };
 
-// Indexed by output format. The title is wrapped after 20 characters into further
+// The title is wrapped after 20 characters into further
 // heading tags (or lines); list headings are centred and continued after 60.
 const Decorations title_decorations[] = {
     {"", "", "", "", 20, "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\""},
@@ -104,10 +107,8 @@ const Headings& headings(int output_format) {
       std::string("\r\n") + plain_rule + "\x8D" "UPDATED SOFTWARE",
       std::string("\r\n") + plain_rule + "<\x8D>\r\n",
   };
-  return output_format == generic_doc_format ? plain : markup;
+  return format_index(output_format) == 1 ? plain : markup;
 }
-
-int format_index(int output_format) { return output_format == generic_doc_format ? 1 : 0; }
 
 void write_bytes(std::FILE* file, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -129,7 +130,8 @@ plugin::FilterCall filter_call(const Decorations& decorations) {
 
 const int window = plugin::catalogclip_filter.window_size;
 
-void find(std::FILE* page, const char* marker) {
+// The first occurrence of `marker`; when there is none the page stays where it was.
+void find_marker(std::FILE* page, const char* marker) {
   plugin::find_occurrence(page, marker, 1, false, window);
 }
 
@@ -162,20 +164,20 @@ bool clip_catalog_page(const plugin::Workspace& workspace, const CatalogSettings
 
   err << "Scanning title\n" << std::flush;
   if (settings.include_title) {
-    find(page.get(), "<TITLE");
-    find(page.get(), ">");
+    find_marker(page.get(), "<TITLE");
+    find_marker(page.get(), ">");
     write_bytes(text.get(), around.title_start);
     plugin::filter_html(page.get(), text.get(), title_filter_call(format), filter);
     write_bytes(text.get(), around.title_end);
   }
 
   err << "Scanning body\n" << std::flush;
-  find(page.get(), "NEW SOFTWARE");
-  find(page.get(), "<div class=\"list_full\">");
+  find_marker(page.get(), "NEW SOFTWARE");
+  find_marker(page.get(), "<div class=\"list_full\">");
   write_bytes(text.get(), around.new_software);
   plugin::filter_html(page.get(), text.get(), list_filter_call(format, "UPDATED SOFTWARE"), filter);
 
-  find(page.get(), "<div class=\"list_full\">");
+  find_marker(page.get(), "<div class=\"list_full\">");
   write_bytes(text.get(), around.updated_software);
   plugin::filter_html(page.get(), text.get(), list_filter_call(format, "<div id=\"nav_bottom\">"),
                       filter);
