@@ -255,7 +255,7 @@ class Filter {
         layout_(settings.header_row_layout && call.output_format != 2),
         wrap_text_(call.wrap_text),
         count_(call.count) {
-    build_first_bytes();
+    prepare_tables();
   }
 
   int run();
@@ -299,7 +299,7 @@ class Filter {
   void layout_cell_close();
   void layout_row_close();
 
-  void build_first_bytes();
+  void prepare_tables();
   void start_stretch(std::string_view until) {
     skip_until_ = until;
     const unsigned char first = static_cast<unsigned char>(lower(static_cast<unsigned char>(until[0])));
@@ -323,7 +323,7 @@ class Filter {
   LinkRecorder* recorder_;
   bool layout_;
 
-  int line_length_ = 0;
+  long line_length_ = 0;  // long: a page may hold one very long line
   int break_run_ = 0;
   bool blank_ = false;
   int cell_count_ = 0;
@@ -360,7 +360,7 @@ class Filter {
   int write_position_ = -1;
 };
 
-void Filter::build_first_bytes() {
+void Filter::prepare_tables() {
   end_marker_ = text_of(call_.end_marker);
   for (const char* const* entry = call_.end_markers; entry && *entry; ++entry) {
     if (**entry) end_markers_.emplace_back(*entry);
@@ -624,7 +624,7 @@ void Filter::write_run() {
   }
   if (length == 0) return;
   out_.write(text.substr(0, length));
-  line_length_ += static_cast<int>(length);
+  line_length_ += static_cast<long>(length);
   consume(static_cast<int>(length));
 }
 
@@ -898,7 +898,7 @@ void Filter::anchor_start() {
   if (links_only) out_.move_to(recorder_->links_only_position);
   if (links_only || (line_length_ > 0 && recorder_->settings.output_format == 0)) out_.put('\n');
   out_.write(texts.opening);
-  line_length_ += static_cast<int>(texts.opening.size());
+  line_length_ += static_cast<long>(texts.opening.size());
   if (links_only) recorder_->links_only_position = out_.position();
   recorder_->link_start = out_.position();
   recorder_->link_open = true;
@@ -916,7 +916,7 @@ void Filter::anchor_end() {
   }
   recorder_->link_open = false;
   out_.write(recorder_->closing_text);
-  line_length_ += static_cast<int>(recorder_->closing_text.size());
+  line_length_ += static_cast<long>(recorder_->closing_text.size());
   if (recorder_->settings.links_only) {
     recorder_->links_only_position = out_.position();
     heading_ = false;
