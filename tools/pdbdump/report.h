@@ -26,9 +26,10 @@ struct Node {
   static Node record();
 
   Node& add(std::string_view name, Node value);  // record: appends a field, returns it
-  Node& add(std::string_view name, std::string_view value) { return add(name, of_text(value)); }
-  Node& add(std::string_view name, const char* value) { return add(name, of_text(value)); }
-  Node& add(std::string_view name, std::int64_t value) { return add(name, of_number(value)); }
+  // (defined below Field, which must be complete where a Node is destroyed)
+  Node& add(std::string_view name, std::string_view value);
+  Node& add(std::string_view name, const char* value);
+  Node& add(std::string_view name, std::int64_t value);
   Node& push(Node value);  // list: appends an item, returns it
 };
 
@@ -36,6 +37,10 @@ struct Field {
   std::string name;
   Node value;
 };
+
+inline Node& Node::add(std::string_view name, std::string_view value) { return add(name, of_text(value)); }
+inline Node& Node::add(std::string_view name, const char* value) { return add(name, of_text(value)); }
+inline Node& Node::add(std::string_view name, std::int64_t value) { return add(name, of_number(value)); }
 
 // Bytes shown in double quotes, with \t, \r, \n, \" , \\ and \xHH for other control bytes
 // and bytes above 126.
