@@ -1,0 +1,13 @@
+// Hookin [/uo] <arguments>: installs or removes a HotSync conduit.
+#include <string>
+#include <vector>
+
+#include "conduit/hookin/hookin.h"
+#include "conduit/hookin/syncreg_link.h"
+
+int main(int argc, char** argv) {
+  hookin::SyncregCalls calls;
+  if (!hookin::resolve_syncreg(calls)) return hookin::argument_error_status;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  return hookin::run_hookin(arguments, calls);
+}
