@@ -248,6 +248,59 @@ TEST(PluginTasks, ASavedTaskRunsAgain) {
   EXPECT_EQ(read.creator, "REAd");
 }
 
+// The site clippers fetch from their services' fixed hosts; --connect-to sends every
+// connection to the local server instead.
+TEST(PluginTasks, SiteClippersBuildDocDatabasesFromTheirServicesPages) {
+  struct Case {
+    const char* plugin;
+    std::vector<std::string> settings;
+    std::string request;      // the request target the plug-in's address gives
+    const char* work_file;    // what the plug-in hands to MAKEDOC
+    std::string name;         // the database name
+  };
+  const Case cases[] = {
+      {"routeclip",
+       {"Start Address=12 Main St & 1st Ave", "Start City=Springfield", "Start State=IL",
+        "Start Zip=62701", "End Address=1 Lake Rd", "End City=Chicago", "End State=IL",
+        "End Zip=60601"},
+       "/directions/main.adp?go=1&1y=US&1a=12+Main+St+%26+1st+Ave&1c=Springfield&1s=IL&1z=62701"
+       "&2y=US&2a=1+Lake+Rd&2c=Chicago&2s=IL&2z=60601",
+       "driveout.tmp", "Driving Directions"},
+      {"skyclip", {"5-Digit Zip Code=10001"}, "/outlook/homeandgarden/home/local/10001",
+       "wthrout.tmp", "Weather for 10001"},
+      {"catalogclip", {}, "/index.cfm?fuseaction=software.newupdated", "gearout.tmp",
+       "New on PalmGear"},
+      {"newsclip", {}, "/softhome.htm", "quorout.tmp", "Quorvane News"},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    PageServer server({{c.request.substr(0, c.request.find('?')),
+                        Page{"<html><head><title>Service Page</title></head><body><p>Today's "
+                             "text.</p></body></html>"}}});
+    std::vector<std::string> extra = {"--connect-to", "::127.0.0.1:" + std::to_string(server.port())};
+    for (const std::string& setting : c.settings) extra.insert(extra.end(), {"--set", setting});
+    TaskRun run = run_task(dir, c.plugin, extra);
+    EXPECT_EQ(run.result.exit_status, 0) << c.plugin << ": " << run.result.err;
+    EXPECT_EQ(server.requests(), std::vector<std::string>{c.request}) << c.plugin;
+    std::string file_name = c.name;
+    for (char& character : file_name)
+      if (character == ' ') character = '_';
+    std::string database_path = run.out + "/" + file_name + ".pdb";
+    EXPECT_EQ(run.result.out, database_path + "\n") << c.plugin;
+    DatabaseFile database = read_database(database_path);
+    ASSERT_TRUE(database.readable) << c.plugin;
+    EXPECT_EQ(database.name, c.name);
+    EXPECT_EQ(database.creator, "PlGr") << c.plugin;
+    std::string problem;
+    EXPECT_EQ(doc_text(database, problem),
+              text_mode_read(support::read_file(run.work + "/" + c.work_file)))
+        << c.plugin;
+    EXPECT_EQ(support::read_file(database_path),
+              built_by_program(PROGRAM_TEXTPRESS, run.work + "/" + c.work_file, {c.name, "/t"}))
+        << c.plugin;
+  }
+}
+
 TEST(TaskRefusals, AFailedFetchShowsThePluginsErrorLine) {
   support::TempDir dir;
   PageServer server(garden_pages());
