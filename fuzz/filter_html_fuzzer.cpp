@@ -1,0 +1,110 @@
+// filter_html over any page, in the page clipper's build (link recording on, with a link
+// list file and the page's base address) and in each site clipper's build with tables
+// shaped like that clipper's: end markers, replacements that grow and shrink the text,
+// and skips. The first two bytes choose the build and the call; the rest is the page.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "plugins/common/filter_html.h"
+#include "plugins/common/filter_settings.h"
+#include "plugins/common/link_recorder.h"
+
+namespace {
+
+const char* const no_entries[] = {nullptr};
+
+const char* const quotes_end_markers[] = {"Download to Spreadsheet", nullptr};
+const char* const quotes_replacements[] = {"\x07", "", ">, <", "><", ">Chart<", "><", nullptr};
+
+const char* const directions_replacements[] = {">Map<", "><", "<td", "<--", "&nbsp<", " <",
+                                               "revise", "<p>", nullptr};
+
+const char* const weather_end_markers[] = {"Get more forecasts:", "<!-- insert", nullptr};
+const char* const weather_skips[] = {"<a ", "</a>", "id=\"locallinker\">", "</TABLE", nullptr};
+const char* const weather_replacements[] = {"Feels Like<BR>", "", "&gt;", "",
+                                            "<TD colspan=\"2\"", "<nuke", nullptr};
+
+const char* const catalog_replacements[] = {"<div class=\"order\">", "<p>",
+                                            "<div class=\"title\">", "- ",
+                                            "| Downloads: ", "<BR>Downloads: ",
+                                            "center\">1<", "\"><HRULE><HEADER TEXT=\"1\"><", nullptr};
+const char* const catalog_skips[] = {"<td nowrap", "</td>", "<td align=left", "</td>", nullptr};
+
+const char* const news_end_markers[] = {"<!-- end news", nullptr};
+const char* const news_replacements[] = {"<font", "<--", "<p><p>", "<p>", nullptr};
+const char* const news_skips[] = {"<script", "</script>", nullptr};
+
+struct SiteBuild {
+  const plugin::FilterSettings* settings;
+  const char* const* end_markers;
+  const char* const* replacements;
+  const char* const* skips;
+};
+
+const SiteBuild builds[] = {
+    {&plugin::pagegrab_filter, nullptr, nullptr, nullptr},
+    {&plugin::routeclip_filter, no_entries, directions_replacements, no_entries},
+    {&plugin::catalogclip_filter, no_entries, catalog_replacements, catalog_skips},
+    {&plugin::tickerclip_filter, quotes_end_markers, quotes_replacements, no_entries},
+    {&plugin::newsclip_filter, news_end_markers, news_replacements, news_skips},
+    {&plugin::skyclip_filter, weather_end_markers, weather_replacements, weather_skips},
+};
+constexpr std::size_t build_count = sizeof builds / sizeof builds[0];
+
+const char* const end_marker_choices[] = {nullptr, "", "</TITLE", "</body>", "<!--end-->"};
+
+plugin::FilterCall call_for(const SiteBuild& build, std::uint8_t choice, std::uint8_t detail) {
+  bool doc_markup = (choice & 0x08) == 0;
+  plugin::FilterCall call;
+  call.end_marker = end_marker_choices[(choice >> 4) % 5];
+  call.count = (detail & 0x03) + ((detail & 0x04) ? -1 : 0);
+  call.rule_text = doc_markup ? "<HRULE>" : "     \x97\x97\x97\x97\x97\r\n";
+  call.heading_start = doc_markup ? "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"" : "";
+  call.heading_end = doc_markup ? "\">" : "\r\n";
+  call.heading_continuation = doc_markup ? "\">\r\n<HEADER STYLE=UNDERLINED TEXT=\"" : "";
+  call.wrap_width = (detail & 0x08) ? 20 : (doc_markup ? 60 : 10000);
+  call.wrap_text = (detail & 0x10) ? "\r\n" : nullptr;
+  call.end_markers = build.end_markers;
+  call.replacements = build.replacements;
+  call.skips = build.skips;
+  call.output_format = doc_markup ? 0 : ((choice & 0x80) ? 2 : 1);
+  return call;
+}
+
+plugin::LinkSettings link_settings(std::uint8_t detail, int output_format) {
+  plugin::LinkSettings settings;
+  settings.links_from_text = (detail & 0x20) == 0;
+  settings.links_from_images = (detail & 0x40) != 0;
+  settings.skip_off_domain = (detail & 0x80) != 0;
+  settings.skip_non_html = (detail & 0x01) != 0;
+  settings.links_only = (detail & 0x02) != 0;
+  settings.output_format = output_format == 0 ? 0 : 1;
+  return settings;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::ScratchFile page, output, link_list;
+  fuzz::InputBytes input(data, size);
+  std::uint8_t choice = input.take();
+  std::uint8_t detail = input.take();
+  const SiteBuild& build = builds[(choice & 0x07) % build_count];
+  plugin::FilterCall call = call_for(build, choice, detail);
+
+  std::FILE* page_stream = page.holding(input.rest());
+  std::FILE* output_stream = output.empty();
+  plugin::LinkRecorder recorder;
+  recorder.link_list = link_list.empty();
+  recorder.settings = link_settings(detail, call.output_format);
+  // Reads a <BASE href= from the page, then rewinds it.
+  plugin::set_base_address(recorder, "www.example.org/news/today.htm", page_stream);
+
+  // Two calls, as the page clipper filters its title and then its body: the recorder's
+  // state carries over from one to the next.
+  plugin::filter_html(page_stream, output_stream, call, *build.settings, &recorder);
+  call.end_marker = nullptr;
+  plugin::filter_html(page_stream, output_stream, call, *build.settings, &recorder);
+  return 0;
+}

@@ -1,0 +1,39 @@
+// The database inspector on any database file: the file checked and read, then every
+// view (header, doc text, folio objects, restaurant entries) built and written both for
+// people and as JSON, whatever the database's type says.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "tools/pdbdump/views.h"
+
+namespace {
+
+void write_both(const pdbdump::Node& node) {
+  pdbdump::write_readable(fuzz::null_ostream(), node);
+  pdbdump::write_json(fuzz::null_ostream(), node);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  pdbdump::Database database;
+  std::string fault;
+  if (!pdbdump::read_database(std::string(reinterpret_cast<const char*>(data), size), database, fault)) return 0;
+  write_both(pdbdump::header_view(database));
+
+  // Each view once as the file says, once as another kind (its check must refuse it or
+  // cope with whatever the records hold).
+  const char* const types[] = {"TEXt", "Info", "Data"};
+  std::string own_type = database.type;
+  for (const char* type : types) {
+    database.type = own_type == type ? own_type : std::string(type);
+    pdbdump::DocText doc;
+    if (pdbdump::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
+    pdbdump::Node view;
+    if (pdbdump::folio_view(database, view, fault)) write_both(view);
+    if (pdbdump::guide_view(database, view, fault)) write_both(view);
+  }
+  return 0;
+}
