@@ -215,6 +215,29 @@ TEST(HookinInstall, LoadOrder) {
   EXPECT_EQ(removal.err, syncreg_box("Error: CondMgr.dll not included with installer!\n"));
 }
 
+TEST(HookinInstall, SupportCondMgrThatIsNoConduitManager) {
+  struct BadCase {
+    const char* what;
+    std::string library;  // bytes of the support folder's CondMgr.dll
+    std::string message;
+  };
+  const std::vector<BadCase> cases = {
+      {"a library without the entry points", support::read_file(STANDIN_HSAPI), "Error: invalid CondMgr.dll!\n"},
+      {"not a library", "not a library", "Error: CondMgr.dll not included with installer!\n"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desktop desktop;
+    support::write_file(desktop.support_dir + "/CondMgr.dll", c.library);
+    for (const auto& arguments : {desktop.install_arguments(), std::vector<std::string>{"/u", desktop.support_dir, "memo"}}) {
+      auto result = hookin(arguments);
+      EXPECT_EQ(result.exit_status, 0);
+      EXPECT_EQ(result.err, syncreg_box(c.message));
+    }
+    EXPECT_FALSE(support::exists(desktop.hotsync_dir + "/calls.log"));
+  }
+}
+
 TEST(HookinInstall, HotSyncApiInNeitherFolder) {
   Desktop desktop;
   std::filesystem::remove(desktop.support_dir + "/HsApi.dll");
