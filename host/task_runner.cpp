@@ -2,6 +2,7 @@
 #include "host/task_runner.h"
 
 #include <map>
+#include <streambuf>
 
 #include "host/builds.h"
 #include "host/command_script.h"
@@ -15,15 +16,46 @@ namespace {
 
 constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char* const return_modes[] = {"-r0", "-r1"};
+constexpr std::uint64_t counter_step = 16 * 1024;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+std::string printable(std::string text) {
+  for (char& character : text)
+    if ((static_cast<unsigned char>(character) < 0x20) || character == 0x7F) character = '?';
+  return text;
+}
+
 enum class Outcome { next_command, start_again, done, failed };
+
+// Progress text carries addresses, messages and names from scripts, which pages steer:
+// control characters (terminal escapes among them) are shown as "?".
+class PrintableBuffer : public std::streambuf {
+ public:
+  explicit PrintableBuffer(std::ostream& target) : target_(target) {}
+
+ protected:
+  int overflow(int character) override {
+    if (character == traits_type::eof()) return traits_type::not_eof(character);
+    unsigned char byte = static_cast<unsigned char>(character);
+    if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) byte = '?';
+    target_.put(static_cast<char>(byte));
+    return character;
+  }
+  int sync() override {
+    target_.flush();
+    return 0;
+  }
+
+ private:
+  std::ostream& target_;
+};
 
 struct TaskState {
   const Task& task;
   std::ostream& out;
-  std::ostream& progress;
+  std::ostream& progress;  // through PrintableBuffer
+  std::ostream& terminal;  // the progress stream itself, for the byte counter's redraws
   int returns = 0;
   bool fetched_from_web = false;  // an earlier round fetched over the network
   bool round_fetched_from_web = false;
@@ -64,13 +96,20 @@ Outcome fetch_command(TaskState& state, const Command& command) {
   std::string what = "Fetching " + command.source + " into " + command.file;
   FetchProgress counter;
   if (state.task.terminal) {
-    counter = [&state, &what](std::uint64_t bytes) {
-      state.progress << "\r\033[K" << what << ": " << bytes << " bytes" << std::flush;
+    // Redrawn every 16 KiB, so a fast transfer does not flood the terminal.
+    counter = [&state, &what, next = std::uint64_t(0)](std::uint64_t bytes) mutable {
+      if (bytes < next) return;
+      next = bytes + counter_step;
+      state.progress << std::flush;
+      state.terminal << "\r\033[K" << printable(what) << ": " << bytes << " bytes" << std::flush;
     };
     state.progress << what << std::flush;
   }
   FetchResult fetched = fetch(command.source, *result, state.task.fetch, counter);
-  if (state.task.terminal) state.progress << "\r\033[K";
+  if (state.task.terminal) {
+    state.progress << std::flush;
+    state.terminal << "\r\033[K";
+  }
   if (!fetched.ok) {
     state.progress << what << ": failed\n";
     fail(state, "could not fetch " + command.source + ": " + fetched.message);
@@ -209,7 +248,9 @@ Outcome run_round(TaskState& state, const std::string& mode) {
 }  // namespace
 
 int run_task(const Task& task, std::ostream& out, std::ostream& progress) {
-  TaskState state{task, out, progress};
+  PrintableBuffer printable_buffer(progress);
+  std::ostream printable_progress(&printable_buffer);
+  TaskState state{task, out, printable_progress, progress};
   plugin::Workspace workspace{task.work_folder};
   if (!platform::write_text_file(workspace.params_path(), plugin::write_form(task.form))) {
     fail(state, "cannot write " + workspace.params_path());

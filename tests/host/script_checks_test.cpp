@@ -62,6 +62,9 @@ TEST(ScriptChecks, FaultyAnswersEndTheTaskWithAMessage) {
       {{{"-s", "MESSAGE Working...\n"}},
        "Starting standin -s\nWorking...\ncliphost: standin -s: the script ends without RETURN "
        "or DONE\n"},
+      {{{"-s", "MESSAGE \x1b]0;title\x07\x1b[2J\x7f\n"}},
+       "Starting standin -s\n?]0;title??[2J?\ncliphost: standin -s: the script ends without "
+       "RETURN or DONE\n"},
       {{{"-s", "RETURN\n"}, {"-r0", "RETURN\n"}, {"-r1", "RETURN\n"}},
        "Starting standin -s\nStarting standin -r0\nStarting standin -r1\n"
        "cliphost: standin asked to be started again a third time\n"},
