@@ -7,6 +7,7 @@
 #include "plugins/catalogclip/texts.h"
 #include "plugins/catalogclip/work_files.h"
 #include "plugins/common/scan_window.h"
+#include "plugins/common/site_decorations.h"
 
 namespace catalogclip {
 
@@ -53,33 +54,19 @@ const char* const page_skips[] = {
 
 namespace {
 
-// Five blanks, twenty 0x97 dashes and a line end: the rule of the generic doc.
-constexpr const char* plain_rule =
-    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
-
 // Tables below are indexed by output format: doc markup first, generic doc second.
 int format_index(int output_format) { return output_format == generic_doc_format ? 1 : 0; }
 
-// The decoration arguments of a filter call.
-struct Decorations {
-  const char* rule_text;
-  const char* heading_start;
-  const char* heading_end;
-  const char* heading_continuation;
-  int wrap_width;
-  const char* wrap_text;
-};
-
 // The title is wrapped after 20 characters into further
 // heading tags (or lines); list headings are centred and continued after 60.
-const Decorations title_decorations[] = {
+const plugin::FilterDecorations title_decorations[] = {
     {"", "", "", "", 20, "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\""},
     {"", "", "", "", 20, "\r\n"},
 };
-const Decorations list_decorations[] = {
+const plugin::FilterDecorations list_decorations[] = {
     {"<HRULE>", "<HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"", "\">",
      "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER TEXT=\"", 60, nullptr},
-    {plain_rule, "", "\r\n", "", 10000, nullptr},
+    {plugin::generic_doc_rule, "", "\r\n", "", 10000, nullptr},
 };
 
 // What the plug-in writes itself around the title and the lists. The generic doc marks
@@ -103,9 +90,9 @@ const Headings& headings(int output_format) {
   static const Headings plain{
       "\r\n",
       "",
-      std::string("\r\n") + plain_rule + "\x8D" "NEW SOFTWARE",
-      std::string("\r\n") + plain_rule + "\x8D" "UPDATED SOFTWARE",
-      std::string("\r\n") + plain_rule + "<\x8D>\r\n",
+      std::string("\r\n") + plugin::generic_doc_rule + "\x8D" "NEW SOFTWARE",
+      std::string("\r\n") + plugin::generic_doc_rule + "\x8D" "UPDATED SOFTWARE",
+      std::string("\r\n") + plugin::generic_doc_rule + "<\x8D>\r\n",
   };
   return format_index(output_format) == 1 ? plain : markup;
 }
@@ -114,18 +101,8 @@ void write_bytes(std::FILE* file, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), file);
 }
 
-plugin::FilterCall filter_call(const Decorations& decorations) {
-  plugin::FilterCall call;
-  call.rule_text = decorations.rule_text;
-  call.heading_start = decorations.heading_start;
-  call.heading_end = decorations.heading_end;
-  call.heading_continuation = decorations.heading_continuation;
-  call.wrap_width = decorations.wrap_width;
-  call.wrap_text = decorations.wrap_text;
-  call.end_markers = page_end_markers;
-  call.replacements = page_replacements;
-  call.skips = page_skips;
-  return call;
+plugin::FilterCall filter_call(const plugin::FilterDecorations& decorations) {
+  return plugin::decorated_call(decorations, page_end_markers, page_replacements, page_skips);
 }
 
 const int window = plugin::catalogclip_filter.window_size;

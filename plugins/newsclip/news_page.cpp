@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "plugins/common/scan_window.h"
+#include "plugins/common/site_decorations.h"
 #include "plugins/newsclip/texts.h"
 #include "plugins/newsclip/work_files.h"
 
@@ -23,30 +24,16 @@ const char* const page_skips[] = {
 
 namespace {
 
-// Five blanks, twenty 0x97 dashes and a line end: the rule of the generic doc.
-constexpr const char* plain_rule =
-    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
-
-// The decoration arguments of a filter call.
-struct Decorations {
-  const char* rule_text;
-  const char* heading_start;
-  const char* heading_end;
-  const char* heading_continuation;
-  int wrap_width;
-  const char* wrap_text;
-};
-
 // Indexed by output format. The title is continued after 60 characters in a further
 // heading tag; the generic doc's title is never broken.
-const Decorations title_decorations[] = {
+const plugin::FilterDecorations title_decorations[] = {
     {"", "", "", "", 60, "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\""},
     {"", "", "", "", 10000, "\r\n"},
 };
-const Decorations body_decorations[] = {
+const plugin::FilterDecorations body_decorations[] = {
     {"<HRULE>", "<HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"", "\">",
      "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER TEXT=\"", 60, nullptr},
-    {plain_rule, "", "\r\n", "", 10000, nullptr},
+    {plugin::generic_doc_rule, "", "\r\n", "", 10000, nullptr},
 };
 
 // What the plug-in writes itself around the title and after the body. The generic doc
@@ -70,18 +57,8 @@ void write_bytes(std::FILE* file, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), file);
 }
 
-plugin::FilterCall filter_call(const Decorations& decorations) {
-  plugin::FilterCall call;
-  call.rule_text = decorations.rule_text;
-  call.heading_start = decorations.heading_start;
-  call.heading_end = decorations.heading_end;
-  call.heading_continuation = decorations.heading_continuation;
-  call.wrap_width = decorations.wrap_width;
-  call.wrap_text = decorations.wrap_text;
-  call.end_markers = page_end_markers;
-  call.replacements = page_replacements;
-  call.skips = page_skips;
-  return call;
+plugin::FilterCall filter_call(const plugin::FilterDecorations& decorations) {
+  return plugin::decorated_call(decorations, page_end_markers, page_replacements, page_skips);
 }
 
 }  // namespace

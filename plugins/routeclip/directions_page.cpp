@@ -2,6 +2,7 @@
 #include "plugins/routeclip/directions_page.h"
 
 #include "plugins/common/scan_window.h"
+#include "plugins/common/site_decorations.h"
 #include "plugins/routeclip/address_encoding.h"
 #include "plugins/routeclip/texts.h"
 
@@ -33,12 +34,6 @@ const char* const replacements[] = {
 
 const char* const no_skips[] = {nullptr};
 
-// Five blanks, twenty 0x97 dashes and a line end: the rule of the generic doc.
-constexpr const char* plain_rule =
-    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
-
-constexpr const char* markup_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-
 std::string markup_address_heading(const std::string& text) {
   return "<HEADER ALIGN=CENTER FONT=1 STYLE=UNDERLINED TEXT=\"" + text + "\">\r\n";
 }
@@ -50,26 +45,8 @@ void write_bytes(std::FILE* file, const std::string& bytes) {
 }  // namespace
 
 plugin::FilterCall directions_filter_call(int output_format) {
-  plugin::FilterCall call;
-  call.end_marker = nullptr;
-  call.count = 1;
-  if (output_format == doc_markup_format) {
-    call.rule_text = "<HRULE>";
-    call.heading_start = markup_heading_start;
-    call.heading_end = "\">";
-    call.heading_continuation = "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-    call.wrap_width = 60;
-  } else {
-    call.rule_text = plain_rule;
-    call.heading_start = "";
-    call.heading_end = "\r\n";
-    call.heading_continuation = "";
-    call.wrap_width = 10000;
-  }
-  call.wrap_text = nullptr;
-  call.end_markers = nullptr;
-  call.replacements = replacements;
-  call.skips = no_skips;
+  plugin::FilterCall call = plugin::decorated_call(plugin::site_page_decorations(output_format), nullptr,
+                                                   replacements, no_skips);
   call.output_format = output_format;
   return call;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "plugins/common/scan_window.h"
+#include "plugins/common/site_decorations.h"
 #include "plugins/skyclip/settings.h"
 #include "plugins/skyclip/work_files.h"
 
@@ -48,12 +49,6 @@ constexpr const char* conditions_end = "Scroll Down";
 // The search image and its tag's end come before the conditions.
 constexpr const char* conditions_markers[] = {"New Search", "<IMG SRC=", ">"};
 
-// Five blanks, twenty 0x97 dashes and a line end: the rule of the generic doc.
-constexpr const char* plain_rule =
-    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
-
-constexpr const char* markup_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-
 // The headings around the two pieces, per format. The generic doc's conditions heading
 // is these exact bytes: a line feed, 0xAC, "urrent Conditions" and a line feed.
 struct Headings {
@@ -83,26 +78,8 @@ void filter_piece(std::FILE* page, std::FILE* text, int output_format, const cha
 }  // namespace
 
 plugin::FilterCall weather_filter_call(int output_format) {
-  plugin::FilterCall call;
-  call.end_marker = nullptr;
-  call.count = 1;
-  if (output_format == doc_markup_format) {
-    call.rule_text = "<HRULE>";
-    call.heading_start = markup_heading_start;
-    call.heading_end = "\">";
-    call.heading_continuation = "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-    call.wrap_width = 60;
-  } else {
-    call.rule_text = plain_rule;
-    call.heading_start = "";
-    call.heading_end = "\r\n";
-    call.heading_continuation = "";
-    call.wrap_width = 10000;
-  }
-  call.wrap_text = nullptr;
-  call.end_markers = end_markers;
-  call.replacements = replacements;
-  call.skips = skips;
+  plugin::FilterCall call = plugin::decorated_call(plugin::site_page_decorations(output_format), end_markers,
+                                                   replacements, skips);
   call.output_format = output_format;
   return call;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plugins/common/scan_window.h"
+#include "plugins/common/site_decorations.h"
 #include "plugins/tickerclip/settings.h"
 #include "plugins/tickerclip/texts.h"
 #include "plugins/tickerclip/work_files.h"
@@ -37,12 +38,6 @@ const char* const replacements[] = {
 
 const char* const no_skips[] = {nullptr};
 
-// Five blanks, twenty 0x97 dashes and a line end: the rule of the plain formats.
-constexpr const char* plain_rule =
-    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
-
-constexpr const char* markup_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-
 std::string title(int output_format) {
   if (output_format == doc_markup_format)
     return "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Stock Quotes\">";
@@ -66,26 +61,8 @@ bool write_bytes(std::FILE* file, const std::string& bytes) {
 }  // namespace
 
 plugin::FilterCall quotes_filter_call(int output_format) {
-  plugin::FilterCall call;
-  call.end_marker = nullptr;
-  call.count = 1;
-  if (output_format == doc_markup_format) {
-    call.rule_text = "<HRULE>";
-    call.heading_start = markup_heading_start;
-    call.heading_end = "\">";
-    call.heading_continuation = "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-    call.wrap_width = 60;
-  } else {
-    call.rule_text = plain_rule;
-    call.heading_start = "";
-    call.heading_end = "\r\n";
-    call.heading_continuation = "";
-    call.wrap_width = 10000;
-  }
-  call.wrap_text = nullptr;
-  call.end_markers = end_markers;
-  call.replacements = replacements;
-  call.skips = no_skips;
+  plugin::FilterCall call = plugin::decorated_call(plugin::site_page_decorations(output_format), end_markers,
+                                                   replacements, no_skips);
   call.output_format = output_format;
   return call;
 }
