@@ -24,14 +24,14 @@ bool has_ending(const std::string& text, const std::string& ending) {
   return text.size() > 4 && ends_with_ignoring_case(text, ending);
 }
 
+// One answer line, read whole so a long answer never spills into the next one.
 std::string prompt(std::FILE* input, std::FILE* console, const char* question) {
   std::fputs(question, console);
   std::fflush(console);
-  char answer[256] = "";
-  if (!std::fgets(answer, sizeof answer, input)) return "";
-  std::string text = answer;
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
+  std::string answer;
+  for (int c = std::getc(input); c != EOF && c != '\n'; c = std::getc(input)) answer += static_cast<char>(c);
+  if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+  return answer;
 }
 
 // Header, record list and gap, laid out once the records are known. The name field

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/palm_database.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,27 +16,16 @@ const std::string banner =
     "   accompanying Bramblow for the 3Com PalmPilot.\n\n";
 const std::string closing = "Done.  Choose 'Quit' from the 'File' menu to exit.\n";
 
-std::string u16(unsigned value) { return {char(value >> 8), char(value & 0xFF)}; }
-std::string u32(unsigned value) { return u16(value >> 16) + u16(value & 0xFFFF); }
+using support::be16;
 
-// The database a list of records must give: header fields as the guide reads them,
-// then the record list, the gap and the records.
+// The database a list of records must give: the guide's type and creator, the name
+// followed by zeros.
 std::string expected_database(const std::string& name, const std::vector<std::string>& records) {
-  std::string bytes = name + std::string(32 - name.size(), '\0');
-  bytes += u16(0x0008) + u16(0) + u32(0x33B8BDA5) + u32(0x33B8BDA5) + u32(0x33B8BDA5) + u32(1) + u32(0) + u32(0);
-  bytes += "DataBrBw" + u32(0) + u32(0) + u16(static_cast<unsigned>(records.size()));
-  unsigned offset = 78 + 8 * static_cast<unsigned>(records.size()) + 2;
-  for (const std::string& record : records) {
-    bytes += u32(offset) + u32(0);
-    offset += static_cast<unsigned>(record.size());
-  }
-  bytes += u16(0);
-  for (const std::string& record : records) bytes += record;
-  return bytes;
+  return support::palm_database({support::zeroed_name_field(name), "Data", "BrBw", records});
 }
 
 std::string entry(unsigned types, unsigned attributes, const std::string& name, const std::string& description = "") {
-  return u16(types) + u16(attributes) + name + std::string(1, '\0') + description;
+  return be16(types) + be16(attributes) + name + std::string(1, '\0') + description;
 }
 
 std::string summary(int records, std::size_t size) {

@@ -5,30 +5,21 @@
 
 #include "builders/foliopress/folio_compiler.h"
 #include "builders/pdb/doc_decoder.h"
+#include "tests/support/palm_database.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tools/pdbdump/inspect.h"
 
 namespace {
 
-std::string u16(unsigned value) { return {char(value >> 8), char(value & 0xFF)}; }
-std::string u32(unsigned value) { return u16(value >> 16) + u16(value & 0xFFFF); }
+using support::be16;
+using support::be32;
 
-// A database with the given type and creator and records; `offsets` overrides the list.
+// A database named "Sample" with the given type, creator and records; `offsets` and
+// `count` override the record list.
 std::string database(const std::string& type, const std::string& creator, const std::vector<std::string>& records,
                      std::vector<unsigned> offsets = {}, int count = -1) {
-  std::string bytes = "Sample" + std::string(26, '\0');
-  bytes += u16(8) + u16(0) + u32(0x33B8BDA5) + u32(0x33B8BDA5) + u32(0x33B8BDA5) + u32(1) + u32(0) + u32(0);
-  bytes += type + creator + u32(0) + u32(0);
-  bytes += u16(count < 0 ? static_cast<unsigned>(records.size()) : static_cast<unsigned>(count));
-  unsigned offset = 78 + 8 * static_cast<unsigned>(records.size()) + 2;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    bytes += u32(i < offsets.size() ? offsets[i] : offset) + u32(0);
-    offset += static_cast<unsigned>(records[i].size());
-  }
-  bytes += u16(0);
-  for (const std::string& record : records) bytes += record;
-  return bytes;
+  return support::palm_database({support::zeroed_name_field("Sample"), type, creator, records, offsets, count});
 }
 
 struct Shown {
@@ -49,7 +40,7 @@ Shown show(const std::vector<std::string>& options, const std::string& bytes) {
   return {status, out.str(), message};
 }
 
-std::string doc_header(unsigned length, unsigned count) { return u16(2) + u16(0) + u32(length) + u16(count) + u16(4096) + u32(0); }
+std::string doc_header(unsigned length, unsigned count) { return be16(2) + be16(0) + be32(length) + be16(count) + be16(4096) + be32(0); }
 
 TEST(Pdbdump, HeaderAndRecordList) {
   Shown shown = show({}, database("Data", "BrBw", {"abc", "", "de"}));
@@ -116,13 +107,13 @@ TEST(Pdbdump, FaultsNameTheRecord) {
       {"literal run past the record", {"--text"}, database("TEXt", "REAd", {doc_header(3, 1), "\x08xy"}),
        "record 1: " + std::string(pdb::describe(pdb::DecodeResult::token_past_end))},
       {"folio chunk past the record", {"--objects"},
-       database("Info", "SkRt", {"TRES" + u32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" + u32(900)}),
+       database("Info", "SkRt", {"TRES" + be32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" + be32(900)}),
        "record 0: chunk TOFF of length 900 runs past the end of the record"},
       {"folio string past its chunk", {"--objects"},
-       database("Info", "SkRt", {"TRES" + u32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" + u32(2) + u16(7) +
-                                 "TDAT" + u32(2) + std::string("a\0", 2)}),
+       database("Info", "SkRt", {"TRES" + be32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" + be32(2) + be16(7) +
+                                 "TDAT" + be32(2) + std::string("a\0", 2)}),
        "record 0: string 0 at offset 7 runs past the TDAT chunk"},
-      {"guide entry without its NUL", {"--entries"}, database("Data", "BrBw", {u16(1) + u16(0) + "Diner"}),
+      {"guide entry without its NUL", {"--entries"}, database("Data", "BrBw", {be16(1) + be16(0) + "Diner"}),
        "record 0: the entry ends inside its name or description"},
   };
   for (const Case& c : cases) {
@@ -177,7 +168,7 @@ TEST(Pdbdump, GuideEntriesWithCustomLabels) {
   std::string labels = std::string(4, '\0') + "Custom Labels" + z + "Deep Dish" + z + "Tacos" + z;
   for (int i = 3; i <= 12; ++i) labels += "T" + std::to_string(i) + z;
   labels += "Vegan" + z + "A2" + z + "A3" + z + "A4" + z + "Late" + z + "note" + z;
-  std::string pie = u16(0x0003) + u16(0x0011) + "Pie" + z + "Crust\nCheese" + z;
+  std::string pie = be16(0x0003) + be16(0x0011) + "Pie" + z + "Crust\nCheese" + z;
   Shown shown = show({"--entries"}, database("Data", "BrBw", {labels, pie, ""}));
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out,
