@@ -3,13 +3,14 @@
 
 #include <vector>
 
+#include "host/display_text.h"
+
 namespace host {
 namespace {
 
 using plugin::Control;
 using plugin::ControlKind;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

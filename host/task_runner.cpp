@@ -5,6 +5,7 @@
 #include <streambuf>
 
 #include "host/builds.h"
+#include "host/display_text.h"
 #include "host/command_script.h"
 #include "host/install_queue.h"
 #include "host/work_paths.h"
@@ -18,7 +19,6 @@ constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char* const return_modes[] = {"-r0", "-r1"};
 constexpr std::uint64_t counter_step = 16 * 1024;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string printable(std::string text) {
   for (char& character : text)

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "host/display_text.h"
+
 namespace host {
 namespace {
 
@@ -25,7 +27,6 @@ std::vector<std::string_view> split_parts(std::string_view path) {
   return parts;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
