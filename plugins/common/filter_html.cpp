@@ -499,7 +499,8 @@ void Filter::skips() {
   for (const auto& [from, to] : skips_) {
     if (!window_.begins_with(from)) continue;
     consume(static_cast<int>(from.size()));
-    while (!window_.at_end() && !window_.begins_with(to)) consume(1);
+    // An empty "to" is found at once: only the "from" text is dropped.
+    while (!to.empty() && !window_.at_end() && !window_.begins_with(to)) consume(1);
   }
 }
 

@@ -217,6 +217,7 @@ TEST(FilterHtml, ReplacementsAndSkips) {
   static const char* const chained[] = {"A", "BB", "BB", "C", nullptr};
   static const char* const growing[] = {"@", "<br>&eacute;", nullptr};
   static const char* const anchors[] = {"<a ", "</a>", nullptr};
+  static const char* const from_only[] = {"drop", "", nullptr};
   struct TableCase {
     Case c;
     const char* const* replacements;
@@ -229,6 +230,7 @@ TEST(FilterHtml, ReplacementsAndSkips) {
        nullptr},
       {{"skip from anchor to its end", "x<a href=y>link</a>z", "xz"}, nullptr, anchors},
       {{"skip runs to the end of input", "x<a href=y>link", "x"}, nullptr, anchors},
+      {{"skip with an empty end drops only its start", "a drop b", "a b"}, nullptr, from_only},
   };
   for (const TableCase& t : cases) {
     FilterCall call = body_doc();
