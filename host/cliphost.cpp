@@ -21,7 +21,8 @@ const char* const usage_text =
     "       cliphost [--plugins DIR] form PLUGIN\n"
     "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
     "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
-    "                [--timeout SECONDS] [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n";
+    "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
+    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n";
 
 struct Options {
   std::string command;
@@ -34,6 +35,7 @@ struct Options {
   std::string save_task;
   std::string load_task;
   FetchSettings fetch;
+  int plugin_timeout_seconds = RunSettings{}.timeout_seconds;
   bool verbose = false;
 };
 
@@ -84,7 +86,7 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
     bool takes_value = argument == "--plugins" || argument == "--set" || argument == "--out" ||
                        argument == "--work" || argument == "--save-task" || argument == "--task" ||
                        argument == "--max-bytes" || argument == "--timeout" ||
-                       argument == "--connect-to";
+                       argument == "--plugin-timeout" || argument == "--connect-to";
     if (takes_value && !take_value(arguments, i, value, err)) return false;
     if (argument == "--plugins") {
       options.plugin_folder = value;
@@ -101,13 +103,19 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
       options.load_task = value;
     } else if (argument == "--connect-to") {
       options.fetch.connect_to.push_back(value);
-    } else if (argument == "--max-bytes" || argument == "--timeout") {
-      if (!parse_number(value, number) || number == 0) {
-        err << "cliphost: " << argument << " takes a positive number, not \"" << value << "\"\n";
+    } else if (argument == "--max-bytes" || argument == "--timeout" ||
+               argument == "--plugin-timeout") {
+      if (!parse_number(value, number) || number == 0 ||
+          (argument != "--max-bytes" && number > 86400)) {
+        err << "cliphost: " << argument
+            << (argument == "--max-bytes" ? " takes a positive number"
+                                          : " takes a number of seconds from 1 to 86400")
+            << ", not \"" << value << "\"\n";
         return false;
       }
       if (argument == "--max-bytes") options.fetch.max_bytes = number;
-      else options.fetch.timeout_seconds = static_cast<long>(number);
+      else if (argument == "--timeout") options.fetch.timeout_seconds = static_cast<long>(number);
+      else options.plugin_timeout_seconds = static_cast<int>(number);
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else if (argument.rfind("--", 0) == 0) {
@@ -201,8 +209,10 @@ bool make_folder(const std::string& folder, std::ostream& err) {
 }
 
 // The form to run: the task file, or the plug-in's own form, with the --set values.
+// `status` tells a fault of the plug-in's form (task_failed) from the user's (exit_usage).
 std::optional<plugin::Form> task_form(const Options& options, const std::string& program,
-                                      std::ostream& err) {
+                                      std::ostream& err, int& status) {
+  status = exit_usage;
   std::optional<plugin::Form> form;
   if (!options.load_task.empty()) {
     std::string text;
@@ -214,6 +224,7 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
   } else {
     std::optional<std::string> text = ask_plugin(program, options.plugin, "-p", err);
     if (text) form = read_form(*text, options.plugin + " -p", err);
+    if (!form) status = task_failed;
   }
   if (!form) return std::nullopt;
   std::set<const plugin::Control*> set_areas;
@@ -231,8 +242,9 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
                     std::ostream& err) {
   std::optional<std::string> program = found_plugin(options, environment, err);
   if (!program) return exit_usage;
-  std::optional<plugin::Form> form = task_form(options, *program, err);
-  if (!form) return exit_usage;
+  int form_status = exit_usage;
+  std::optional<plugin::Form> form = task_form(options, *program, err, form_status);
+  if (!form) return form_status;
   if (!options.save_task.empty() &&
       !platform::write_text_file(options.save_task, plugin::write_form(*form))) {
     err << "cliphost: cannot write the task file " << options.save_task << "\n";
@@ -255,6 +267,7 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
   task.form = std::move(*form);
   task.fetch = options.fetch;
   task.run.show_output = options.verbose;
+  task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.terminal = environment.progress_is_terminal;
   return run_task(task, out, err);
 }

@@ -85,13 +85,31 @@ TEST(CliphostCommands, FormShowsEachControlAsAPersonReadsIt) {
             "           1 \"Generic Doc\"\n");
 }
 
+TEST(CliphostCommands, ABrokenFormIsNamedLineByLine) {
+  support::TempDir dir;
+  FakeAnswers answers;
+  answers.form = "[ Stand-in Task ]\nTEXT 2 100 20\nvalue\nName\nLABEL\nTEXT x\nRADIO 4 0\nOne\n";
+  write_fake_plugin(dir.file("plugins"), "standin", answers);
+  for (const char* command : {"form", "run"}) {
+    support::RunResult result =
+        run_cliphost({"--plugins", dir.file("plugins"), command, "standin"}, dir.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err,
+              "cliphost: standin -p: line 5: not a control header: \"LABEL\"\n"
+              "cliphost: standin -p: line 6: bad count in \"TEXT x\"\n"
+              "cliphost: standin -p: line 7: control \"RADIO 4 0\" runs past the end of the form\n");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
 const std::string usage =
     "Usage: cliphost [--plugins DIR] list\n"
     "       cliphost [--plugins DIR] about PLUGIN\n"
     "       cliphost [--plugins DIR] form PLUGIN\n"
     "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
     "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
-    "                [--timeout SECONDS] [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n";
+    "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
+    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n";
 
 TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
   struct Case {
@@ -106,6 +124,8 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
       {{"run", "pagegrab", "--out"}, "cliphost: --out needs a value\n" + usage},
       {{"run", "pagegrab", "--max-bytes", "lots"},
        "cliphost: --max-bytes takes a positive number, not \"lots\"\n" + usage},
+      {{"run", "pagegrab", "--plugin-timeout", "0"},
+       "cliphost: --plugin-timeout takes a number of seconds from 1 to 86400, not \"0\"\n" + usage},
       {{"run", "pagegrab", "--task", "a", "--save-task", "b"},
        "cliphost: --save-task and --task cannot be used together\n" + usage},
       {{"run", "textpress"}, "cliphost: no plug-in \"textpress\" in BIN (see cliphost list)\n"},

@@ -60,6 +60,7 @@ void write_fake_plugin(const std::string& folder, const std::string& name, const
             "' > data.out; printf DONE > status.out ;;\n";
   for (const auto& [mode, status] : answers.status)
     script += "  " + mode + ") printf '" + printf_format(status) + "' > status.out ;;\n";
+  for (const auto& [mode, command] : answers.shell) script += "  " + mode + ") " + command + " ;;\n";
   script += "esac\n";
   std::string path = folder + "/" + name;
   support::write_file(path, script);

@@ -27,6 +27,7 @@ void link_plugins(const std::string& folder, const std::vector<std::string>& nam
 struct FakeAnswers {
   std::string form = "[ Stand-in Task ]\nTEXT 2 100 20\nvalue\nName\n";
   std::map<std::string, std::string> status;  // "-s", "-r0", "-r1", "-e"
+  std::map<std::string, std::string> shell;   // or a shell command for the mode
 };
 void write_fake_plugin(const std::string& folder, const std::string& name, const FakeAnswers& answers);
 

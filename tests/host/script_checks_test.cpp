@@ -80,6 +80,16 @@ TEST(ScriptChecks, FaultyAnswersEndTheTaskWithAMessage) {
   }
 }
 
+TEST(ScriptChecks, APluginThatHangsIsStopped) {
+  support::TempDir dir;
+  FakeAnswers answers;
+  answers.shell["-s"] = "exec sleep 30";
+  Outcome outcome = run_standin(dir, answers, {"--plugin-timeout", "1"});
+  EXPECT_EQ(outcome.result.exit_status, 1);
+  EXPECT_EQ(outcome.result.err,
+            "Starting standin -s\ncliphost: standin -s did not finish within 1 seconds\n");
+}
+
 TEST(ScriptChecks, PathsThatLeaveTheWorkFolderAreRefused) {
   struct Case {
     std::string script;

@@ -1,0 +1,31 @@
+// Text put into the pages: HTML escaping, bytes shown as UTF-8, JSON strings, and the
+// frame every page shares.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace host::web {
+
+// & < > " ' as character references; every other byte unchanged. Everything that comes
+// from plug-ins, pages, tasks or requests goes through this before it reaches a page.
+std::string escape_html(std::string_view text);
+
+// Bytes for display: valid UTF-8 stays as it is; anything else is read as Latin-1 (the
+// handheld's texts are single-byte) and turned into UTF-8. Control bytes other than tab
+// and line end become U+FFFD.
+std::string display_text(std::string_view bytes);
+
+// escape_html(display_text(bytes)): texts that are only shown (names, about texts,
+// labels, progress), never sent back.
+std::string shown(std::string_view bytes);
+
+// A JSON string literal (quotes included) of display_text(bytes); "<" and ">" escaped
+// too, so it is harmless wherever it lands.
+std::string json_string(std::string_view bytes);
+
+// The whole page: doctype, title, style sheet, script, a heading with a link home, and
+// `body` (already HTML). `title` is escaped here. `refresh` adds a reload for browsers
+// without scripts (run pages while the task runs).
+std::string page(std::string_view title, std::string_view body, bool refresh = false);
+
+}  // namespace host::web

@@ -1,0 +1,54 @@
+// Saved tasks: a named, filled-in form kept as its params.in, in a folder of its own
+// under the tasks folder, beside a file naming its plug-in:
+//   TASKS/Morning news/params.in   the form in the form language, CR LF (as params.in)
+//   TASKS/Morning news/plugin      the plug-in's name and a line end
+// so `cliphost run PLUGIN --task "TASKS/Morning news/params.in"` runs it too.
+#pragma once
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugins/common/form.h"
+
+namespace host::web {
+
+inline constexpr std::size_t max_task_name = 64;  // bytes, after trimming blanks
+
+// The folder name of a task name: letters, digits, blank, "-" and "_" stay, every other
+// byte becomes "%XX" (so "/", "." and ".." never reach the file system, and the name
+// can be read back). Blanks around the name are dropped first. Nothing for an empty or
+// too long name, with `problem` set.
+std::optional<std::string> task_file_name(std::string_view name, std::string& problem);
+// The task name of a folder name, if the folder name is exactly what task_file_name makes.
+std::optional<std::string> task_name_of_file(std::string_view file);
+
+struct SavedTask {
+  std::string name;
+  std::string file;    // the folder name under the tasks folder
+  std::string plugin;
+  plugin::Form form;
+};
+
+class TaskStore {
+ public:
+  explicit TaskStore(std::string folder) : folder_(std::move(folder)) {}
+
+  const std::string& folder() const { return folder_; }
+  // Every readable task, by name. Folders that are not tasks are passed over.
+  std::vector<SavedTask> list() const;
+  std::optional<SavedTask> load(std::string_view file) const;
+  // Saves under `name`; with `replace` false an existing task of that name is kept and
+  // the save refused. The folder name saved under goes to `file`.
+  bool save(std::string_view name, const std::string& plugin, const plugin::Form& form, bool replace,
+            std::string& file, std::string& problem);
+  bool remove(std::string_view file, std::string& problem);
+
+ private:
+  std::optional<SavedTask> load_unlocked(std::string_view file) const;
+  std::string folder_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace host::web
