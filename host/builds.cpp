@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "builders/foliopress/folio_compiler.h"
@@ -58,14 +59,16 @@ bool folio_failed(const std::string& log) {
 // Copies the finished database from the work folder into the output folder.
 bool deliver(const std::string& built, const std::string& output_folder, const std::string& name,
              BuildResult& result) {
-  std::string bytes;
   result.database_path = output_folder + "/" + name;
-  if (!platform::read_binary_file(built, bytes)) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(built, error)) {
     result.message = "the builder wrote no database";
     return false;
   }
-  if (!platform::write_binary_file(result.database_path, bytes)) {
-    result.message = "cannot write " + result.database_path;
+  std::filesystem::copy_file(built, result.database_path,
+                             std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    result.message = "cannot write " + result.database_path + ": " + error.message();
     return false;
   }
   return true;

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "host/work_paths.h"
-#include "platform/files.h"
 
 namespace host {
 namespace {
@@ -27,14 +26,11 @@ std::string folder_part(const std::string& path) {
 
 bool copy_into_queue(const std::string& from, const std::string& name,
                      const std::string& output_folder, InstallResult& result) {
-  std::string bytes;
   std::string to = output_folder + "/" + name;
-  if (!platform::read_binary_file(from, bytes)) {
-    result.message = "cannot read " + from;
-    return false;
-  }
-  if (!platform::write_binary_file(to, bytes)) {
-    result.message = "cannot write " + to;
+  std::error_code error;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    result.message = "cannot copy " + from + " to " + to + ": " + error.message();
     return false;
   }
   result.installed.push_back(to);
