@@ -90,6 +90,7 @@ Outcome fetch_command(TaskState& state, const Command& command) {
   if (kind == SourceKind::local && state.fetched_from_web) {
     fail(state, "refused local source " + quoted(command.source) +
                     ": a task that fetched from the web cannot read local files");
+    report_fetch_error(state);
     return Outcome::failed;
   }
   if (kind == SourceKind::web) state.round_fetched_from_web = true;

@@ -80,6 +80,34 @@ TEST(ScriptChecks, FaultyAnswersEndTheTaskWithAMessage) {
   }
 }
 
+TEST(ScriptChecks, FetchesThatCannotBeMadeEndInTheErrorRun) {
+  struct Case {
+    std::string source, reason;
+  };
+  const Case cases[] = {
+      {"ftp://files.example/a.pdb", "unsupported address (only http, https, file: and local paths)"},
+      {"DIR/none.html", "no such file: DIR/none.html"},
+      {"file:///DIR/none%2Ehtml", "no such file: /DIR/none.html"},
+      {"DIR", "no such file: DIR"},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    FakeAnswers answers;
+    answers.status["-s"] = "HTTP \"" + c.source + "\" page.tmp\nDONE\n";
+    answers.status["-e"] = "ERROR: Could not fetch requested file";
+    Outcome outcome = run_standin(dir, answers);
+    EXPECT_EQ(outcome.result.exit_status, 1);
+    EXPECT_EQ(outcome.result.err,
+              replaced("Starting standin -s\n"
+                       "Fetching " + c.source + " into page.tmp: failed\n"
+                       "cliphost: could not fetch " + c.source + ": " + c.reason + "\n"
+                       "standin: ERROR: Could not fetch requested file\n",
+                       dir.path()));
+    EXPECT_EQ(outcome.files, (std::vector<std::string>{"plugins/standin", "work/params.in",
+                                                       "work/status.out"}));
+  }
+}
+
 TEST(ScriptChecks, APluginThatHangsIsStopped) {
   support::TempDir dir;
   FakeAnswers answers;
@@ -192,6 +220,7 @@ TEST(ScriptChecks, AfterAWebFetchLocalFilesAreOutOfReach) {
   FakeAnswers answers;
   answers.status["-s"] = "HTTP " + server.address("/page.html") + " page.tmp\nRETURN\n";
   answers.status["-r0"] = "HTTP DIR/secret.txt stolen.tmp\nRETURN\n";
+  answers.status["-e"] = "ERROR: Could not fetch requested page";
   Outcome outcome = run_standin(dir, answers);
   EXPECT_EQ(outcome.result.exit_status, 1);
   EXPECT_EQ(outcome.result.err,
@@ -199,7 +228,8 @@ TEST(ScriptChecks, AfterAWebFetchLocalFilesAreOutOfReach) {
                      "Fetching " + server.address("/page.html") + " into page.tmp: 26 bytes\n"
                      "Starting standin -r0\n"
                      "cliphost: refused local source \"DIR/secret.txt\": a task that fetched from "
-                     "the web cannot read local files\n",
+                     "the web cannot read local files\n"
+                     "standin: ERROR: Could not fetch requested page\n",
                      dir.path()));
   EXPECT_EQ(outcome.files, (std::vector<std::string>{"plugins/standin", "secret.txt",
                                                      "work/page.tmp", "work/params.in", "work/status.out"}));

@@ -1,0 +1,181 @@
+// Building each page from the host's data.
+#include "host/web/pages.h"
+
+#include "host/web/form_view.h"
+#include "host/web/html.h"
+#include "host/web/preview.h"
+
+namespace host::web {
+namespace {
+
+const char hex_digits[] = "0123456789ABCDEF";
+
+std::string token_field(const std::string& token) {
+  return "<input type=\"hidden\" name=\"token\" value=\"" + escape_html(token) + "\">\n";
+}
+
+std::string plugin_title(const PluginInfo& plugin) {
+  return plugin.menu_name.empty() ? plugin.name : plugin.menu_name;
+}
+
+std::string about_block(const PluginInfo& plugin) {
+  if (plugin.about.empty()) return "";
+  return "<details class=\"about\">\n<summary>About</summary>\n<pre>" + shown(plugin.about) +
+         "</pre>\n</details>\n";
+}
+
+std::string plugins_section(const HomeView& view) {
+  std::string out = "<section id=\"plugins\">\n<h2>Plug-ins</h2>\n";
+  if (view.plugins.empty()) return out + "<p>No plug-ins were found.</p>\n</section>\n";
+  out += "<ul class=\"plugins\">\n";
+  for (const PluginInfo& plugin : view.plugins)
+    out += "<li><a href=\"/plugins/" + url_segment(plugin.name) + "\">" + shown(plugin_title(plugin)) +
+           "</a> <span class=\"program\">" + shown(plugin.name) + "</span>\n" + about_block(plugin) +
+           "</li>\n";
+  return out + "</ul>\n</section>\n";
+}
+
+// A one-button form that posts `action` to the task.
+std::string task_button(const SavedTask& task, const std::string& action, const std::string& caption,
+                        const std::string& token, bool confirm) {
+  return "<form method=\"post\" action=\"/tasks/" + url_segment(task.file) + "\" class=\"inline\"" +
+         (confirm ? " data-confirm=\"Delete this task?\"" : "") + ">\n" + token_field(token) +
+         "<button type=\"submit\" name=\"action\" value=\"" + action + "\">" + caption +
+         "</button>\n</form>\n";
+}
+
+std::string tasks_section(const HomeView& view, const std::string& token) {
+  std::string out = "<section id=\"tasks\">\n<h2>Saved tasks</h2>\n";
+  if (view.tasks.empty())
+    return out + "<p>No saved tasks yet: fill in a plug-in's form and save it.</p>\n</section>\n";
+  out += "<table class=\"tasks\">\n<tr><th>Task</th><th>Plug-in</th><th></th></tr>\n";
+  for (const SavedTask& task : view.tasks)
+    out += "<tr><td><a href=\"/tasks/" + url_segment(task.file) + "\">" + shown(task.name) +
+           "</a></td><td>" + shown(task.plugin) + "</td><td>" +
+           task_button(task, "run", "Run", token, false) +
+           task_button(task, "delete", "Delete", token, true) + "</td></tr>\n";
+  return out + "</table>\n<p class=\"note\">Kept in " + shown(view.tasks_folder) + "</p>\n</section>\n";
+}
+
+std::string run_title(const RunView& run) {
+  return "Run " + std::to_string(run.id) + ": " + (run.task_name.empty() ? run.plugin : run.task_name);
+}
+
+std::string runs_section(const HomeView& view) {
+  if (view.runs.empty()) return "";
+  std::string out = "<section id=\"runs\">\n<h2>Runs</h2>\n<ul class=\"runs\">\n";
+  for (const RunView& run : view.runs)
+    out += "<li><a href=\"/runs/" + std::to_string(run.id) + "\">" + shown(run_title(run)) +
+           "</a> <span class=\"state " + run_state_name(run.state) + "\">" + run_state_name(run.state) +
+           "</span></li>\n";
+  return out + "</ul>\n</section>\n";
+}
+
+std::string file_links(const std::string& file) {
+  std::string segment = url_segment(file);
+  return "<a href=\"/out/" + segment + "\" download>Download " + shown(file) + "</a> <a href=\"/preview/" +
+         segment + "\">Preview</a>";
+}
+
+std::string output_section(const HomeView& view) {
+  std::string out = "<section id=\"output\">\n<h2>Output folder</h2>\n<p class=\"note\">" +
+                    shown(view.output_folder) + ": the databases and files queued for the handheld.</p>\n";
+  if (view.output_files.empty()) return out + "<p>Nothing yet.</p>\n</section>\n";
+  out += "<ul class=\"files\">\n";
+  for (const std::string& file : view.output_files) out += "<li>" + file_links(file) + "</li>\n";
+  return out + "</ul>\n</section>\n";
+}
+
+// The form with its buttons; `action` is the address it posts to.
+std::string task_form(const plugin::Form& form, const std::string& action, const std::string& token,
+                      const std::string& buttons) {
+  return "<form method=\"post\" action=\"" + escape_html(action) + "\" class=\"task-form\">\n" +
+         token_field(token) + "<h2 class=\"form-title\">" + shown(form.title) + "</h2>\n" +
+         render_form_fields(form) + "<div class=\"actions\">\n" + buttons + "</div>\n</form>\n";
+}
+
+}  // namespace
+
+std::string url_segment(std::string_view text) {
+  std::string out;
+  for (char character : text) {
+    bool kept = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+                (character >= '0' && character <= '9') || character == '-' || character == '.' ||
+                character == '_' || character == '~';
+    if (kept) {
+      out += character;
+    } else {
+      unsigned char byte = static_cast<unsigned char>(character);
+      out += '%';
+      out += hex_digits[byte >> 4];
+      out += hex_digits[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+std::string home_page(const HomeView& view, const std::string& token) {
+  return page("Clipping tasks", plugins_section(view) + tasks_section(view, token) + runs_section(view) +
+                                    output_section(view));
+}
+
+std::string plugin_page(const PluginInfo& plugin, const std::string& token) {
+  std::string body = "<p class=\"plugin\">Plug-in " + shown(plugin.name) + "</p>\n" + about_block(plugin);
+  if (!plugin.form)
+    return page(plugin_title(plugin), body + "<p class=\"fault\">" + shown(plugin.problem) + "</p>\n");
+  std::string buttons =
+      "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
+      "<label for=\"task_name\">Task name</label>\n"
+      "<input type=\"text\" id=\"task_name\" name=\"task_name\" maxlength=\"" +
+      std::to_string(max_task_name) +
+      "\" size=\"30\">\n<button type=\"submit\" name=\"action\" value=\"save\">Save task</button>\n";
+  return page(plugin_title(plugin),
+              body + task_form(*plugin.form, "/plugins/" + url_segment(plugin.name), token, buttons));
+}
+
+std::string task_page(const SavedTask& task, const PluginInfo* plugin, const std::string& token,
+                      bool saved) {
+  std::string body = "<p class=\"plugin\">Saved task of the plug-in " + shown(task.plugin) +
+                     (plugin && !plugin->menu_name.empty() ? " (" + shown(plugin->menu_name) + ")" : "") +
+                     "</p>\n";
+  if (saved) body += "<p class=\"notice\">Saved.</p>\n";
+  if (!plugin) body += "<p class=\"fault\">The plug-in is not in the plug-in folder.</p>\n";
+  std::string buttons =
+      "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
+      "<button type=\"submit\" name=\"action\" value=\"save\">Save changes</button>\n"
+      "<button type=\"submit\" name=\"action\" value=\"delete\" class=\"delete\" "
+      "data-confirm=\"Delete this task?\">Delete</button>\n";
+  return page(task.name, body + task_form(task.form, "/tasks/" + url_segment(task.file), token, buttons));
+}
+
+std::string run_page(const RunView& run, const std::string& output_folder) {
+  bool going = run.state == RunState::waiting || run.state == RunState::running;
+  std::string body = "<p>Plug-in " + shown(run.plugin) + ": <span id=\"run-state\" class=\"state " +
+                     run_state_name(run.state) + "\">" + run_state_name(run.state) + "</span></p>\n";
+  body += "<pre id=\"progress\" class=\"progress\"";
+  if (going) body += " data-progress=\"/runs/" + std::to_string(run.id) + "/progress\"";
+  body += ">" + shown(run.progress) + "</pre>\n";
+  if (!going && !run.outputs.empty()) {
+    body += "<section id=\"results\">\n<h2>Written to the output folder</h2>\n";
+    for (const std::string& file : run.outputs)
+      body += "<article class=\"result\">\n<h3>" + shown(file) + "</h3>\n<p>" + file_links(file) + "</p>\n" +
+              preview_html(output_folder + "/" + file) + "</article>\n";
+    body += "</section>\n";
+  }
+  return page(run_title(run), body, going);
+}
+
+std::string run_progress_json(const RunView& run) {
+  return std::string("{\"state\": \"") + run_state_name(run.state) +
+         "\", \"progress\": " + json_string(run.progress) + "}\n";
+}
+
+std::string preview_page(const std::string& file, const std::string& path) {
+  return page(file, "<p>" + file_links(file) + "</p>\n" + preview_html(path));
+}
+
+std::string message_page(const std::string& title, const std::string& message) {
+  return page(title, "<p class=\"message\">" + shown(message) + "</p>\n<p><a href=\"/\">Back to the start page</a></p>\n");
+}
+
+}  // namespace host::web
