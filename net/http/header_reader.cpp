@@ -1,6 +1,8 @@
 // The header block walk: CR ignored, LF ends a line, an empty line ends the block.
 #include "net/http/header_reader.h"
 
+#include <algorithm>
+
 #include "net/http/c_numbers.h"
 
 namespace http {
@@ -61,8 +63,10 @@ HeaderScanner::Step HeaderScanner::scan(std::string_view chunk, std::size_t& bod
 }
 
 HeaderScanner::Step HeaderScanner::end_line() {
+  // Shown as a C string: a NUL byte in the line ends what is printed.
+  std::string_view shown(line_.data(), std::min(line_.size(), line_.find('\0')));
   std::fputc('[', err_);
-  std::fwrite(line_.data(), 1, line_.size(), err_);
+  std::fwrite(shown.data(), 1, shown.size(), err_);
   std::fputs("]\n", err_);
   Step step = examine(line_);
   line_.clear();

@@ -70,6 +70,17 @@ TEST(HeaderScanner, EveryStatusLineIsExaminedAndLastLengthWins) {
   EXPECT_EQ(w.expected_length, 7);
 }
 
+TEST(HeaderScanner, LineIsShownUpToItsFirstNulByte) {
+  using namespace std::string_literals;
+  // The NUL and what follows it still count towards the 256 characters of the line.
+  const std::string shown = "X-B: " + std::string(245, 'b');
+  const std::string long_line = shown + "\0"s + std::string(20, 'c');
+  Walk w = walk({"HTTP/1.0 200 OK\0junk\nX-A: b\0\0c\n"s + long_line + "\n\nbody"}, false);
+  EXPECT_EQ(w.step, HeaderScanner::Step::body);
+  EXPECT_EQ(w.messages, "[HTTP/1.0 200 OK]\n[X-A: b]\n"
+                        "Error: Server sent line longer than 256 characters!  Ignoring extra.\n[" + shown + "]\n");
+}
+
 TEST(HeaderScanner, LongLinesKeep256Characters) {
   std::string exact(256, 'a'), longer(300, 'b');
   Walk w = walk({"X: " + exact.substr(3) + "\n" + longer.substr(0, 100), longer.substr(100) + "\n\n"}, false);
