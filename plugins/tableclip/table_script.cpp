@@ -2,6 +2,8 @@
 // be put in place after the rows have been measured.
 #include "plugins/tableclip/table_script.h"
 
+#include <algorithm>
+
 #include "plugins/tableclip/column_layout.h"
 #include "plugins/tableclip/table_cells.h"
 
@@ -17,10 +19,14 @@ constexpr const char* edit_help =
     "RETURN for next row.\"\n";
 
 // The header row goes over the start of the reserve; the rest of the reserve stays blank,
-// which the compiler skips. A row longer than the reserve (more than 14 named columns)
-// takes the reserve's place whole, so it is never cut and never runs into the rows.
+// which the compiler skips. The script is a text file, so each line end of the row takes
+// two bytes of the reserve on disk (CR LF) and the file keeps its size. A row longer than
+// the reserve (more than 14 named columns) takes the reserve's place whole, so it is
+// never cut and never runs into the rows.
 void put_header_row(std::string& script, std::size_t reserve_position, const std::string& row) {
-  std::size_t replaced = row.size() <= header_reserve_size ? row.size() : header_reserve_size;
+  std::size_t size_on_disk =
+      row.size() + static_cast<std::size_t>(std::count(row.begin(), row.end(), '\n'));
+  std::size_t replaced = size_on_disk <= header_reserve_size ? size_on_disk : header_reserve_size;
   script.replace(reserve_position, replaced, row);
 }
 

@@ -27,14 +27,15 @@ std::string csv_row_of(int columns) {
 TEST(TableclipHeaderReserve, ShortHeaderRowOverTheStartOfTheBlanks) {
   TableOptions options;
   std::string header = "\n\t\" \" \"<$FONT=1>A</$FONT>\" \"<$FONT=1>B</$FONT>\" ";
+  // On disk the row's line end takes two bytes of the reserve, so one blank fewer stays.
   EXPECT_EQ(header_area(build_table_script(csv_row_of(2), options)),
-            header + std::string(320 - header.size(), ' ') + "\n");
+            header + std::string(320 - header.size() - 1, ' ') + "\n");
 }
 
 TEST(TableclipHeaderReserve, FourteenColumnsFitTheReserve) {
-  // 6 + 14 * 21 = 300 characters fit; the remaining 20 blanks stay.
+  // 6 + 14 * 21 = 300 characters, 301 bytes on disk, fit; the remaining 19 blanks stay.
   std::string area = header_area(build_table_script(csv_row_of(14), TableOptions{}));
-  EXPECT_EQ(area, header_row(14) + std::string(20, ' ') + "\n");
+  EXPECT_EQ(area, header_row(14) + std::string(19, ' ') + "\n");
 }
 
 TEST(TableclipHeaderReserve, FifteenColumnsOverflowByOneAndReplaceTheReserve) {

@@ -36,7 +36,7 @@ struct Params {
 std::string params_text(const Params& params) {
   return on_disk(
       "[ Unnamed .CSV Table ]\n"
-      "UPDATE 3\ntableclip.exe\nhttp://www.quorvane.com/download/plugins/tableclip.zip\n"
+      "UPDATE 3\ntableclip.exe\nhttp://www.quorvane.example/download/plugins/tableclip.zip\n"
       "Update CSV Plug-in\n"
       "FILE 2 250 200\n" + params.location + "\nCSV File Location (or URL)\n"
       "TEXT 2 250 32\n" + params.name + "\nPalm File Name\n"
@@ -91,8 +91,10 @@ std::string head(const std::string& title, bool edit_button) {
 std::string expected_script(const Script& script) {
   std::string text = head(script.title, script.edit_button);
   if (script.headers) {
+    // The header row is written over the 320 blanks of the reserve in the text file, its
+    // line end as CR LF, so a row that fits leaves 320 - (its size + 1) blanks.
     std::string reserve = script.header_row;
-    if (reserve.size() < 320) reserve += std::string(320 - reserve.size(), ' ');
+    if (reserve.size() + 1 <= 320) reserve += std::string(320 - reserve.size() - 1, ' ');
     text += reserve + "\n";
   }
   text += script.rows;
@@ -143,7 +145,7 @@ TEST(TableclipModes, AnswersInDataOutWithDone) {
       {"-a", "Quorvane CSV Converter Module\nVersion Version 2.12 May 16, 2006\n"
              "Linux edition, Quorvane desktop kit\n" + description},
       {"-p", "[ Unnamed .CSV Table ]\n"
-             "UPDATE 3\ntableclip.exe\nhttp://www.quorvane.com/download/plugins/tableclip.zip\n"
+             "UPDATE 3\ntableclip.exe\nhttp://www.quorvane.example/download/plugins/tableclip.zip\n"
              "Update CSV Plug-in\n"
              "FILE 2 250 200\nC:\\sheet.csv\nCSV File Location (or URL)\n"
              "TEXT 2 250 32\nSpreadsheet\nPalm File Name\n"
@@ -203,7 +205,7 @@ TEST(TableclipConversion, WholeScriptForThreeDigits) {
       "# Routines:\nWINDOW \n\tX\t1\n\tY\t148\n\tW\t158-20\n\tH\t13\n\tSTYLE\tNO_BORDER\n"
       "\tTEXT\n\t\t\"Scroll: Up/Down/Addr/ToDo \"\nTRES tabletext\n  TEXT\n"
       "\n\t\" \" \"<$FONT=1>A</$FONT>\" \"<$FONT=1>B</$FONT>\" \"<$FONT=1>C</$FONT>\" " +
-      std::string(320 - 69, ' ') + "\n"
+      std::string(320 - 70, ' ') + "\n"  // the row's CR LF takes two bytes of the reserve
       "\t\"<$FONT=1>1</$FONT>\" \"1\" \"2\" \"3\"\n\t\n"
       "WINDOW\n\tX\t1\n\tY\t15\n\tW\t158\n\tH\t140-12\n\tTABS\t15 80 340\n"
       "\tSTYLE BUTTON_SCROLL_K\n\tSTYLE\tHORIZ_RULE VERT_RULE\n\tSTYLE\tALIGN_CENTER_START\n"
