@@ -6,7 +6,7 @@ namespace {
 
 constexpr const char* title_line = "Universal File/Zip Installer\n";
 constexpr const char* own_line = "Linux edition, Quorvane desktop kit\n";
-constexpr const char* update_address = "http://www.quorvane.com/download/plugins/fetchinst.zip";
+constexpr const char* update_address = "http://www.quorvane.example/download/plugins/fetchinst.zip";
 
 }  // namespace
 

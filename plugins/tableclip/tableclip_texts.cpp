@@ -10,7 +10,7 @@ constexpr const char* description =
     "files exported from spreadsheets and databases\n"
     "into Skerrit folios for viewing\n"
     "on the Palm.\n";
-constexpr const char* update_address = "http://www.quorvane.com/download/plugins/tableclip.zip";
+constexpr const char* update_address = "http://www.quorvane.example/download/plugins/tableclip.zip";
 
 }  // namespace
 

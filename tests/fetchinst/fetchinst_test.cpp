@@ -25,7 +25,7 @@ support::RunResult run_fetchinst(const support::TempDir& dir, const std::string&
 std::string params_for(const std::string& source, const std::string& file_in_archive) {
   return on_disk(
       "[ Unnamed File/Zip Download ]\n"
-      "UPDATE 3\nfetchinst.exe\nhttp://www.quorvane.com/download/plugins/fetchinst.zip\n"
+      "UPDATE 3\nfetchinst.exe\nhttp://www.quorvane.example/download/plugins/fetchinst.zip\n"
       "Update Download Plug-in\n"
       "FILE 2 300 200\n" + source + "\nURL/Path to prc, pdb, or Zip\n"
       "TEXT 2 150 200\n" + file_in_archive + "\nFile to get in Zip (blank for all)\n");
@@ -55,9 +55,9 @@ TEST(FetchinstModes, AnswersInDataOutWithDone) {
        "for the next HotSync\n"},
       {"-p",
        "[ Unnamed File/Zip Download ]\n"
-       "UPDATE 3\nfetchinst.exe\nhttp://www.quorvane.com/download/plugins/fetchinst.zip\n"
+       "UPDATE 3\nfetchinst.exe\nhttp://www.quorvane.example/download/plugins/fetchinst.zip\n"
        "Update Download Plug-in\n"
-       "FILE 2 300 200\nhttp://www.quorvane.com/download/docs/hostdoc.zip\n"
+       "FILE 2 300 200\nhttp://www.quorvane.example/download/docs/hostdoc.zip\n"
        "URL/Path to prc, pdb, or Zip\n"
        "TEXT 2 150 200\nhostdoc.prc\nFile to get in Zip (blank for all)\n"},
   };
@@ -145,7 +145,7 @@ TEST(FetchinstScriptDefaults, WithoutParamsTheManualArchiveAndAllItsFiles) {
   support::TempDir dir;
   run_fetchinst(dir, "-s");
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("HTTP \"http://www.quorvane.com/download/docs/hostdoc.zip\" downin.tmp\n"
+            on_disk("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" downin.tmp\n"
                     "MESSAGE Processing File...\n" + all_from_archive));
 }
 
@@ -156,7 +156,7 @@ TEST(FetchinstScriptDefaults, LabelsCompareExactly) {
                               "TEXT 2 150 200\nx.pdb\nFile to get in zip (blank for all)\n"));
   run_fetchinst(dir, "-s");
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("HTTP \"http://www.quorvane.com/download/docs/hostdoc.zip\" downin.tmp\n"
+            on_disk("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" downin.tmp\n"
                     "MESSAGE Processing File...\n" + all_from_archive));
 }
 
