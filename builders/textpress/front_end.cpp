@@ -43,6 +43,14 @@ std::string cut(std::string text, std::size_t length) {
   return text;
 }
 
+// A typed name or password as the database and the lock see it: decoded, and ending at
+// the first NUL byte, since a \x00 escape ends the text there.
+std::string decoded_text(const std::string& typed) {
+  std::string text = cut(typed, max_setting_length);
+  unescape_text(text);
+  return text.substr(0, text.find('\0'));
+}
+
 // One answer: a line without its line end (LF or CR LF). The whole line is read, so an
 // over-long answer never spills into the next one.
 std::string read_answer(std::FILE* in) {
@@ -100,12 +108,8 @@ bool ends_in_exe(const std::string& name) {
 
 int build_doc_database(const DocSettings& settings, std::FILE* out, std::FILE* progress,
                        std::FILE* report) {
-  std::string name = cut(settings.doc_name, max_setting_length);
-  unescape_text(name);
-  name = cut(name, max_doc_name_length);
-  std::string password = cut(settings.password, max_setting_length);
-  unescape_text(password);
-  std::string lock_tag = make_lock_tag(settings.lock_mode, password);
+  std::string name = cut(decoded_text(settings.doc_name), max_doc_name_length);
+  std::string lock_tag = make_lock_tag(settings.lock_mode, decoded_text(settings.password));
   const char* creator = settings.pelagra_creator ? pelagra_creator : public_creator;
   bool stdout_mode = settings.stdout_mode_allowed && settings.target_path == stdout_target;
 

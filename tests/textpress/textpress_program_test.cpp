@@ -65,6 +65,7 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
   write("in.txt", hello);
   std::string every_time = textpress::make_lock_tag(textpress::LockMode::every_time, "pw");
   std::string once = textpress::make_lock_tag(textpress::LockMode::once, "pw");
+  std::string unlocked_tag = textpress::make_lock_tag(textpress::LockMode::every_time, "");
   struct Case { std::vector<std::string> options; std::string creator, tag; };
   for (const Case& c : std::vector<Case>{
            {{}, "REAd", ""},
@@ -77,6 +78,7 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
            {{"-P", "pw", "/t"}, "PlGr", once},
            {{"/p", "other", "/P", "pw"}, "REAd", once},  // the last lock option decides
            {{"/P", "\\x50W"}, "REAd", once},             // the password is decoded, case ignored
+           {{"/p", "\\x00pw"}, "REAd", unlocked_tag},     // an escaped NUL ends the password
        }) {
     std::vector<std::string> arguments{"in.txt", "out.pdb", "Doc"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -123,6 +125,7 @@ TEST_F(TextpressProgram, DocNamesAreDecodedAndCut) {
            {std::string(40, 'n'), std::string(31, 'n')},
            {std::string(300, 'n'), std::string(31, 'n')},
            {"\\x41" + std::string(31, 'b'), "A" + std::string(30, 'b')},  // cut after decoding
+           {"ab\\x00cd", "ab"},  // an escaped NUL ends the name; the pre-fill follows it
        }) {
     ASSERT_EQ(run({"in.txt", "out.pdb", c.typed}).exit_status, 0);
     EXPECT_EQ(file("out.pdb"), expected_database(c.stored, "REAd", {doc_header(18, 1), hello_tokens}));
