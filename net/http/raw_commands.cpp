@@ -16,8 +16,16 @@ namespace {
 // The request file fills at most one 16384-byte buffer; bytes beyond are not sent.
 constexpr std::size_t request_file_limit = 16384;
 
-Output open_output(const std::optional<std::string>& file, std::FILE* out) {
-  return file ? Output(*file, "wb") : Output(out);
+// Opens the named file as a new binary file (or takes `out`) and parses the URL:
+// 0, or 5 after the message.
+int open_output_and_parse_url(const std::string& url, const std::optional<std::string>& file, std::FILE* out,
+                              std::FILE* err, Output& output, Target& target) {
+  output = file ? Output(*file, "wb") : Output(out);
+  if (!output.is_open()) {
+    report_open_failure(*file, err);
+    return 5;
+  }
+  return http_parse_url(url, target, err);
 }
 
 int read_request_file(const std::string& name, std::vector<char>& buffer, std::size_t& length, std::FILE* err) {
@@ -37,13 +45,9 @@ int read_request_file(const std::string& name, std::vector<char>& buffer, std::s
 }  // namespace
 
 int run_head(const std::string& url, const std::optional<std::string>& file, std::FILE* out, std::FILE* err) {
-  Output output = open_output(file, out);
-  if (!output.is_open()) {
-    report_open_failure(*file, err);
-    return 5;
-  }
+  Output output(out);
   Target target;
-  if (int result = http_parse_url(url, target, err)) return result;
+  if (int result = open_output_and_parse_url(url, file, out, err, output, target)) return result;
   std::optional<std::string> request = head_request(target);
   if (!request) {
     report_request_too_long(err, head_request_buffer);
@@ -66,13 +70,9 @@ int run_do(const std::string& url, const std::string& request_file, const std::o
   std::vector<char> buffer(receive_buffer_size);
   std::size_t request_length = 0;
   if (int result = read_request_file(request_file, buffer, request_length, err)) return result;
-  Output output = open_output(file, out);
-  if (!output.is_open()) {
-    report_open_failure(*file, err);
-    return 5;
-  }
+  Output output(out);
   Target target;
-  if (int result = http_parse_url(url, target, err)) return result;
+  if (int result = open_output_and_parse_url(url, file, out, err, output, target)) return result;
   const auto& a = target.address;
   std::fprintf(err, "Sending request to site %s:%d [%d.%d.%d.%d].\n", target.host.c_str(), target.port, a[0], a[1],
                a[2], a[3]);

@@ -1,12 +1,21 @@
-// The receive-and-write loop of get, aget, head and do.
+// The receive-and-write loop of every command, and its progress lines.
 #include "net/http/response_copy.h"
 
 #include <string_view>
 
 namespace http {
 
+void print_progress(const Transfer& transfer, long expected_length, std::FILE* err) {
+  if (expected_length != 0)
+    std::fprintf(err, "Retrieved %ld/%ld bytes (%ld%%)\r", transfer.total, expected_length,
+                 transfer.total * 100 / expected_length);
+  else
+    std::fprintf(err, "Retrieved %ld bytes\r", transfer.total);
+  std::fflush(err);
+}
+
 bool copy_response(Connection& connection, Output& output, bool show_progress, std::vector<char>& buffer,
-                   Transfer& transfer, std::FILE* err) {
+                   Transfer& transfer, std::FILE* err, long expected_length) {
   for (;;) {
     transfer.last_receive = connection.receive(buffer.data(), buffer.size());
     if (transfer.last_receive <= 0) break;
@@ -15,10 +24,7 @@ bool copy_response(Connection& connection, Output& output, bool show_progress, s
       return false;
     }
     transfer.total += transfer.last_receive;
-    if (show_progress) {
-      std::fprintf(err, "Retrieved %ld bytes\r", transfer.total);
-      std::fflush(err);
-    }
+    if (show_progress) print_progress(transfer, expected_length, err);
   }
   transfer.last_error = connection.last_error();
   return true;

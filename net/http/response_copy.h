@@ -1,4 +1,4 @@
-// Raw response reading: every received byte goes to the output as it comes.
+// The receive loop: every received byte goes to the output as it comes, with progress lines.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -13,10 +13,14 @@ namespace http {
 // its time in system calls (measured in bench/http). Only progress lines come per chunk.
 constexpr std::size_t receive_buffer_size = 256 * 1024;
 
+// "Retrieved %ld/%ld bytes (%ld%%)\r" against a known expected length, otherwise
+// "Retrieved %ld bytes\r"; the error stream is flushed after it.
+void print_progress(const Transfer& transfer, long expected_length, std::FILE* err);
+
 // Receives until the peer closes or recv fails, writing each chunk and, with
-// `show_progress`, printing "Retrieved %ld bytes\r". False after a failed write (its
-// message printed); `transfer` then holds what was written so far.
+// `show_progress`, printing the progress against `expected_length` (0: unknown). False
+// after a failed write (its message printed); `transfer` then holds what was written so far.
 bool copy_response(Connection& connection, Output& output, bool show_progress, std::vector<char>& buffer,
-                   Transfer& transfer, std::FILE* err);
+                   Transfer& transfer, std::FILE* err, long expected_length = 0);
 
 }  // namespace http

@@ -39,15 +39,6 @@ int find_resume_position(Output& output, long& position, std::FILE* out, std::FI
   return 0;
 }
 
-void print_body_progress(const Transfer& transfer, long expected_length, std::FILE* err) {
-  if (expected_length != 0)
-    std::fprintf(err, "Retrieved %ld/%ld bytes (%ld%%)\r", transfer.total, expected_length,
-                 transfer.total * 100 / expected_length);
-  else
-    std::fprintf(err, "Retrieved %ld bytes\r", transfer.total);
-  std::fflush(err);
-}
-
 // After the header block: the body bytes of the last header chunk, then chunk by chunk.
 // False after a failed write (its message printed).
 bool receive_body(Connection& connection, Output& output, const HeaderResult& headers, std::vector<char>& buffer,
@@ -58,17 +49,8 @@ bool receive_body(Connection& connection, Output& output, const HeaderResult& he
     return false;
   }
   transfer.total += static_cast<long>(first.size());
-  for (;;) {
-    transfer.last_receive = connection.receive(buffer.data(), buffer.size());
-    if (transfer.last_receive <= 0) break;
-    if (!output.write(std::string_view(buffer.data(), static_cast<std::size_t>(transfer.last_receive)))) {
-      std::fputs("\nError writing to file.\n", err);
-      return false;
-    }
-    transfer.total += transfer.last_receive;
-    if (output.named()) print_body_progress(transfer, headers.expected_length, err);
-  }
-  transfer.last_error = connection.last_error();
+  if (!copy_response(connection, output, output.named(), buffer, transfer, err, headers.expected_length))
+    return false;
   if (headers.expected_length != 0 && transfer.total > headers.expected_length)
     std::fputs("\nWarning: Server sent more bytes than indicated by Content-Length: header.\n"
                "Trim off the extra bytes with a hex editor.\n",

@@ -206,6 +206,35 @@ TEST(HttpScriptedServer, HeaderReadingCommands) {
   for (const AnswerCase& c : header_reading_cases(dir.file("out.bin"))) run_case(c, dir);
 }
 
+// Writing to a full device fails at once (the output is unbuffered): the transfer ends with
+// its write message, no closing message, and status 0. The body bytes that came with the
+// headers have a message of their own, without the leading line end.
+TEST(HttpScriptedServer, WriteFailuresEndTheTransfer) {
+  const std::string full = "/dev/full";
+  if (!support::exists(full)) GTEST_SKIP() << "no " << full;
+  const std::string answer = "HTTP/1.0 200 OK\r\n\r\nabc";
+  const std::string chunk_failed = "\nError writing to file.\n";
+  const std::vector<AnswerCase> cases = {
+      {"get", {"get", "{url}/g", full}, {read_request(get("/g")), send_bytes(answer)}, "", fetching("/g") + chunk_failed},
+      {"aget", {"aget", "{url}/a", full}, {read_request(get("/a")), send_bytes(answer)}, "",
+       fetching("/a") + chunk_failed},
+      {"bget, body with the headers", {"bget", "{url}/b", full}, {read_request(get("/b")), send_bytes(answer)}, "",
+       fetching("/b") + headers_start + "[HTTP/1.0 200 OK]\nError writing to file.\n"},
+      {"bresume, body with the headers", {"bresume", "{url}/r", full},
+       {read_request(get_range("/r", 0)), send_bytes("HTTP/1.0 206 Partial\r\n\r\nabc")},
+       "Resuming transfer to /dev/full at position 0.\n",
+       fetching("/r") + headers_start + "[HTTP/1.0 206 Partial]\nError writing to file.\n"},
+      {"head", {"head", "{url}/h", full},
+       {read_request("HEAD /h HTTP/1.0\r\nHost: 127.0.0.1\r\n" + agent + "\r\n"), send_bytes(answer)}, "",
+       "Fetching header for /h from site 127.0.0.1:{port} [127.0.0.1].\n" + chunk_failed},
+      {"do", {"do", "{url}", "request.bin", full}, {read_request("PING\n"), send_bytes(answer)}, "",
+       "Sending request to site 127.0.0.1:{port} [127.0.0.1].\n" + chunk_failed, std::nullopt, std::nullopt,
+       "PING\n"},
+  };
+  support::TempDir dir;
+  for (const AnswerCase& c : cases) run_case(c, dir);
+}
+
 }  // namespace
 
 namespace {
