@@ -1,5 +1,6 @@
 # Writes OUTPUT, a C++ source with each file of ASSETS as a byte array and a table of
-# them by name (see assets.h). Run with cmake -P at build time.
+# them by name (see assets.h). Run with cmake -P at build time; ASSETS is "|"-separated.
+string(REPLACE "|" ";" ASSETS "${ASSETS}")
 set(source "// Generated from host/web/assets at build time; do not edit.\n#include \"host/web/assets.h\"\n\nnamespace host::web {\nnamespace {\n")
 set(table "")
 set(index 0)

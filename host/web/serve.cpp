@@ -1,0 +1,401 @@
+// The server: options, the per-server token, the routes over cpp-httplib, and the run
+// until a stop signal.
+#include "host/web/serve.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "host/task_runner.h"
+#include "host/web/assets.h"
+#include "host/web/form_input.h"
+#include "host/web/pages.h"
+#include "host/web/plugin_catalogue.h"
+#include "host/web/runs.h"
+#include "host/web/stop_signals.h"
+#include "host/web/task_store.h"
+#include "platform/files.h"
+
+namespace host {
+namespace web {
+namespace {
+
+const char* const serve_usage =
+    "Usage: cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n"
+    "  --port N       the port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
+    "  --tasks DIR    where saved tasks are kept (default tasks)\n"
+    "  --out DIR      the output folder, the install queue (default out)\n"
+    "  --plugins DIR  every program there is a plug-in (default: the kit's beside cliphost)\n";
+
+// Only this computer: the pages run tasks that may read local files.
+const char* const listen_address = "127.0.0.1";
+constexpr std::size_t max_request_bytes = 1 << 20;
+
+struct ServeOptions {
+  int port = default_serve_port;
+  std::string tasks_folder = "tasks";
+  std::string output_folder = "out";
+  std::string plugin_folder;
+  bool plugin_folder_given = false;
+};
+
+bool parse_port(const std::string& text, int& port) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  port = std::stoi(text);
+  return port <= 65535;
+}
+
+bool parse_serve_options(const std::vector<std::string>& arguments, ServeOptions& options,
+                         std::ostream& err) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    bool known = argument == "--port" || argument == "--tasks" || argument == "--out" ||
+                 argument == "--plugins";
+    if (!known) {
+      err << "cliphost serve: unknown argument " << argument << "\n";
+      return false;
+    }
+    if (i + 1 >= arguments.size()) {
+      err << "cliphost serve: " << argument << " needs a value\n";
+      return false;
+    }
+    const std::string& value = arguments[++i];
+    if (argument == "--port" && !parse_port(value, options.port)) {
+      err << "cliphost serve: --port takes a number from 0 to 65535, not \"" << value << "\"\n";
+      return false;
+    }
+    if (argument == "--tasks") options.tasks_folder = value;
+    if (argument == "--out") options.output_folder = value;
+    if (argument == "--plugins") {
+      options.plugin_folder = value;
+      options.plugin_folder_given = true;
+    }
+  }
+  return true;
+}
+
+// 256 bits from the system's random source, as hex.
+std::string new_token() {
+  std::random_device source;
+  const char digits[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 8; ++i) {
+    unsigned value = source();
+    for (int shift = 28; shift >= 0; shift -= 4) token += digits[(value >> shift) & 0xF];
+  }
+  return token;
+}
+
+// Compared in time that does not depend on where the texts differ.
+bool same_token(const std::string& given, const std::string& token) {
+  if (given.size() != token.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < token.size(); ++i)
+    difference |= static_cast<unsigned char>(given[i] ^ token[i]);
+  return difference == 0;
+}
+
+std::string absolute_folder(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::absolute(folder, error).lexically_normal().string();
+}
+
+bool make_folder(const std::string& folder, std::ostream& err) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (std::filesystem::is_directory(folder, error)) return true;
+  err << "cliphost serve: cannot make the folder " << folder << "\n";
+  return false;
+}
+
+const char* asset_type(std::string_view name) {
+  if (name.size() >= 4 && name.substr(name.size() - 4) == ".css") return "text/css; charset=utf-8";
+  if (name.size() >= 3 && name.substr(name.size() - 3) == ".js") return "text/javascript; charset=utf-8";
+  return "application/octet-stream";
+}
+
+// A file name for the Content-Disposition header: nothing there can break the quotes.
+std::string header_file_name(const std::string& name) {
+  std::string safe;
+  for (char character : name)
+    safe += (std::isalnum(static_cast<unsigned char>(character)) || character == '.' || character == '-' ||
+             character == '_')
+                ? character
+                : '_';
+  return safe;
+}
+
+void send_html(httplib::Response& response, int status, const std::string& html) {
+  response.status = status;
+  response.set_content(html, "text/html; charset=utf-8");
+}
+
+void send_message(httplib::Response& response, int status, const std::string& title,
+                  const std::string& message) {
+  send_html(response, status, message_page(title, message));
+}
+
+class Site {
+ public:
+  Site(const ServeOptions& options, const HostEnvironment& environment)
+      : catalogue_(options.plugin_folder_given ? PluginFolder{options.plugin_folder, true}
+                                               : PluginFolder{environment.program_folder, false}),
+        tasks_(absolute_folder(options.tasks_folder)),
+        output_folder_(absolute_folder(options.output_folder)),
+        token_(new_token()) {}
+
+  const std::string& output_folder() const { return output_folder_; }
+  const std::string& tasks_folder() const { return tasks_.folder(); }
+  const std::string& plugin_folder() const { return catalogue_.folder().path; }
+  void wait_for_runs() { runs_.wait_all(); }
+
+  // The names this server answers to; any other Host header is refused, so a page of
+  // another site cannot reach it through a name that points here.
+  void set_port(int port) {
+    for (const char* name : {"127.0.0.1", "localhost"})
+      allowed_hosts_.push_back(std::string(name) + ":" + std::to_string(port));
+  }
+
+  void install(httplib::Server& server) {
+    server.set_default_headers({
+        {"Content-Security-Policy",
+         "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+         "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"},
+        {"X-Content-Type-Options", "nosniff"},
+        {"X-Frame-Options", "DENY"},
+        {"Referrer-Policy", "no-referrer"},
+        {"Cache-Control", "no-store"},
+    });
+    server.set_payload_max_length(max_request_bytes);
+    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+      if (std::find(allowed_hosts_.begin(), allowed_hosts_.end(), request.get_header_value("Host")) !=
+          allowed_hosts_.end())
+        return httplib::Server::HandlerResponse::Unhandled;
+      send_message(response, 400, "Wrong address",
+                   "This server answers only at http://" + allowed_hosts_.front() + "/");
+      return httplib::Server::HandlerResponse::Handled;
+    });
+    using Request = const httplib::Request&;
+    using Response = httplib::Response&;
+    server.Get("/", [this](Request, Response response) { home(response); });
+    server.Get("/assets/([^/]+)", [](Request request, Response response) { asset(request, response); });
+    server.Get("/plugins/([^/]+)", [this](Request request, Response response) { plugin_form(request, response); });
+    server.Post("/plugins/([^/]+)", [this](Request request, Response response) {
+      if (token_given(request, response)) plugin_post(request, response);
+    });
+    server.Get("/tasks/([^/]+)", [this](Request request, Response response) { task_form(request, response); });
+    server.Post("/tasks/([^/]+)", [this](Request request, Response response) {
+      if (token_given(request, response)) task_post(request, response);
+    });
+    server.Get("/runs/([0-9]{1,9})", [this](Request request, Response response) { run(request, response, false); });
+    server.Get("/runs/([0-9]{1,9})/progress",
+               [this](Request request, Response response) { run(request, response, true); });
+    server.Get("/out/([^/]+)", [this](Request request, Response response) { download(request, response); });
+    server.Get("/preview/([^/]+)", [this](Request request, Response response) { preview(request, response); });
+    server.set_error_handler([](Request, Response response) {
+      if (response.body.empty()) send_message(response, response.status, "Not here", "There is no such page.");
+    });
+  }
+
+ private:
+  // Every request that changes something carries the token of this server's pages.
+  bool token_given(const httplib::Request& request, httplib::Response& response) {
+    if (same_token(request.get_param_value("token"), token_)) return true;
+    send_message(response, 403, "Refused",
+                 "This request did not come from this server's own pages (its token is missing or "
+                 "out of date). Reload the page and try again.");
+    return false;
+  }
+
+  std::vector<std::string> output_files() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(output_folder_, error)) {
+      std::string name = item.path().filename().string();
+      if (name.empty() || name[0] == '.') continue;
+      if (item.symlink_status(error).type() == std::filesystem::file_type::regular) files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  // A file of the output folder by its exact name: only plain files that lie there.
+  std::optional<std::string> output_file(const std::string& name) const {
+    std::vector<std::string> files = output_files();
+    if (std::find(files.begin(), files.end(), name) == files.end()) return std::nullopt;
+    return output_folder_ + "/" + name;
+  }
+
+  void home(httplib::Response& response) {
+    HomeView view;
+    for (const std::string& name : catalogue_.names())
+      if (std::optional<PluginInfo> info = catalogue_.info(name)) view.plugins.push_back(std::move(*info));
+    view.tasks = tasks_.list();
+    view.runs = runs_.recent();
+    view.output_files = output_files();
+    view.output_folder = output_folder_;
+    view.tasks_folder = tasks_.folder();
+    send_html(response, 200, home_page(view, token_));
+  }
+
+  static void asset(const httplib::Request& request, httplib::Response& response) {
+    for (const Asset& asset : assets()) {
+      if (asset.name != request.matches[1].str()) continue;
+      response.set_content(std::string(asset.bytes), asset_type(asset.name));
+      return;
+    }
+    send_message(response, 404, "Not here", "There is no such file.");
+  }
+
+  void plugin_form(const httplib::Request& request, httplib::Response& response) {
+    std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
+    if (!info) return send_message(response, 404, "Not here", "There is no such plug-in.");
+    send_html(response, 200, plugin_page(*info, token_));
+  }
+
+  void start_run(const PluginInfo& plugin, plugin::Form form, const std::string& task_name,
+                 httplib::Response& response) {
+    Task task;
+    task.plugin_name = plugin.name;
+    task.plugin_program = plugin.program;
+    task.form = std::move(form);
+    task.output_folder = output_folder_;
+    task.terminal = true;  // the byte counter of fetches, redrawn in the run's progress
+    int id = runs_.start(std::move(task), task_name);
+    response.set_redirect("/runs/" + std::to_string(id), 303);
+  }
+
+  void plugin_post(const httplib::Request& request, httplib::Response& response) {
+    std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
+    if (!info || !info->form) return send_message(response, 404, "Not here", "There is no such plug-in.");
+    plugin::Form form = *info->form;
+    std::string problem, file;
+    if (!apply_posted_values(form, request.params, problem))
+      return send_message(response, 400, "Not accepted", problem);
+    std::string action = request.get_param_value("action");
+    if (action == "run") return start_run(*info, std::move(form), "", response);
+    if (action != "save") return send_message(response, 400, "Not accepted", "unknown action");
+    if (!tasks_.save(request.get_param_value("task_name"), info->name, form, false, file, problem))
+      return send_message(response, 400, "Not saved", problem);
+    response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
+  }
+
+  void task_form(const httplib::Request& request, httplib::Response& response) {
+    std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
+    if (!task) return send_message(response, 404, "Not here", "There is no such task.");
+    std::optional<PluginInfo> info = catalogue_.info(task->plugin);
+    send_html(response, 200, task_page(*task, info ? &*info : nullptr, token_, request.has_param("saved")));
+  }
+
+  void task_post(const httplib::Request& request, httplib::Response& response) {
+    std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
+    if (!task) return send_message(response, 404, "Not here", "There is no such task.");
+    std::string action = request.get_param_value("action"), problem, file;
+    if (action == "delete") {
+      if (!tasks_.remove(task->file, problem)) return send_message(response, 500, "Not deleted", problem);
+      return response.set_redirect("/", 303);
+    }
+    plugin::Form form = task->form;
+    if (has_posted_values(request.params) && !apply_posted_values(form, request.params, problem))
+      return send_message(response, 400, "Not accepted", problem);
+    if (action == "save") {
+      if (!tasks_.save(task->name, task->plugin, form, true, file, problem))
+        return send_message(response, 500, "Not saved", problem);
+      return response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
+    }
+    if (action != "run") return send_message(response, 400, "Not accepted", "unknown action");
+    std::optional<PluginInfo> info = catalogue_.info(task->plugin);
+    if (!info)
+      return send_message(response, 404, "Not here",
+                          "The plug-in " + task->plugin + " is not in the plug-in folder.");
+    start_run(*info, std::move(form), task->name, response);
+  }
+
+  void run(const httplib::Request& request, httplib::Response& response, bool progress) {
+    std::optional<RunView> run = runs_.find(std::stoi(request.matches[1].str()));
+    if (!run) return send_message(response, 404, "Not here", "There is no such run.");
+    if (progress) return response.set_content(run_progress_json(*run), "application/json");
+    send_html(response, 200, run_page(*run, output_folder_));
+  }
+
+  void download(const httplib::Request& request, httplib::Response& response) {
+    std::string name = request.matches[1].str(), bytes;
+    std::optional<std::string> path = output_file(name);
+    if (!path || !platform::read_binary_file(*path, bytes))
+      return send_message(response, 404, "Not here", "There is no such file in the output folder.");
+    response.set_header("Content-Disposition", "attachment; filename=\"" + header_file_name(name) + "\"");
+    response.set_content(bytes, "application/octet-stream");
+  }
+
+  void preview(const httplib::Request& request, httplib::Response& response) {
+    std::string name = request.matches[1].str();
+    std::optional<std::string> path = output_file(name);
+    if (!path) return send_message(response, 404, "Not here", "There is no such file in the output folder.");
+    send_html(response, 200, preview_page(name, *path));
+  }
+
+  PluginCatalogue catalogue_;
+  TaskStore tasks_;
+  Runs runs_;
+  std::string output_folder_;
+  std::string token_;
+  std::vector<std::string> allowed_hosts_;
+};
+
+// SO_REUSEADDR only: a port another server holds is reported, never shared.
+void plain_socket_options(int socket) {
+  int yes = 1;
+  ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+}  // namespace
+}  // namespace web
+
+int serve_command(const std::vector<std::string>& arguments, const HostEnvironment& environment,
+                  std::ostream& out, std::ostream& err) {
+  web::ServeOptions options;
+  if (!web::parse_serve_options(arguments, options, err)) {
+    err << web::serve_usage;
+    return exit_usage;
+  }
+  web::Site site(options, environment);
+  if (!web::make_folder(site.tasks_folder(), err) || !web::make_folder(site.output_folder(), err))
+    return task_failed;
+  httplib::Server server;
+  server.set_socket_options(web::plain_socket_options);
+  site.install(server);
+  errno = 0;
+  int port = options.port;
+  bool bound = port == 0 ? (port = server.bind_to_any_port(web::listen_address)) > 0
+                         : server.bind_to_port(web::listen_address, port);
+  if (!bound) {
+    int reason = errno;
+    err << "cliphost serve: cannot listen on " << web::listen_address << ":" << options.port << ": "
+        << (reason ? std::strerror(reason) : "the address cannot be bound")
+        << (reason == EADDRINUSE ? " (another program uses the port; choose another with --port N)" : "")
+        << "\n";
+    return task_failed;
+  }
+  site.set_port(port);
+  out << "cliphost: serving http://" << web::listen_address << ":" << port << "/\n"
+      << "  plug-ins from " << site.plugin_folder() << "\n  tasks in " << site.tasks_folder()
+      << "\n  output to " << site.output_folder() << "\nPress Ctrl-C to stop.\n"
+      << std::flush;
+  {
+    web::StopSignals stop([&server] { server.stop(); });
+    server.listen_after_bind();
+  }
+  site.wait_for_runs();
+  out << "cliphost: stopped\n" << std::flush;
+  return 0;
+}
+
+}  // namespace host
