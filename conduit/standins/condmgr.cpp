@@ -28,11 +28,7 @@ const char anchor = 0;  // an address inside this library, to find its folder
 
 std::string registry_path() { return standins::file_beside_library(&anchor, standins::registry_file_name); }
 
-int32_t logged(const std::string& call, int32_t result) {
-  standins::append_call_log(standins::file_beside_library(&anchor, standins::call_log_file_name),
-                            call + " -> " + std::to_string(result));
-  return result;
-}
+int32_t logged(const std::string& call, int32_t result) { return standins::log_call(&anchor, call, result); }
 
 // A creator ID is four printable characters.
 bool valid_creator(const char* creator) {

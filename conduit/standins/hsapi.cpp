@@ -16,11 +16,7 @@ const char anchor = 0;  // an address inside this library, to find its folder
 
 std::string state_path() { return standins::file_beside_library(&anchor, standins::hotsync_state_file_name); }
 
-int32_t logged(const std::string& call, int32_t result) {
-  standins::append_call_log(standins::file_beside_library(&anchor, standins::call_log_file_name),
-                            call + " -> " + std::to_string(result));
-  return result;
-}
+int32_t logged(const std::string& call, int32_t result) { return standins::log_call(&anchor, call, result); }
 
 }  // namespace
 

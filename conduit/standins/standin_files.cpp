@@ -41,4 +41,9 @@ void append_call_log(const std::string& path, std::string_view line) {
   std::fputc('\n', log.get());
 }
 
+int32_t log_call(const void* anchor, const std::string& call, int32_t result) {
+  append_call_log(file_beside_library(anchor, call_log_file_name), call + " -> " + std::to_string(result));
+  return result;
+}
+
 }  // namespace standins

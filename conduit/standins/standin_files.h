@@ -1,5 +1,6 @@
 // The files the stand-in libraries keep beside themselves, and the call log they share.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,9 @@ std::string loggable(const char* text);
 
 // Appends `line` and a line end to the call log at `path` (created when missing).
 void append_call_log(const std::string& path, std::string_view line);
+
+// Appends "`call` -> `result`" to the call log beside the library that holds `anchor`,
+// and answers `result`.
+int32_t log_call(const void* anchor, const std::string& call, int32_t result);
 
 }  // namespace standins

@@ -61,6 +61,22 @@ int32_t make_way(const HotSyncApi& api, bool& was_running) {
   return result_ok;
 }
 
+// Loads the HotSync API, makes way, runs `change` and, when HotSync ran, starts it again
+// whatever `change` answered. The loading or busy result, or what `change` answered.
+template <typename Change>
+int32_t change_with_hotsync_closed(const platform::Library& manager, const std::string& support_directory,
+                                   Change change) {
+  HotSyncApi api;
+  int32_t result = load_hotsync_side(manager, support_directory, api);
+  if (result != 0) return result;
+  bool was_running = false;
+  result = make_way(api, was_running);
+  if (result != 0) return result;
+  result = change();
+  if (was_running) start_hotsync(api);
+  return result;
+}
+
 // Registration and the settings in order; the first nonzero result ends it and is kept.
 // Nothing already set is undone.
 int32_t register_creator(const InstallEntries& entries, const ConduitSettings& settings,
@@ -104,15 +120,8 @@ int32_t install_conduit(const ConduitSettings& settings) {
   if (result != 0) return result;
   InstallEntries entries = find_install_entries(manager);
   if (!entries.complete()) return ERR_CONDMGR_INVALID;
-  HotSyncApi api;
-  result = load_hotsync_side(manager, support_directory, api);
-  if (result != 0) return result;
-  bool was_running = false;
-  result = make_way(api, was_running);
-  if (result != 0) return result;
-  result = register_creator(entries, settings, conduit_path);
-  if (was_running) start_hotsync(api);
-  return result;
+  return change_with_hotsync_closed(manager, support_directory,
+                                    [&] { return register_creator(entries, settings, conduit_path); });
 }
 
 int32_t uninstall_conduit(std::string_view support_directory_text, std::string_view creator_text) {
@@ -122,15 +131,10 @@ int32_t uninstall_conduit(std::string_view support_directory_text, std::string_v
   if (result != 0) return result;
   auto remove_conduit = find_entry<CmRemoveConduitByCreatorIDFunction>(manager, "CmRemoveConduitByCreatorID");
   if (!remove_conduit) return ERR_CONDMGR_INVALID;
-  HotSyncApi api;
-  result = load_hotsync_side(manager, support_directory, api);
-  if (result != 0) return result;
-  bool was_running = false;
-  result = make_way(api, was_running);
-  if (result != 0) return result;
-  result = remove_conduit(creator.c_str());
-  if (was_running) start_hotsync(api);
-  return result < 0 ? result : result_ok;
+  return change_with_hotsync_closed(manager, support_directory, [&] {
+    int32_t removed = remove_conduit(creator.c_str());
+    return removed < 0 ? removed : result_ok;
+  });
 }
 
 }  // namespace syncreg
