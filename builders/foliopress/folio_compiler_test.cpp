@@ -11,27 +11,16 @@
 #include "builders/foliopress/directives.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/working_directory.h"
 
 namespace foliopress {
 namespace {
-
-// The staging file lives in the working directory, so each test works in its own.
-class InDirectory {
- public:
-  explicit InDirectory(const std::string& path) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDirectory() { std::filesystem::current_path(before_); }
-
- private:
-  std::filesystem::path before_;
-};
 
 const char* script = "TRES t\nTEXT \"ab\"\nWINDOW w\nX 1\nY 2\nW 3\nH 4\nTEXT @t\nLINKS w\n";
 
 TEST(FolioMakeFolio, BuildsWhatTheProgramBuilds) {
   support::TempDir dir;
-  InDirectory inside(dir.path());
+  support::WorkingDirectory inside(dir.path());
   support::write_file("s.txt", script);
   std::ostringstream host_console;
   EXPECT_EQ(make_folio("s.txt", "Folio", "host.PDB", host_console), "host.pdb");
@@ -48,7 +37,7 @@ TEST(FolioMakeFolio, BuildsWhatTheProgramBuilds) {
 
 TEST(FolioMakeFolio, FailedAppendsAreReportedAndCounted) {
   support::TempDir dir;
-  InDirectory inside(dir.path());
+  support::WorkingDirectory inside(dir.path());
   support::write_file("s.txt", script);
   // A staging name taken by a folder that cannot be removed makes every append fail.
   std::filesystem::create_directories("$$TEMP$$/keep");

@@ -13,18 +13,13 @@
 #include "platform/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/working_directory.h"
 
 namespace {
 
 // Each test works in its own directory, since the staging file lives in the current one.
 class Container : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(::getcwd(old_directory_, sizeof old_directory_), nullptr);
-    ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(::chdir(old_directory_), 0); }
-
   static void append(const std::string& path, const std::string& data) {
     platform::File out = pdb::pdb_append_record(path);
     ASSERT_TRUE(out);
@@ -32,7 +27,7 @@ class Container : public ::testing::Test {
   }
 
   support::TempDir dir_;
-  char old_directory_[4096];
+  support::WorkingDirectory inside_{dir_.path()};
 };
 
 std::string expected_empty(std::string name_field, const char* type, const char* creator) {

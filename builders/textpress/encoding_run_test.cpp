@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <unistd.h>
 
 #include "builders/pdb/big_endian.h"
 #include "builders/pdb/container.h"
@@ -14,6 +13,7 @@
 #include "platform/textfile.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/working_directory.h"
 
 namespace {
 
@@ -69,12 +69,6 @@ Decoded decode_database(const std::string& database) {
 
 class EncodingRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(::getcwd(old_directory_, sizeof old_directory_), nullptr);
-    ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(::chdir(old_directory_), 0); }
-
   struct Built {
     int status;
     std::string database, progress, report;
@@ -104,7 +98,7 @@ class EncodingRun : public ::testing::Test {
   }
 
   support::TempDir dir_;
-  char old_directory_[4096];
+  support::WorkingDirectory inside_{dir_.path()};
 };
 
 std::string prose(std::size_t size, unsigned seed) {
