@@ -2,8 +2,15 @@
 // list file and the page's base address) and in each site clipper's build with tables
 // shaped like that clipper's: end markers, replacements that grow and shrink the text,
 // and skips. The first two bytes choose the build and the call; the rest is the page.
+// The link list must come out well formed: LINK or DUPE lines each followed by a NAME
+// line, every line within the list's line limit, names cut to their limit, addresses
+// without blanks or control characters, each LINK address once, one LINK per new link.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "plugins/common/filter_html.h"
@@ -83,6 +90,51 @@ plugin::LinkSettings link_settings(std::uint8_t detail, int output_format) {
   return settings;
 }
 
+std::string lowered(std::string_view text) {
+  std::string low(text);
+  for (char& c : low)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  return low;
+}
+
+void check(bool good, const char* what) {
+  if (good) return;
+  std::fprintf(stderr, "link list fault: %s\n", what);
+  std::abort();
+}
+
+void check_link_list(const std::string& list, int new_link_count) {
+  std::set<std::string> addresses;
+  std::string_view rest = list;
+  int links = 0;
+  bool name_next = false;
+  while (!rest.empty()) {
+    std::size_t end = rest.find('\n');
+    check(end != std::string_view::npos, "last line without its line feed");
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    check(line.size() + 1 <= static_cast<std::size_t>(plugin::link_list_line_limit), "line too long");
+    std::string_view head = line.substr(0, 5), value = line.substr(line.size() < 5 ? line.size() : 5);
+    if (name_next) {
+      check(head == "NAME:", "no NAME line after a LINK or DUPE line");
+      check(value.size() <= static_cast<std::size_t>(plugin::link_name_limit), "name too long");
+    } else {
+      check(head == "LINK:" || head == "DUPE:", "a record that is not LINK or DUPE");
+      check(!value.empty() && value.size() <= static_cast<std::size_t>(plugin::work_address_limit), "address length");
+      for (char c : value) check(static_cast<unsigned char>(c) > 32 && c != 127, "blank or control in an address");
+      if (head == "LINK:") {
+        ++links;
+        check(addresses.insert(lowered(value)).second, "one address recorded twice");
+      } else {
+        check(addresses.count(lowered(value)) == 1, "DUPE of an address not recorded");
+      }
+    }
+    name_next = !name_next;
+  }
+  check(!name_next, "LINK or DUPE line without its NAME line");
+  check(links == new_link_count, "new link count differs from the LINK records");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,5 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plugin::filter_html(page_stream, output_stream, call, *build.settings, &recorder);
   call.end_marker = nullptr;
   plugin::filter_html(page_stream, output_stream, call, *build.settings, &recorder);
+  check_link_list(link_list.contents(), recorder.new_link_count);
   return 0;
 }

@@ -3,6 +3,7 @@
 // people and as JSON, whatever the database's type says.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -21,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pdbdump::Database database;
   std::string fault;
   if (!pdbdump::read_database(std::string(reinterpret_cast<const char*>(data), size), database, fault)) return 0;
+  // A database that was read has every record inside the file, in rising order.
+  std::uint64_t end = 0;
+  for (const pdbdump::RecordEntry& entry : database.records) {
+    if (entry.offset < end || std::uint64_t{entry.offset} + entry.size > database.bytes.size()) std::abort();
+    end = entry.offset;
+  }
   write_both(pdbdump::header_view(database));
 
   // Each view once as the file says, once as another kind (its check must refuse it or

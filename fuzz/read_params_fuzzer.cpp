@@ -38,7 +38,13 @@ void read_as_params(std::FILE* stream) {
       .checkbox_by_header("CHECKBOX 5", {&s.boxes[0], &s.boxes[1], &s.boxes[2], &s.boxes[3]})
       .checkbox_by_caption("Add Date to Name", {&s.flags[0], &s.flags[1], &s.flags[2]});
   reader.read(stream);
-  if (s.addresses.size() > 3) std::abort();
+  // Values are whole lines of at most the line limit, without their line ends.
+  auto fits = [](const std::string& value) {
+    return value.size() <= plugin::params_line_limit && value.find('\n') == std::string::npos;
+  };
+  if (!fits(s.name) || !fits(s.start_marker) || s.addresses.size() > 3) std::abort();
+  for (const std::string& line : s.addresses)
+    if (!fits(line)) std::abort();
 }
 
 bool same_form(const plugin::Form& a, const plugin::Form& b) {
