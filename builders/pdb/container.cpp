@@ -130,7 +130,7 @@ void set_template_identity(HeaderTemplate& header, std::string_view name,
   // the name an earlier build in the same process used.
   HeaderTemplate fresh = default_header_template();
   std::copy_n(fresh.begin(), name_field_size, header.begin());
-  name = name.substr(0, std::min(name.size(), max_name_length));
+  name = name.substr(0, std::min(name.find('\0'), max_name_length));  // a text ends at a NUL
   std::memcpy(&header[0], name.data(), name.size());
   header[name.size()] = 0;
   auto put_four = [&](std::size_t offset, std::string_view code) {

@@ -52,7 +52,7 @@ HeaderTemplate default_header_template();
 // and it keeps them afterwards; a builder that lays out its own file may write it as is.
 HeaderTemplate& header_template();
 
-// Puts the name (cut to 31 characters) with its NUL over the start of the freshly
+// Puts the name (to its first NUL, cut to 31 characters) with its NUL over the start of the freshly
 // pre-filled name field (so the bytes after the NUL are always the pre-fill), and exactly four bytes each of creator and type
 // (shorter texts are padded with NUL bytes, longer ones cut).
 void set_template_identity(HeaderTemplate& header, std::string_view name,

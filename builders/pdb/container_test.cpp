@@ -48,6 +48,8 @@ TEST_F(Container, EmptyDatabaseIsEightyBytesWithThePreFilledNameField) {
            {std::string(31, 'n'), std::string(31, 'n') + std::string(1, '\0')},
            {std::string(40, 'n'), std::string(31, 'n') + std::string(1, '\0')},  // cut to 31
            {"", std::string(1, '\0') + std::string(23, '\xFF') + std::string(8, '\0')},
+           // The name is a text: it ends at its first NUL, and the pre-fill follows.
+           {std::string("ab\0cd", 5), std::string("ab\0", 3) + std::string(21, '\xFF') + std::string(8, '\0')},
        }) {
     ASSERT_EQ(pdb::pdb_create_file("doc.pdb", c.name, "REAd", "TEXt"), 0);
     EXPECT_EQ(support::read_file("doc.pdb"), expected_empty(c.name_field, "TEXt", "REAd"));
