@@ -1,4 +1,5 @@
-// cliphost: runs the kit's plug-in tasks end to end; see cliphost.h.
+// cliphost: runs the kit's plug-in tasks end to end; see cliphost.h (and, for
+// "cliphost serve", host/web/serve.h).
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "host/cliphost.h"
+#if CLIPHOST_SERVE
+#include "host/web/serve.h"
+#endif
 
 int main(int argc, char** argv) {
   std::error_code error;
@@ -16,5 +20,11 @@ int main(int argc, char** argv) {
   environment.program_folder = error ? std::string(".") : self.parent_path().string();
   environment.progress_is_terminal = ::isatty(2) == 1;
   std::vector<std::string> arguments(argv + 1, argv + argc);
+#if CLIPHOST_SERVE
+  if (!arguments.empty() && arguments[0] == "serve") {
+    arguments.erase(arguments.begin());
+    return host::serve_command(arguments, environment, std::cout, std::cerr);
+  }
+#endif
   return host::run_cliphost(arguments, environment, std::cout, std::cerr);
 }

@@ -44,6 +44,8 @@ bool is_kit_plugin(const std::string& name) {
       ::dup2(2, 1);
     }
   }
+  // The plug-in gets none of the host's other descriptors (sockets of a serving host).
+  ::close_range(3, ~0U, 0);
   if (::chdir(work_folder.c_str()) != 0) ::_exit(126);
   const char* argv[] = {program.c_str(), mode.c_str(), nullptr};
   ::execv(program.c_str(), const_cast<char* const*>(argv));
