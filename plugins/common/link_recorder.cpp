@@ -19,8 +19,10 @@ const char* const media_endings[] = {
 };
 const char* const page_endings[] = {".htm", ".HTM", ".Htm"};
 
-// The scheme "http://" is seven characters; host and folders are looked for after it.
-constexpr std::size_t host_start = 7;
+// Host and folders are looked for after the scheme: from the eighth character on for
+// "http://" (and for anything else), from the ninth for "https://".
+constexpr std::size_t http_host_start = 7;
+constexpr std::size_t https_host_start = 8;
 // A base tag's value is read up to this many characters.
 constexpr std::size_t base_value_limit = 100;
 
@@ -47,15 +49,32 @@ std::size_t find_blind(std::string_view text, std::string_view what) {
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
+// An address that begins with "http:" or "https:" (any case) is absolute.
+bool is_https(std::string_view address) { return starts_with_blind(address, "https:"); }
+bool is_absolute(std::string_view address) { return is_https(address) || starts_with_blind(address, "http:"); }
+std::size_t host_start(std::string_view address) {
+  return is_https(address) ? https_host_start : http_host_start;
+}
+
 void cut_at(std::string& text, std::string_view what) {
   std::size_t at = text.find(what);
   if (at != std::string::npos) text.resize(at);
 }
 
-// Cuts at the first `c` from the eighth character on (scheme and host stay).
+// Cuts at the first `c` after the scheme (scheme and host stay).
 void cut_at_first_from_host(std::string& address, char c) {
-  std::size_t at = address.find(c, host_start);
+  std::size_t at = address.find(c, host_start(address));
   if (at != std::string::npos) address.resize(at);
+}
+
+// True when `address` lies on the host that `scheme_and_host` names: it begins with it
+// (case-blind) and the host name ends there, so "http://host" does not take in
+// "http://hostile.com/".
+bool on_host(std::string_view address, std::string_view scheme_and_host) {
+  if (!starts_with_blind(address, scheme_and_host)) return false;
+  if (address.size() == scheme_and_host.size()) return true;
+  char next = address[scheme_and_host.size()];
+  return next == '/' || next == '\\' || next == ':' || next == '?';
 }
 
 void strip_line_end(std::string& line) {
@@ -122,17 +141,17 @@ bool refused_address(const std::string& address, const LinkSettings& settings) {
 // Step 5: the work address from the base address. `address` loses its "../" steps.
 bool resolve(const LinkRecorder& recorder, std::string& address, std::string& work) {
   std::string base = recorder.base_address;
-  if (starts_with_blind(address, "http:")) {
+  if (is_absolute(address)) {
     if (equals_blind(base, address)) return false;  // the page itself
     if (recorder.settings.skip_off_domain) {
       cut_at_first_from_host(base, '/');
       cut_at_first_from_host(base, '\\');
-      if (!starts_with_blind(address, base)) return false;
+      if (!on_host(address, base)) return false;
     }
     work = address;
     return true;
   }
-  bool bare_host = base.find('/', host_start) == std::string::npos;
+  bool bare_host = base.find('/', host_start(base)) == std::string::npos;
   if (bare_host && (equals_blind(address, "index.htm") || equals_blind(address, "index.html"))) {
     return false;
   }
@@ -140,7 +159,7 @@ bool resolve(const LinkRecorder& recorder, std::string& address, std::string& wo
   if (!address.empty() && is_separator(address[0])) cut_at_first_from_host(base, '/');
   while (address.compare(0, 3, "../") == 0) {
     std::size_t last = base.rfind('/');
-    if (last != std::string::npos && last >= host_start) base.resize(last);
+    if (last != std::string::npos && last >= host_start(base)) base.resize(last);
     address.erase(0, 3);
   }
   work = base;
@@ -180,7 +199,11 @@ std::string display_name(std::string name) {
   cut_at(name, "?");
   cut_at(name, "#");
   std::erase(name, '"');
-  if (starts_with_blind(name, "http:")) name.erase(0, 5);
+  if (is_https(name)) {
+    name.erase(0, 6);
+  } else if (starts_with_blind(name, "http:")) {
+    name.erase(0, 5);
+  }
   name.erase(0, name.find_first_not_of('/') == std::string::npos ? name.size() : name.find_first_not_of('/'));
   if (name.size() > static_cast<std::size_t>(link_name_limit)) name.resize(link_name_limit);
   std::size_t slash = name.rfind('/');
@@ -263,9 +286,9 @@ int record_link(LinkRecorder& recorder, std::string& address, std::string_view f
 
 void set_base_address(LinkRecorder& recorder, std::string_view page_address, std::FILE* page) {
   std::string base(page_address);
-  if (!starts_with_blind(base, "http:")) base = "http://" + base;
+  if (!is_absolute(base)) base = "http://" + base;
   std::size_t last = base.rfind('/');
-  if (last != std::string::npos && last >= host_start) base.resize(last);
+  if (last != std::string::npos && last >= host_start(base)) base.resize(last);
 
   std::fseek(page, 0, SEEK_SET);
   if (find_occurrence(page, "<BASE", 1, false) == 0 && find_occurrence(page, "href=", 1, false) == 0) {

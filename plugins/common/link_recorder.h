@@ -52,13 +52,17 @@ struct LinkTexts {
 
 // Decides on an anchor. `address` is already cut at its first "#" (and may be changed);
 // `following_text` is the scan window after the anchor tag. Returns 1 with `texts` set
-// and a record appended to the link list, or 0 when refused.
+// and a record appended to the link list, or 0 when refused. Addresses that begin with
+// "http:" or "https:" are absolute; with "Skip off-domain links" one is taken only when
+// its scheme and host are the base address's ("http://host" does not take in
+// "http://hostile.com/").
 int record_link(LinkRecorder& recorder, std::string& address, std::string_view following_text,
                 LinkTexts& texts);
 
 // Sets the base address for a page before it is filtered: the page's address (with
-// "http://" put in front when missing) cut at its last "/", or the value of the page's
-// "<BASE ... href=". The page is rewound to its start afterwards.
+// "http://" put in front unless it begins with "http:" or "https:") cut at its last "/"
+// after the host, or the value of the page's "<BASE ... href=". The page is rewound to
+// its start afterwards.
 void set_base_address(LinkRecorder& recorder, std::string_view page_address, std::FILE* page);
 
 }  // namespace plugin
