@@ -24,6 +24,9 @@ bool read_binary_file(const std::string& path, std::string& bytes) {
   File file = open_file(path, "rb");
   if (!file) return false;
   bytes.clear();
+  // One allocation for a regular file, instead of one doubling after another.
+  struct stat info;
+  if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
