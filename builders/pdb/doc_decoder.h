@@ -21,6 +21,21 @@ enum class DecodeResult {
 DecodeResult decode_doc_record(std::string_view record, std::string& text,
                                std::size_t max_text = 65536);
 
+// As decode_doc_record, but the record's text is added to the end of `text` (what it
+// held stays); back-references reach only into this record's text, and `max_text`
+// limits this record's text alone. On an error `text` ends with what was decoded.
+DecodeResult append_doc_record(std::string_view record, std::string& text, std::size_t max_text = 65536);
+
+// The bytes decode_doc_record_to needs in its buffer for a record of `record_size` bytes:
+// the most text the record can give (five bytes per byte, at most `max_text`) and a few
+// bytes of slack that its word-sized copies write past the text.
+std::size_t doc_record_room(std::size_t record_size, std::size_t max_text = 65536);
+
+// As decode_doc_record, into `out` (doc_record_room bytes); `produced` gets the text's
+// length, also on an error. The bytes of `out` past the text are scratch.
+DecodeResult decode_doc_record_to(std::string_view record, char* out, std::size_t& produced,
+                                  std::size_t max_text = 65536);
+
 const char* describe(DecodeResult result);
 
 }  // namespace pdb

@@ -1,6 +1,9 @@
 // Doc databases: the doc header record, the text records decoded, the lock tag.
 #include "tools/pdbdump/views.h"
 
+#include <cstring>
+#include <memory>
+
 #include "builders/pdb/big_endian.h"
 #include "builders/pdb/doc_decoder.h"
 
@@ -15,8 +18,7 @@ std::string record_fault(std::size_t index, const std::string& what) {
   return "record " + std::to_string(index) + ": " + what;
 }
 
-void find_lock_tag(DocText& doc) {
-  const std::string& text = doc.text;
+void find_lock_tag(std::string_view text, DocText& doc) {
   if (text.size() < lock_tag_length || text.compare(0, 6, "<LOCK=") != 0 || text.compare(11, 4, "ZZZ>") != 0) return;
   char mode = text[10];
   if (mode != 'U' && mode != 'R') return;
@@ -24,10 +26,18 @@ void find_lock_tag(DocText& doc) {
   doc.lock_mode = mode == 'U' ? "every time" : "once";
 }
 
-}  // namespace
+// The room the decoder needs for all text records, one after the other.
+std::size_t text_room(const Database& database, int compression) {
+  std::size_t room = 0;
+  for (std::size_t index = 1; index < database.records.size(); ++index) {
+    std::size_t size = database.records[index].size;
+    room += compression == 1 ? size : pdb::doc_record_room(size, text_record_limit);
+  }
+  return room;
+}
 
-bool read_doc_text(const Database& database, DocText& doc, std::string& fault) {
-  doc = DocText();
+// The type, the doc header record and its record count.
+bool read_doc_header(const Database& database, DocText& doc, std::string& fault) {
   if (database.type != "TEXt") {
     fault = "not a doc database (type \"" + database.type + "\")";
     return false;
@@ -50,26 +60,55 @@ bool read_doc_text(const Database& database, DocText& doc, std::string& fault) {
             std::to_string(text_records);
     return false;
   }
-  std::string piece;
+  return true;
+}
+
+// Every text record, one after the other, into `out` (text_room bytes).
+bool decode_records(const Database& database, int compression, char* out, std::size_t& length, std::string& fault) {
+  length = 0;
   for (std::size_t index = 1; index < database.records.size(); ++index) {
     std::string_view record = database.record(index);
-    if (doc.compression == 1) {
-      doc.text.append(record);
+    if (compression == 1) {
+      std::memcpy(out + length, record.data(), record.size());
+      length += record.size();
       continue;
     }
-    pdb::DecodeResult result = pdb::decode_doc_record(record, piece, text_record_limit);
+    std::size_t produced = 0;
+    pdb::DecodeResult result = pdb::decode_doc_record_to(record, out + length, produced, text_record_limit);
+    length += produced;
     if (result != pdb::DecodeResult::ok) {
       fault = record_fault(index, pdb::describe(result));
       return false;
     }
-    doc.text += piece;
   }
-  if (doc.text.size() != doc.stated_length) {
-    fault = "record 0: the doc header says " + std::to_string(doc.stated_length) + " bytes of text, the records hold " +
-            std::to_string(doc.text.size());
+  return true;
+}
+
+}  // namespace
+
+bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text, std::string& fault) {
+  doc = DocText();
+  text.length = 0;
+  if (!read_doc_header(database, doc, fault)) return false;
+  text.buffer = std::make_unique<TextBuffer>(text_room(database, doc.compression));
+  if (!text.buffer->data()) {
+    fault = "no memory for the text";
     return false;
   }
-  find_lock_tag(doc);
+  if (!decode_records(database, doc.compression, text.buffer->data(), text.length, fault)) return false;
+  if (text.length != doc.stated_length) {
+    fault = "record 0: the doc header says " + std::to_string(doc.stated_length) + " bytes of text, the records hold " +
+            std::to_string(text.length);
+    return false;
+  }
+  find_lock_tag(text.text(), doc);
+  return true;
+}
+
+bool read_doc_text(const Database& database, DocText& doc, std::string& fault) {
+  DecodedText text;
+  if (!decode_doc_text(database, doc, text, fault)) return false;
+  doc.text.assign(text.text());
   return true;
 }
 

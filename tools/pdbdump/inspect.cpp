@@ -57,15 +57,18 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       case View::header: view = header_view(database); break;
       case View::text: {
         DocText doc;
-        shown = read_doc_text(database, doc, fault);
-        if (shown && !options.json) {
+        if (!options.json) {
           // The plain text alone, so it can be piped; the lock is noted on the side.
+          DecodedText text;
+          shown = decode_doc_text(database, doc, text, fault);
+          if (!shown) break;
           if (!doc.lock_mode.empty())
             err << "pdbdump: locked document " << doc.lock_tag << " (password asked " << doc.lock_mode
                 << "); the text after the tag is scrambled\n";
-          out.write(doc.text.data(), static_cast<std::streamsize>(doc.text.size()));
+          out.write(text.text().data(), static_cast<std::streamsize>(text.length));
           return 0;
         }
+        shown = read_doc_text(database, doc, fault);
         if (shown) view = doc_view(database, doc);
         break;
       }

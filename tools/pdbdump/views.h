@@ -2,10 +2,13 @@
 // folio's objects, a restaurant guide's entries.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "tools/pdbdump/database_file.h"
 #include "tools/pdbdump/report.h"
+#include "tools/pdbdump/text_buffer.h"
 
 namespace pdbdump {
 
@@ -24,6 +27,16 @@ struct DocText {
 // record does not decode, or when the header's length or count disagree with the records.
 bool read_doc_text(const Database& database, DocText& doc, std::string& fault);
 Node doc_view(const Database& database, const DocText& doc);
+
+// A doc's text decoded into a buffer of its own, so a large text is written out without
+// being copied or growing a string.
+struct DecodedText {
+  std::unique_ptr<TextBuffer> buffer;
+  std::size_t length = 0;
+  std::string_view text() const { return buffer ? std::string_view(buffer->data(), length) : std::string_view(); }
+};
+// As read_doc_text, with the text in `text` and `doc.text` left empty.
+bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text, std::string& fault);
 
 // Each record of a folio database ("Info") decoded; false with the fault (naming the
 // record) when a chunk or string runs past its record.
