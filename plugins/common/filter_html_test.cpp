@@ -7,29 +7,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
+
+#include "plugins/common/site_decorations.h"
+#include "plugins/common/test_streams.h"
 
 namespace plugin {
 namespace {
 
-struct Closer {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using Stream = std::unique_ptr<std::FILE, Closer>;
-
-Stream stream_of(const std::string& bytes) {
-  Stream stream(std::tmpfile());
-  std::fwrite(bytes.data(), 1, bytes.size(), stream.get());
-  std::rewind(stream.get());
-  return stream;
-}
-
-std::string rest_of(std::FILE* stream) {
-  std::string rest;
-  for (int c; (c = std::fgetc(stream)) != EOF;) rest += static_cast<char>(c);
-  return rest;
-}
+using testing::contents;
+using testing::empty_stream;
+using testing::rest_of;
+using testing::Stream;
+using testing::stream_of;
 
 struct FilterRun {
   int result;
@@ -40,25 +30,16 @@ struct FilterRun {
 FilterRun run_filter(const std::string& page, const FilterCall& call,
                      const FilterSettings& settings = pagegrab_filter) {
   Stream input = stream_of(page);
-  Stream output(std::tmpfile());
+  Stream output = empty_stream();
   FilterRun run;
   run.result = filter_html(input.get(), output.get(), call, settings);
   run.rest = rest_of(input.get());
-  std::rewind(output.get());
-  run.output = rest_of(output.get());
+  run.output = contents(output.get());
   return run;
 }
 
 // The page clipper's body decorations for doc markup.
-FilterCall body_doc() {
-  FilterCall call;
-  call.rule_text = "<HRULE>";
-  call.heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-  call.heading_end = "\">";
-  call.heading_continuation = "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-  call.wrap_width = 60;
-  return call;
-}
+FilterCall body_doc() { return decorated_call(site_page_decorations(0), nullptr, nullptr, nullptr); }
 
 const std::string heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
 const std::string heading_more = "\">\r\n" + heading_start;
@@ -310,8 +291,8 @@ TEST(FilterHtml, SurvivesRandomMarkup) {
     call.skips = round % 7 ? nullptr : skips;
     call.end_markers = round % 11 ? nullptr : ends;
     Stream input = stream_of(page);
-    Stream output(std::tmpfile());
-    Stream list(std::tmpfile());
+    Stream output = empty_stream();
+    Stream list = empty_stream();
     LinkRecorder recorder;
     recorder.link_list = list.get();
     recorder.base_address = "http://h/d/e";
@@ -369,7 +350,7 @@ TEST(FilterHtml, ReadsThePageOnceThroughTheWindow) {
     page.bytes += "<table><tr><td>cell &amp; text</td></tr></table><ul><li>item</ul><!-- c --> words ";
   }
   Stream input = counting_stream(page);
-  Stream output(std::tmpfile());
+  Stream output = empty_stream();
   EXPECT_EQ(filter_html(input.get(), output.get(), body_doc()), -1);
   EXPECT_EQ(page.read_total, page.bytes.size());  // every byte once, none again
   EXPECT_EQ(page.moving_seeks, 0);

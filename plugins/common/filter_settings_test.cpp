@@ -5,31 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "plugins/common/filter_html.h"
+#include "plugins/common/test_streams.h"
 
 namespace plugin {
 namespace {
 
-struct Closer {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using Stream = std::unique_ptr<std::FILE, Closer>;
-
 std::string filtered(const std::string& page, const FilterSettings& settings, FilterCall call = {},
                      int* result = nullptr) {
-  Stream input(std::tmpfile());
-  std::fwrite(page.data(), 1, page.size(), input.get());
-  std::rewind(input.get());
-  Stream output(std::tmpfile());
+  testing::Stream input = testing::stream_of(page);
+  testing::Stream output = testing::empty_stream();
   int status = filter_html(input.get(), output.get(), call, settings);
   if (result) *result = status;
-  std::rewind(output.get());
-  std::string bytes;
-  for (int c; (c = std::fgetc(output.get())) != EOF;) bytes += static_cast<char>(c);
-  return bytes;
+  return testing::contents(output.get());
 }
 
 std::string groups(int count) { return std::string(3 * count, ' '); }

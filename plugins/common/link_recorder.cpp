@@ -81,17 +81,6 @@ void strip_line_end(std::string& line) {
   while (!line.empty() && static_cast<unsigned char>(line.back()) < 32) line.pop_back();
 }
 
-// One line of the link list (its line feed dropped); false at the end of the file.
-bool read_line(std::FILE* file, std::string& line) {
-  line.clear();
-  int c;
-  while ((c = std::fgetc(file)) != EOF) {
-    if (c == '\n') return true;
-    line += static_cast<char>(c);
-  }
-  return !line.empty();
-}
-
 void append_line(std::FILE* file, std::string_view line) {
   std::fseek(file, 0, SEEK_END);
   std::fwrite(line.data(), 1, line.size(), file);
@@ -222,17 +211,17 @@ int find_duplicate(std::FILE* list, const std::string& work, int& records, std::
   std::fseek(list, 0, SEEK_SET);
   records = 0;
   std::string line;
-  while (read_line(list, line)) {
+  while (read_link_list_line(list, line)) {
     ++records;
     strip_line_end(line);
     if (line.size() > 5 && equals_blind(std::string_view(line).substr(5), work)) {
       std::string name_line;
-      read_line(list, name_line);
+      read_link_list_line(list, name_line);
       strip_line_end(name_line);
       name = name_line.size() > 5 ? name_line.substr(5) : std::string();
       return records - 1;
     }
-    read_line(list, line);  // the record's NAME line
+    read_link_list_line(list, line);  // the record's NAME line
   }
   return -1;
 }
@@ -255,6 +244,16 @@ void make_texts(const LinkSettings& settings, int label, const std::string& name
 }
 
 }  // namespace
+
+bool read_link_list_line(std::FILE* list, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::fgetc(list)) != EOF) {
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
 
 int record_link(LinkRecorder& recorder, std::string& address, std::string_view following_text,
                 LinkTexts& texts) {

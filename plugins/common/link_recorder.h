@@ -59,6 +59,10 @@ struct LinkTexts {
 int record_link(LinkRecorder& recorder, std::string& address, std::string_view following_text,
                 LinkTexts& texts);
 
+// One line of the link list from the stream's position, its line feed dropped (lines
+// are read whole); false at the end of the file with nothing read.
+bool read_link_list_line(std::FILE* list, std::string& line);
+
 // Sets the base address for a page before it is filtered: the page's address (with
 // "http://" put in front unless it begins with "http:" or "https:") cut at its last "/"
 // after the host, or the value of the page's "<BASE ... href=". The page is rewound to

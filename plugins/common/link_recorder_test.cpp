@@ -5,32 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "plugins/common/filter_html.h"
+#include "plugins/common/test_streams.h"
 
 namespace plugin {
 namespace {
 
-struct Closer {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using Stream = std::unique_ptr<std::FILE, Closer>;
-
-Stream stream_of(const std::string& bytes) {
-  Stream stream(std::tmpfile());
-  std::fwrite(bytes.data(), 1, bytes.size(), stream.get());
-  std::rewind(stream.get());
-  return stream;
-}
-
-std::string contents(std::FILE* stream) {
-  std::rewind(stream);
-  std::string bytes;
-  for (int c; (c = std::fgetc(stream)) != EOF;) bytes += static_cast<char>(c);
-  return bytes;
-}
+using testing::contents;
+using testing::empty_stream;
+using testing::Stream;
+using testing::stream_of;
 
 const std::string link_open = "<LINK STYLE=UNDERLINED INLINE TEXT=\"";
 std::string link_close(int label) {
@@ -41,7 +27,7 @@ std::string link_close(int label) {
 
 // A recorder with its link list in a temporary file.
 struct Recording {
-  Stream list{std::tmpfile()};
+  Stream list = empty_stream();
   LinkRecorder recorder;
   explicit Recording(const std::string& base) {
     recorder.link_list = list.get();
@@ -254,7 +240,7 @@ TEST(FilterLinks, TextsAroundLinks) {
     recording.recorder.settings.output_format = c.format;
     recording.recorder.settings.links_from_images = c.images;
     Stream input = stream_of(c.page);
-    Stream output(std::tmpfile());
+    Stream output = empty_stream();
     EXPECT_EQ(filter_html(input.get(), output.get(), body_doc(), pagegrab_filter, &recording.recorder), -1);
     EXPECT_EQ(contents(output.get()), c.output);
     EXPECT_EQ(recording.link_list(), c.list);
@@ -267,7 +253,7 @@ TEST(FilterLinks, LinksOnlyKeepsOnlyTheLinks) {
   recording.recorder.settings.links_only = true;
   Stream input = stream_of("<h1>Title</h1>intro text <a href=\"a.htm\">A</a> middle <a href=\"b.htm\">B</a>"
                            " tail <a href=\"a.htm\">again</a> end");
-  Stream output(std::tmpfile());
+  Stream output = empty_stream();
   std::fputs("URL\r\n", output.get());
   recording.recorder.links_only_position = std::ftell(output.get());
   filter_html(input.get(), output.get(), body_doc(), pagegrab_filter, &recording.recorder);
@@ -296,7 +282,7 @@ TEST(FilterLinks, OnlyWhileRecordingIsActiveAndAllowed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stream input = stream_of(page);
-    Stream output(std::tmpfile());
+    Stream output = empty_stream();
     filter_html(input.get(), output.get(), body_doc(), *c.settings, c.recorder);
     EXPECT_EQ(contents(output.get()), "A");
   }

@@ -4,29 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
+
+#include "plugins/common/test_streams.h"
 
 namespace plugin {
 namespace {
 
-struct Closer {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using Stream = std::unique_ptr<std::FILE, Closer>;
-
-Stream stream_of(const std::string& bytes, long position = 0) {
-  Stream stream(std::tmpfile());
-  std::fwrite(bytes.data(), 1, bytes.size(), stream.get());
-  std::fseek(stream.get(), position, SEEK_SET);
-  return stream;
-}
-
-std::string rest_of(std::FILE* stream) {
-  std::string rest;
-  for (int c; (c = std::fgetc(stream)) != EOF;) rest += static_cast<char>(c);
-  return rest;
-}
+using testing::rest_of;
+using testing::Stream;
+using testing::stream_of;
 
 struct FindCase {
   const char* name;

@@ -20,9 +20,10 @@ inline constexpr const char* generic_doc_rule =
 // A centred, underlined heading in the reader's markup.
 inline constexpr const char* centred_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
 
-// The page decorations of the quotes, directions and weather clippers: in doc markup
-// (format 0) rules and centred headings continued after 60 characters; in every other
-// format the generic rule and headings as lines of their own, never wrapped.
+// The page decorations of the quotes, directions and weather clippers and of the page
+// clipper's bodies: in doc markup (format 0) rules and centred headings continued after
+// 60 characters; in every other format the generic rule and headings as lines of their
+// own, never wrapped.
 const FilterDecorations& site_page_decorations(int output_format);
 
 // A filter call with `decorations` and the site's tables; no end marker, count 1.

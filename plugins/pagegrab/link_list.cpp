@@ -3,18 +3,10 @@
 
 #include <string_view>
 
+#include "plugins/common/link_recorder.h"
+
 namespace pagegrab {
 namespace {
-
-bool read_line(std::FILE* stream, std::string& line) {
-  line.clear();
-  int c;
-  while ((c = std::getc(stream)) != EOF) {
-    if (c == '\n') return true;
-    line += static_cast<char>(c);
-  }
-  return !line.empty();
-}
 
 void strip_line_end(std::string& line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -30,9 +22,9 @@ std::string after_prefix(const std::string& line) {
 std::vector<LinkRecord> read_link_list(std::FILE* stream) {
   std::vector<LinkRecord> records;
   std::string first, second;
-  while (read_line(stream, first)) {
+  while (plugin::read_link_list_line(stream, first)) {
     strip_line_end(first);
-    if (!read_line(stream, second)) second.clear();
+    if (!plugin::read_link_list_line(stream, second)) second.clear();
     strip_line_end(second);
     LinkRecord record;
     record.is_new_link = std::string_view(first).starts_with("LINK");

@@ -3,40 +3,33 @@
 
 #include "plugins/common/filter_html.h"
 #include "plugins/common/scan_window.h"
+#include "plugins/common/site_decorations.h"
 #include "plugins/pagegrab/clip_files.h"
 
 namespace pagegrab {
 namespace {
 
-constexpr const char* page_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
-constexpr const char* page_heading_continuation =
-    "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
 constexpr const char* title_heading_start = "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"";
-// Five blanks and twenty 0x97 dashes.
-constexpr const char* generic_rule =
-    "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
 
 plugin::FilterCall title_call(bool doc_markup) {
   plugin::FilterCall call;
   call.end_marker = "</TITLE";
   call.count = 1;
   call.wrap_width = doc_markup ? 100 : 20;
-  call.wrap_text = doc_markup ? page_heading_continuation : "\r\n";
+  // A long title goes on in a further centred heading, as long headings of the body do.
+  call.wrap_text = doc_markup ? plugin::site_page_decorations(pagegrab::doc_markup).heading_continuation : "\r\n";
   return call;
 }
 
+// The body has the decorations the site clippers give their pages: rules, centred
+// headings continued after 60 characters in doc markup, plain lines in generic doc.
 plugin::FilterCall body_call(const Settings& settings) {
-  bool doc_markup = settings.doc_markup_output();
-  plugin::FilterCall call;
+  int format = settings.doc_markup_output() ? doc_markup : generic_doc;
+  plugin::FilterCall call =
+      plugin::decorated_call(plugin::site_page_decorations(format), nullptr, nullptr, nullptr);
   call.end_marker = settings.end_marker.c_str();
   call.count = occurrence_count(settings.end_occurrence);
-  call.rule_text = doc_markup ? "<HRULE>" : generic_rule;
-  call.heading_start = doc_markup ? page_heading_start : "";
-  call.heading_end = doc_markup ? "\">" : "\r\n";
-  call.heading_continuation = doc_markup ? page_heading_continuation : "";
-  call.wrap_width = doc_markup ? 60 : 10000;
-  call.wrap_text = nullptr;
-  call.output_format = doc_markup ? 0 : 1;
+  call.output_format = format;
   return call;
 }
 

@@ -77,6 +77,8 @@ class Task {
   support::TempDir dir_;
 };
 
+// Five blanks and twenty 0x97 dashes.
+const std::string generic_rule = "     " + std::string(20, '\x97') + "\r\n";
 const std::string title_heading = "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"";
 const std::string heading = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
 std::string link(const std::string& text, const std::string& label) {
@@ -159,14 +161,17 @@ TEST(PagegrabTask, DefaultSinglePage) {
   EXPECT_EQ(task.file("status.out"),
             "HTTP \"http://garden.example/news/today.htm\" clip0000.tmp -o\r\n"
             "MESSAGE Analyzing Page(s)...\r\nRETURN\r\n");
+  // A title longer than 100 characters goes on in a further heading at the next blank.
+  const std::string long_word(95, 'g');
   task.put("clip0000.tmp",
-           "<html><head><title>Garden News</title></head><body><h2>Spring</h2>"
+           "<html><head><title>Garden " + long_word + " News</title></head><body><h2>Spring</h2>"
            "<p>Sow peas &amp; beans.</p></body></html>");
   support::RunResult result = task.run("-r0");
   EXPECT_EQ(result.err, "Scanning title\nScanning body\n");
   EXPECT_EQ(task.file("clipout.tmp"),
-            "http://garden.example/news/today.htm\r\n" + title_heading + "Garden News\">\r\n"
-            "\r\n\r\n" + heading + "Spring\">\r\n\r\nSow peas & beans.");
+            "http://garden.example/news/today.htm\r\n" + title_heading + "Garden " + long_word + "\">\r\n" +
+                heading + "News\">\r\n"
+                "\r\n\r\n" + heading + "Spring\">\r\n\r\nSow peas & beans.");
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Garden Notes\" /t\r\nDONE\r\n");
   EXPECT_FALSE(task.has("link0000.tmp"));
 }
@@ -204,12 +209,13 @@ TEST(PagegrabTask, GenericDocWithThreeAddresses) {
             "MESSAGE Analyzing Page(s)...\r\nRETURN\r\n");
   task.put("clip0000.tmp", "<title>Page One</title><p>First body.");
   task.put("clip0001.tmp", "<title>Left over</title><p>From an earlier task.");
-  task.put("clip0002.tmp", "<title>Page Two</title><p>Second body.");
+  task.put("clip0002.tmp", "<title>Page Two</title><p>Second body.<hr><h3>Part</h3>end");
   task.put("clip0003.tmp", "<title>Harbour Gardens weekly spring notes</title><p>Third body.");
   task.run("-r0");
   EXPECT_EQ(task.file("clipout.tmp"),
             "http://a.example/1.htm\r\n\r\n\xBB\xBBPage One\r\n\r\n\r\nFirst body.<\xBB\xBB>"
-            "http://a.example/2.htm\r\n\r\n\xBB\xBBPage Two\r\n\r\n\r\nSecond body.<\xBB\xBB>"
+            "http://a.example/2.htm\r\n\r\n\xBB\xBBPage Two\r\n\r\n\r\nSecond body.\r\n" + generic_rule +
+            "Part\r\n\r\nend<\xBB\xBB>"
             "http://a.example/3.htm\r\n\r\n\xBB\xBBHarbour Gardens weekly\r\nspring notes\r\n"
             "\r\n\r\nThird body.<\xBB\xBB>");
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Three Pages 12/20/26\"\r\nDONE\r\n");
