@@ -31,7 +31,7 @@ std::string prompt(std::FILE* input, std::FILE* console, const char* question) {
   std::string answer;
   for (int c = std::getc(input); c != EOF && c != '\n'; c = std::getc(input)) answer += static_cast<char>(c);
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-  return answer;
+  return answer.substr(0, answer.find('\0'));  // an answer is a text: it ends at a NUL
 }
 
 // Header, record list and gap, laid out once the records are known. The name field

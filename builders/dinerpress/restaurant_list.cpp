@@ -29,19 +29,40 @@ bool starts_with_ignoring_case(const std::string& text, const std::string& prefi
   return true;
 }
 
-// Lines of the writing pass, numbered from 1 (comment lines included).
+// Lines of a list, numbered from 1 (comment lines included). A line holds at most
+// `max_chars` characters before its line feed, so a line of exactly that many is read
+// whole with its line feed; only a longer one is cut into pieces.
 class LineSource {
  public:
   explicit LineSource(std::FILE* input) : reader_(input) {}
   bool next(std::string& line, std::size_t max_chars) {
-    if (!reader_.read_piece(line, max_chars)) return false;
+    line.clear();
+    while (line.size() < max_chars) {
+      int c = take();
+      if (c == EOF) break;
+      line += static_cast<char>(c);
+      if (c == '\n') break;
+    }
+    if (line.empty()) return false;
+    if (line.back() != '\n') {
+      int c = take();
+      if (c == '\n') line += '\n';
+      else pending_ = c;
+    }
     ++line_number_;
     return true;
   }
   int line_number() const { return line_number_; }
 
  private:
+  int take() {
+    int c = pending_;
+    pending_ = no_character;
+    return c != no_character ? c : reader_.get();
+  }
+  static constexpr int no_character = EOF - 1;
   platform::TextReader reader_;
+  int pending_ = no_character;
   int line_number_ = 0;
 };
 
@@ -82,8 +103,11 @@ std::string read_entry(const std::string& name_line, LineSource& lines, const Ke
   lines.next(type_line, short_line);
   int type_line_number = lines.line_number();
   unsigned types = keyword_bits(type_line, keywords.types);
-  if (types == 0)
-    std::fprintf(console, "Error on line %d: Entry %s has no valid type keywords.\n", type_line_number, name.c_str());
+  if (types == 0) {
+    // The message shows the name as read, without its line end only.
+    std::string shown = name_line.substr(0, name_line.size() - (name_line.back() == '\n'));
+    std::fprintf(console, "Error on line %d: Entry %s has no valid type keywords.\n", type_line_number, shown.c_str());
+  }
   lines.next(attribute_line, short_line);
   unsigned attributes = keyword_bits(attribute_line, keywords.attributes);
 
@@ -120,10 +144,10 @@ unsigned keyword_bits(const std::string& line, const std::vector<std::string>& k
 }
 
 int count_records(std::FILE* input) {
-  platform::TextReader reader(input);
+  LineSource lines(input);
   std::string line;
   int count = 1;
-  while (reader.read_piece(line, short_line))
+  while (lines.next(line, short_line))
     if (line.compare(0, 2, ">>") == 0) ++count;
   return count;
 }

@@ -113,6 +113,21 @@ TEST(Dinerpress, LongLinesArriveInPieces) {
                             " has no valid type keywords.\n" + summary(1, database.size()) + closing);
 }
 
+TEST(Dinerpress, LinesOfTheMostCharactersArriveWhole) {
+  support::TempDir dir;
+  // A 198-character name and a 1998-character description line fit, line feed and all;
+  // a tab at the end of the name is dropped from the record but shown in the message.
+  std::string name(197, 'N');
+  std::string list = name + "\t\nno cuisine\nCheap\n" + std::string(1998, 'd') + "\nend\n";
+  support::write_file(dir.file("full.txt"), list);
+  auto result = support::run_program(PROGRAM_DINERPRESS, {"full.txt", "full"}, {.directory = dir.path()});
+  std::string description = std::string(1998, 'd') + "\nend" + std::string(1, '\0');
+  std::string database = expected_database("full", {entry(0, 0x0002, name, description)});
+  EXPECT_EQ(support::read_file(dir.file("full.PDB")), database);
+  EXPECT_EQ(result.out, banner + "Error on line 2: Entry " + name + "\t has no valid type keywords.\n" +
+                            summary(1, database.size()) + closing);
+}
+
 TEST(Dinerpress, NamesAndOutputFiles) {
   struct NameCase {
     std::vector<std::string> arguments;
@@ -144,6 +159,13 @@ TEST(Dinerpress, PromptsHelpAndFailures) {
   std::string database = expected_database("Boston", {entry(0x0800, 0x0004, "X")});
   EXPECT_EQ(support::read_file(dir.file("Boston.PDB")), database);
   EXPECT_EQ(prompted.out, banner + questions + summary(1, database.size()) + closing);
+
+  // An answer is a text and ends at a NUL byte.
+  auto with_nul = support::run_program(PROGRAM_DINERPRESS, {},
+                                       {.directory = dir.path(), .input = std::string("City.TXT\nBos\0ton\n", 17)});
+  std::string short_name = expected_database("Bos", {entry(0x0800, 0x0004, "X")});
+  EXPECT_EQ(support::read_file(dir.file("Bos.PDB")), short_name);
+  EXPECT_EQ(with_nul.out, banner + questions + summary(1, short_name.size()) + closing);
 
   auto help = support::run_program(PROGRAM_DINERPRESS, {"/?"}, {.directory = dir.path()});
   EXPECT_EQ(help.out, banner +
