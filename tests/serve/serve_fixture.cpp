@@ -76,4 +76,12 @@ std::string ServeTest::wait_for_run(int id) {
   return last;
 }
 
+void ServeTest::TearDown() {
+  if (!server || !server->listening()) return;
+  EXPECT_EQ(server->stop(), 0);
+  EXPECT_EQ(server->errors(), "");
+  std::string output = server->output();
+  EXPECT_EQ(output.substr(output.rfind('\n', output.size() - 2) + 1), "cliphost: stopped\n");
+}
+
 }  // namespace serve_test

@@ -38,6 +38,8 @@ class ServeTest : public testing::Test {
   httplib::Result post(const std::string& path, const httplib::Params& fields);
   // Polls a run's progress until it is over (at most 60 seconds); its last answer.
   std::string wait_for_run(int id);
+  // A server that was started stops cleanly on SIGTERM, with nothing on standard error.
+  void TearDown() override;
 
   support::TempDir home;
   std::unique_ptr<ServeProcess> server;
