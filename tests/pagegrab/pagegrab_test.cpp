@@ -362,6 +362,27 @@ TEST(PagegrabTask, AddressesResolvedAgainstABaseTagAndRefusedLinks) {
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Clipped Document\" -t\r\nDONE\r\n");
 }
 
+TEST(PagegrabTask, HttpsPageKeepsItsSchemeAndHost) {
+  Task task;
+  UserValues values = with({}, {{links_from_text, 1}, {include_address, 0}});
+  values.addresses = {"https://garden.example/news/today.htm"};
+  task.fill_in_form(values);
+  task.run("-s");
+  task.put("clip0000.tmp",
+           "<a href=\"rota.htm\">R</a> <a href=\"/fair.htm\">F</a> <a href=\"HTTPS://garden.example/x.htm\">X</a> "
+           "<a href=\"https://garden.example.net/y.htm\">Y</a>");
+  task.run("-r0");
+  EXPECT_EQ(task.file("clipout.tmp"), link("R", "0000") + " \n" + link("F", "0001") + " \n" + link("X", "0002") + " Y");
+  EXPECT_EQ(task.file("link0000.tmp"),
+            "LINK:https://garden.example/news/rota.htm\nNAME:rota\n"
+            "LINK:https://garden.example/fair.htm\nNAME:fair\n"
+            "LINK:HTTPS://garden.example/x.htm\nNAME:garden.example\n");
+  EXPECT_EQ(task.file("status.out"),
+            "HTTP https://garden.example/news/rota.htm clip0001.tmp\r\n"
+            "HTTP https://garden.example/fair.htm clip0002.tmp\r\n"
+            "HTTP HTTPS://garden.example/x.htm clip0003.tmp\r\nRETURN\r\n");
+}
+
 TEST(PagegrabTask, ListAddressWithABlankGivesOneWordFetches) {
   Task task;
   UserValues values = with({}, {{links_from_text, 1}});
