@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <exception>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -118,7 +119,15 @@ int Runs::start(Task task, std::string task_name) {
   forget_old_runs();
   run->id = ++last_id_;
   runs_.push_back(run);
-  run->thread = std::thread([this, run] { carry_out(*run); });
+  run->thread = std::thread([this, run] {
+    try {
+      carry_out(*run);
+    } catch (const std::exception& error) {  // nothing may end the server from a run
+      run->log << "cliphost: the task stopped: " << error.what() << "\n";
+      std::lock_guard<std::mutex> failed(mutex_);
+      run->state = RunState::failed;
+    }
+  });
   return run->id;
 }
 

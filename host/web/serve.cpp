@@ -218,10 +218,11 @@ class Site {
   std::vector<std::string> output_files() const {
     std::vector<std::string> files;
     std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(output_folder_, error)) {
-      std::string name = item.path().filename().string();
+    for (std::filesystem::directory_iterator item(output_folder_, error), end; !error && item != end;
+         item.increment(error)) {
+      std::string name = item->path().filename().string();
       if (name.empty() || name[0] == '.') continue;
-      if (item.symlink_status(error).type() == std::filesystem::file_type::regular) files.push_back(name);
+      if (item->symlink_status(error).type() == std::filesystem::file_type::regular) files.push_back(name);
     }
     std::sort(files.begin(), files.end());
     return files;

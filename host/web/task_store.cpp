@@ -109,9 +109,11 @@ std::vector<SavedTask> TaskStore::list() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<SavedTask> tasks;
   std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(folder_, error)) {
-    if (!item.is_directory(error)) continue;
-    std::optional<SavedTask> task = load_unlocked(item.path().filename().string());
+  // (increment with an error code: a folder that cannot be read ends the list, no throw)
+  for (std::filesystem::directory_iterator item(folder_, error), end; !error && item != end;
+       item.increment(error)) {
+    if (!item->is_directory(error)) continue;
+    std::optional<SavedTask> task = load_unlocked(item->path().filename().string());
     if (task) tasks.push_back(std::move(*task));
   }
   std::sort(tasks.begin(), tasks.end(),
