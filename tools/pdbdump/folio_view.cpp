@@ -1,8 +1,9 @@
 // Folio databases: each record's TRES or IHDR chunk, its TOFF offsets and TDAT strings.
 #include "tools/pdbdump/views.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "builders/foliopress/folio_tables.h"
@@ -56,13 +57,22 @@ std::string kind_name(int kind) {
   return "kind " + std::to_string(kind);
 }
 
-// The kind of every record, for naming what "!@n" references point at.
-std::optional<int> record_kind(const Database& database, std::size_t index) {
-  if (index >= database.records.size()) return std::nullopt;
+// What record `index` is, for naming what a link or "!@n" reference points at.
+std::string record_name(const Database& database, std::size_t index) {
+  std::string name = "record " + std::to_string(index);
+  if (index >= database.records.size()) return name + " (missing)";
   std::string_view record = database.record(index);
-  if (record.size() >= 12 && record.substr(0, 4) == "TRES") return static_cast<int>(u16(record, 10));
-  if (record.size() >= 12 && record.substr(0, 4) == "IHDR") return static_cast<int>(u16(record, 10));
-  return std::nullopt;
+  bool is_folio = record.size() >= 12 && (record.substr(0, 4) == "TRES" || record.substr(0, 4) == "IHDR");
+  return name + " (" + (is_folio ? kind_name(static_cast<int>(u16(record, 10))) : "image data") + ")";
+}
+
+// The record index of a string that is a reference: "!@" and at least one digit (a text
+// continued after it may follow). Past the largest index it names no record at all.
+std::optional<std::size_t> reference_index(std::string_view text) {
+  if (text.substr(0, 2) != "!@" || text.size() < 3 || text[2] < '0' || text[2] > '9') return std::nullopt;
+  std::size_t index = 0;
+  auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), index);
+  return error == std::errc() ? index : std::numeric_limits<std::size_t>::max();
 }
 
 Node style_names(std::uint32_t bits) {
@@ -89,12 +99,11 @@ bool read_strings(const Database& database, const Chunk& offsets, const Chunk& d
       return false;
     }
     std::string_view text = data.data.substr(start, end - start);
-    if (text.size() > 2 && text.substr(0, 2) == "!@") {
+    if (std::optional<std::size_t> target = reference_index(text)) {
       Node& reference = strings.push(Node::record());
       reference.add("reference", Node::of_bytes(text));
-      std::size_t target = std::strtoul(std::string(text.substr(2)).c_str(), nullptr, 10);
-      std::optional<int> kind = record_kind(database, target);
-      reference.add("names", "record " + std::to_string(target) + (kind ? " (" + kind_name(*kind) + ")" : " (missing)"));
+      reference.add("names", *target == std::numeric_limits<std::size_t>::max() ? std::string("no record")
+                                                                                 : record_name(database, *target));
     } else {
       strings.push(Node::of_bytes(text));
     }

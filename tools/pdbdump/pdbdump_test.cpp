@@ -115,6 +115,14 @@ TEST(Pdbdump, FaultsNameTheRecord) {
        "record 0: string 0 at offset 7 runs past the TDAT chunk"},
       {"guide entry without its NUL", {"--entries"}, database("Data", "BrBw", {be16(1) + be16(0) + "Diner"}),
        "record 0: the entry ends inside its name or description"},
+      {"IHDR shorter than 110", {"--objects"},
+       database("Info", "SkRt", {"TRES" + be32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" + be32(0) + "TDAT" +
+                                     be32(0),
+                                 "IHDR" + be32(50) + std::string(50, '\0') + "TOFF" + be32(0) + "TDAT" + be32(0)}),
+       "record 1: IHDR chunk of 50 bytes, shorter than 110"},
+      {"Custom Labels without NULs", {"--entries"},
+       database("Data", "BrBw", {std::string(4, '\0') + "Custom Labels" + std::string(1, '\0') + "Deep Dish"}),
+       "record 0: a Custom Labels string without its NUL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,6 +169,30 @@ TEST(Pdbdump, FolioObjectsWithReferences) {
             "    values: DELAY 10, CYCLE 0, record or passkey 0, DEFAULT 0, MAXVAL 0\n"
             "    style bits: 0\n    style (0):\n    button text: \"\"\n"
             "    strings (1):\n      0: reference \"!@0\", names record 0 (TRES)\n");
+}
+
+TEST(Pdbdump, ReferencesNameWhatTheyPointAt) {
+  const std::string z(1, '\0');
+  std::vector<std::string> texts = {"!@x", "!@9", "!@1", "!@0\rmore", "!@99999999999999999999999"};
+  std::string offsets, data;
+  for (const std::string& text : texts) {
+    offsets += be16(static_cast<unsigned>(data.size()));
+    data += text + z;
+  }
+  std::string tres = "TRES" + be32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" +
+                     be32(static_cast<unsigned>(offsets.size())) + offsets + "TDAT" +
+                     be32(static_cast<unsigned>(data.size())) + data;
+  Shown shown = show({"--objects"}, database("Info", "SkRt", {tres, std::string(4, '\0') + "image"}));
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out,
+            "name: \"Sample\"\nrecords (2):\n"
+            "  0:\n    kind: TRES\n    version: 4\n    strings (5):\n"
+            "      0: \"!@x\"\n"
+            "      1: reference \"!@9\", names record 9 (missing)\n"
+            "      2: reference \"!@1\", names record 1 (image data)\n"
+            "      3: reference \"!@0\\rmore\", names record 0 (TRES)\n"
+            "      4: reference \"!@99999999999999999999999\", names no record\n"
+            "  1: kind image data, size 9\n");
 }
 
 TEST(Pdbdump, GuideEntriesWithCustomLabels) {
