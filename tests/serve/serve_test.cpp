@@ -322,6 +322,58 @@ TEST_F(ServeTest, TasksAreSavedListedEditedRunAgainAndDeleted) {
   EXPECT_TRUE(support::exists(home.path()));
 }
 
+// The preview shows what pdbdump shows of the same file: a folio's objects, a doc's text,
+// the header; a file the inspector cannot read gives its fault.
+TEST_F(ServeTest, PreviewsShowWhatTheInspectorReads) {
+  start(true);
+  support::write_file(home.file("folio.txt"),
+                      "LABEL Title\r\n\tX\t1\r\n\tY\t1\r\n\tTEXT \" <Quotes> & more \"\r\n");
+  support::RunResult built = support::run_program(
+      PROGRAM_FOLIOPRESS, {"folio.txt", output_folder() + "/Quotes.pdb", "Quotes"}, {home.path(), "", {}, 60, ""});
+  ASSERT_EQ(built.exit_status, 0) << built.out;
+  support::write_file(home.file("doc.txt"), "Harbour <lights> & \xBBtides\xAB\n");
+  built = support::run_program(PROGRAM_TEXTPRESS, {"doc.txt", output_folder() + "/Doc.pdb", "Doc"},
+                               {home.path(), "", {}, 60, ""});
+  ASSERT_EQ(built.exit_status, 0) << built.err;
+  support::write_file(output_folder() + "/broken.pdb", "too short");
+
+  auto inspected = [&](const std::string& option, const std::string& file) {
+    std::vector<std::string> arguments = {output_folder() + "/" + file};
+    if (!option.empty()) arguments.insert(arguments.begin(), option);
+    return support::run_program(PROGRAM_PDBDUMP, arguments).out;
+  };
+  auto escaped = [](std::string text, bool latin1) {
+    std::string out;
+    for (char character : text) {
+      unsigned char byte = static_cast<unsigned char>(character);
+      if (character == '&') out += "&amp;";
+      else if (character == '<') out += "&lt;";
+      else if (character == '>') out += "&gt;";
+      else if (character == '"') out += "&quot;";
+      else if (latin1 && byte >= 0x80) out += {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
+      else out += character;
+    }
+    return out;
+  };
+  httplib::Client http = client();
+  std::string folio = http.Get("/preview/Quotes.pdb")->body;
+  EXPECT_NE(folio.find("<h3>Objects</h3>\n<pre class=\"folio\">" + escaped(inspected("--objects", "Quotes.pdb"), false) +
+                       "</pre>\n"),
+            std::string::npos)
+      << folio;
+  EXPECT_NE(folio.find("&lt;Quotes&gt; &amp; more"), std::string::npos);
+  EXPECT_NE(folio.find("<pre class=\"header\">" + escaped(inspected("", "Quotes.pdb"), false) + "</pre>"),
+            std::string::npos);
+  std::string doc = http.Get("/preview/Doc.pdb")->body;
+  EXPECT_NE(doc.find("<h3>Text</h3>\n<pre class=\"doc-text\">" + escaped(inspected("--text", "Doc.pdb"), true) +
+                     "</pre>\n"),
+            std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find("Harbour &lt;lights&gt; &amp; \xC2\xBBtides\xC2\xAB"), std::string::npos);
+  std::string broken = http.Get("/preview/broken.pdb")->body;
+  EXPECT_NE(broken.find("<p class=\"fault\">The inspector cannot read the database: "), std::string::npos) << broken;
+}
+
 TEST_F(ServeTest, ARequestForAnotherHostNameIsRefused) {
   start(true);
   httplib::Client http = client();
