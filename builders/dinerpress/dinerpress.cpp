@@ -62,6 +62,10 @@ bool build_database(const std::string& input_path, const std::string& output_pat
     return false;
   }
   int record_count = count_records(input.get());
+  if (std::ferror(input.get())) {  // opened but unreadable, such as a folder
+    std::fprintf(console, "Can't read file %s\n", input_path.c_str());
+    return false;
+  }
   if (record_count > pdb::max_record_count) {
     std::fprintf(console, "Too many records in %s (at most %d).\n", input_path.c_str(), pdb::max_record_count);
     return false;
@@ -73,6 +77,12 @@ bool build_database(const std::string& input_path, const std::string& output_pat
     return false;
   }
   std::vector<std::string> records = read_records(input.get(), record_count, console);
+  if (std::ferror(input.get())) {
+    output.reset();
+    std::remove(output_path.c_str());
+    std::fprintf(console, "Can't read file %s\n", input_path.c_str());
+    return false;
+  }
   std::string bytes = database_bytes(name.substr(0, database_name_length), records);
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size();
   written = std::fclose(output.release()) == 0 && written;

@@ -176,6 +176,11 @@ TEST(Dinerpress, PromptsHelpAndFailures) {
   EXPECT_EQ(missing.out, banner + "Can't read file nothere.txt\n" + closing);
   EXPECT_FALSE(support::exists(dir.file("Out.PDB")));
 
+  // A folder opens as a file but cannot be read.
+  auto folder = support::run_program(PROGRAM_DINERPRESS, {".", "Out"}, {.directory = dir.path()});
+  EXPECT_EQ(folder.out, banner + "Can't read file .\n" + closing);
+  EXPECT_FALSE(support::exists(dir.file("Out.PDB")));
+
   auto unwritable = support::run_program(PROGRAM_DINERPRESS, {"City.TXT", "no/such/folder/Out"},
                                          {.directory = dir.path()});
   EXPECT_EQ(unwritable.out, banner + "Can't write file no/such/folder/Out.PDB\n" + closing);
