@@ -21,10 +21,18 @@ bool split_terminated(std::string_view bytes, std::vector<std::string>& strings)
   return true;
 }
 
+// A keyword as a plain name; a label with bytes outside printable ASCII (only a hostile
+// or foreign file has them) is shown quoted, so it cannot break or recolour the lines.
+Node keyword_node(const std::string& keyword) {
+  for (unsigned char c : keyword)
+    if (c < 32 || c > 126) return Node::of_bytes(keyword);
+  return Node::of_text(keyword);
+}
+
 Node bit_names(unsigned bits, const std::vector<std::string>& keywords) {
   Node names = Node::list();
   for (std::size_t bit = 0; bit < 16; ++bit)
-    if ((bits >> bit) & 1) names.push(Node::of_text(bit < keywords.size() ? keywords[bit] : "bit " + std::to_string(bit)));
+    if ((bits >> bit) & 1) names.push(keyword_node(bit < keywords.size() ? keywords[bit] : "bit " + std::to_string(bit)));
   return names;
 }
 
@@ -37,7 +45,7 @@ bool read_labels(std::string_view record, dinerpress::Keywords& keywords, Node& 
     for (std::string& keyword : list) {
       if (next == strings.size()) return;
       keyword = strings[next++];
-      shown.push(Node::of_text(keyword));
+      shown.push(keyword_node(keyword));
     }
   };
   take(keywords.types, "types");

@@ -215,6 +215,20 @@ TEST(Pdbdump, GuideEntriesWithCustomLabels) {
             "  1: empty yes\n");
 }
 
+TEST(Pdbdump, GuideLabelsWithControlBytesAreQuoted) {
+  const std::string z(1, '\0');
+  std::string labels = std::string(4, '\0') + "Custom Labels" + z + "Bad\n\x1B[2J" + z;
+  Shown shown = show({"--entries"}, database("Data", "BrBw", {labels, be16(1) + be16(0) + "X" + z}));
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out,
+            "name: \"Sample\"\n"
+            "custom labels:\n"
+            "  types (1):\n    0: \"Bad\\n\\x1B[2J\"\n"
+            "  attributes (0):\n  further lines (0):\n"
+            "entries (1):\n"
+            "  0:\n    name: \"X\"\n    types (1):\n      0: \"Bad\\n\\x1B[2J\"\n    attributes (0):\n");
+}
+
 TEST(Pdbdump, CommandLine) {
   std::ostringstream out, err;
   EXPECT_EQ(pdbdump::run({}, out, err), 2);
