@@ -19,6 +19,8 @@ void write_fake_plugin(const std::string& folder, const std::string& name,
   std::string script =
       "#!/bin/sh\n"
       "answers='" + answer_folder + "'\n"
+      // A mode with a "MODE.wait" answer holds on until the test makes "MODE.go".
+      "[ -f \"$answers/$1.wait\" ] && while [ ! -f \"$answers/$1.go\" ]; do sleep 0.01; done\n"
       "case \"$1\" in\n"
       "  -n|-a|-p) cp \"$answers/$1\" data.out; printf DONE > status.out ;;\n"
       "  -s) cp params.in '" + folder + "/" + name + ".params'; cp \"$answers/$1\" status.out ;;\n"

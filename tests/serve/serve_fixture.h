@@ -16,7 +16,8 @@ namespace serve_test {
 
 // A stand-in plug-in `folder`/`name`: for each mode the exact bytes it leaves, in
 // data.out for -n, -a and -p (with status.out "DONE"), in status.out for the others.
-// Its -s run also keeps a copy of the params.in it was given as `name`.params.
+// Its -s run also keeps a copy of the params.in it was given as `name`.params. A mode
+// given a "MODE.wait" answer waits until the file `folder`/.`name`-answers/MODE.go exists.
 void write_fake_plugin(const std::string& folder, const std::string& name,
                        const std::map<std::string, std::string>& answers);
 

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
@@ -320,6 +322,45 @@ TEST_F(ServeTest, TasksAreSavedListedEditedRunAgainAndDeleted) {
   EXPECT_EQ(http.Get("/")->body.find("/tasks/Morning%20news"), std::string::npos);
   EXPECT_EQ(post("/tasks/..", {{"token", token}, {"action", "delete"}})->status, 404);
   EXPECT_TRUE(support::exists(home.path()));
+}
+
+// Progress is there while the task runs; a second task waits for the first.
+TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
+  write_fake_plugin(plugin_folder(), "fake",
+                    {{"-n", "* Stand-in\n"}, {"-a", "Stand-in plug-in\n"}, {"-p", stand_in_form},
+                     {"-s", "MESSAGE First step\nRETURN\n"}, {"-r0.wait", ""},
+                     {"-r0", "MESSAGE Second step\nDONE\n"}});
+  start(true);
+  std::string token = this->token();
+  httplib::Params fields = {{"token", token}, {"action", "run"}, {"controls", "4"}};
+  ASSERT_EQ(run_number(post("/plugins/fake", fields)), 1);
+  ASSERT_EQ(run_number(post("/plugins/fake", fields)), 2);
+  httplib::Client http = client();
+  const std::string running =
+      "{\"state\": \"running\", \"progress\": \"Starting fake -s\\nFirst step\\nStarting fake -r0\\n\"}\n";
+  const std::string waiting =
+      "{\"state\": \"waiting\", \"progress\": \"Waiting for the task before this one to finish\\n\"}\n";
+  std::string first, second;
+  for (int i = 0; i < 3000 && (first != running || second != waiting); ++i) {
+    first = http.Get("/runs/1/progress")->body;
+    second = http.Get("/runs/2/progress")->body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(first, running);
+  EXPECT_EQ(second, waiting);
+  std::string run_page = http.Get("/runs/1")->body;
+  EXPECT_NE(run_page.find("<pre id=\"progress\" class=\"progress\" data-progress=\"/runs/1/progress\">Starting fake -s\n"
+                          "First step\nStarting fake -r0\n</pre>"),
+            std::string::npos)
+      << run_page;
+  EXPECT_NE(run_page.find("<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>"), std::string::npos);
+
+  support::write_file(plugin_folder() + "/.fake-answers/-r0.go", "");
+  EXPECT_EQ(wait_for_run(1), "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFirst step\\n"
+                             "Starting fake -r0\\nSecond step\\nDone.\\n\"}\n");
+  EXPECT_EQ(wait_for_run(2), "{\"state\": \"done\", \"progress\": \"Waiting for the task before this one to finish\\n"
+                             "Starting fake -s\\nFirst step\\nStarting fake -r0\\nSecond step\\nDone.\\n\"}\n");
+  EXPECT_EQ(http.Get("/runs/1")->body.find("data-progress="), std::string::npos);  // over: no more polling
 }
 
 // The preview shows what pdbdump shows of the same file: a folio's objects, a doc's text,
