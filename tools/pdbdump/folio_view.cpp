@@ -21,6 +21,13 @@ struct Chunk {
   std::string_view data;
 };
 
+// A chunk tag for a message: as it is when printable, else quoted with its bytes escaped.
+std::string shown_tag(const std::string& tag) {
+  for (unsigned char c : tag)
+    if (c < 32 || c > 126) return quoted(tag);
+  return tag;
+}
+
 // Chunks of one record, each a 4-character tag, a 32-bit length and its data.
 class ChunkReader {
  public:
@@ -34,7 +41,7 @@ class ChunkReader {
     std::uint32_t length = pdb::load_u32_be(record_.data() + position_ + 4);
     position_ += 8;
     if (length > record_.size() - position_) {
-      fault = "chunk " + chunk.tag + " of length " + std::to_string(length) + " runs past the end of the record";
+      fault = "chunk " + shown_tag(chunk.tag) + " of length " + std::to_string(length) + " runs past the end of the record";
       return false;
     }
     chunk.data = record_.substr(position_, length);
@@ -87,7 +94,7 @@ Node style_names(std::uint32_t bits) {
 
 bool read_strings(const Database& database, const Chunk& offsets, const Chunk& data, Node& record, std::string& fault) {
   if (offsets.tag != "TOFF" || data.tag != "TDAT") {
-    fault = "expected TOFF and TDAT chunks, found " + offsets.tag + " and " + data.tag;
+    fault = "expected TOFF and TDAT chunks, found " + shown_tag(offsets.tag) + " and " + shown_tag(data.tag);
     return false;
   }
   Node& strings = record.add("strings", Node::list());
@@ -176,7 +183,7 @@ bool read_folio_record(const Database& database, std::size_t index, Node& record
 
 bool folio_view(const Database& database, Node& view, std::string& fault) {
   if (database.type != "Info") {
-    fault = "not a folio database (type \"" + database.type + "\")";
+    fault = "not a folio database (type " + quoted(database.type) + ")";
     return false;
   }
   view = Node::record();

@@ -80,7 +80,8 @@ bool read_entry(std::string_view record, const dinerpress::Keywords& keywords, N
 
 bool guide_view(const Database& database, Node& view, std::string& fault) {
   if (database.type != "Data" || database.creator != "BrBw") {
-    fault = "not a restaurant guide database (type \"" + database.type + "\", creator \"" + database.creator + "\")";
+    fault = "not a restaurant guide database (type " + quoted(database.type) + ", creator " +
+            quoted(database.creator) + ")";
     return false;
   }
   view = Node::record();

@@ -120,6 +120,12 @@ TEST(Pdbdump, FaultsNameTheRecord) {
                                      be32(0),
                                  "IHDR" + be32(50) + std::string(50, '\0') + "TOFF" + be32(0) + "TDAT" + be32(0)}),
        "record 1: IHDR chunk of 50 bytes, shorter than 110"},
+      {"folio chunk tags of control bytes", {"--objects"},
+       database("Info", "SkRt", {"TRES" + be32(4) + std::string("\x04\x00\x00\x0c", 4) + std::string(4, '\0') +
+                                 be32(0) + "TDAT" + be32(0)}),
+       "record 0: expected TOFF and TDAT chunks, found \"\\x00\\x00\\x00\\x00\" and TDAT"},
+      {"creator of control bytes", {"--entries"}, database("Data", std::string("Br\0\x1B", 4), {}),
+       "not a restaurant guide database (type \"Data\", creator \"Br\\x00\\x1B\")"},
       {"Custom Labels without NULs", {"--entries"},
        database("Data", "BrBw", {std::string(4, '\0') + "Custom Labels" + std::string(1, '\0') + "Deep Dish"}),
        "record 0: a Custom Labels string without its NUL"},
