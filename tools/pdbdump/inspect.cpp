@@ -2,6 +2,7 @@
 #include "tools/pdbdump/inspect.h"
 
 #include "platform/files.h"
+#include "tools/pdbdump/text_buffer.h"
 #include "tools/pdbdump/views.h"
 
 namespace pdbdump {
@@ -44,6 +45,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return 2;
   }
   std::string bytes;
+  reserve_for_file(options.path, bytes);
   if (!platform::read_binary_file(options.path, bytes)) {
     err << "pdbdump: cannot read " << options.path << "\n";
     return 1;
