@@ -42,6 +42,17 @@ void append_code_point(std::string& out, unsigned code) {
 
 constexpr unsigned replacement = 0xFFFD;
 
+// Bytes 0x80 to 0x9F of the handheld's single-byte texts (Windows-1252: the doc bullet
+// 0x95, quotes, dashes); 0xFFFD where that set has no character.
+constexpr unsigned high_controls[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+unsigned single_byte_character(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? high_controls[byte - 0x80] : byte;
+}
+
 bool is_shown_control(unsigned char byte) { return byte == '\t' || byte == '\n'; }
 
 }  // namespace
@@ -70,7 +81,7 @@ std::string display_text(std::string_view bytes) {
     unsigned char byte = static_cast<unsigned char>(character);
     if ((byte < 0x20 && !is_shown_control(byte)) || byte == 0x7F) append_code_point(out, replacement);
     else if (utf8 || byte < 0x80) out += character;
-    else append_code_point(out, byte);
+    else append_code_point(out, single_byte_character(byte));
   }
   return out;
 }

@@ -10,9 +10,9 @@ namespace host::web {
 // from plug-ins, pages, tasks or requests goes through this before it reaches a page.
 std::string escape_html(std::string_view text);
 
-// Bytes for display: valid UTF-8 stays as it is; anything else is read as Latin-1 (the
-// handheld's texts are single-byte) and turned into UTF-8. Control bytes other than tab
-// and line end become U+FFFD.
+// Bytes for display: valid UTF-8 stays as it is; anything else is read as Windows-1252
+// (the handheld's texts are single-byte) and turned into UTF-8. Control bytes other than
+// tab and line end become U+FFFD.
 std::string display_text(std::string_view bytes);
 
 // escape_html(display_text(bytes)): texts that are only shown (names, about texts,

@@ -11,19 +11,20 @@ TEST(Html, EscapesTheFiveMarkupCharactersOnly) {
             "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;amp;&lt;/a&gt; \xBB");
 }
 
-TEST(Html, ShowsLatin1AsUtf8AndKeepsUtf8) {
+TEST(Html, ShowsSingleByteTextAsUtf8AndKeepsUtf8) {
   struct Case {
     std::string bytes, shown;
   };
   const Case cases[] = {
       {"plain", "plain"},
       {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},     // valid UTF-8 stays
-      {"\xBB\xBBStory", "\xC2\xBB\xC2\xBBStory"},                    // Latin-1 becomes UTF-8
-      {"caf\xC3\xA9 \xBB", "caf\xC3\x83\xC2\xA9 \xC2\xBB"},          // one stray byte: all Latin-1
+      {"\xBB\xBBStory", "\xC2\xBB\xC2\xBBStory"},                    // single bytes become UTF-8
+      {"\x95 \x93q\x94 \x80 \x81", "\xE2\x80\xA2 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC \xEF\xBF\xBD"},
+      {"caf\xC3\xA9 \xBB", "caf\xC3\x83\xC2\xA9 \xC2\xBB"},          // one stray byte: all single bytes
       {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                              // overlong is no UTF-8
       {"tab\tline\nbell\x07 cr\r del\x7F", "tab\tline\nbell\xEF\xBF\xBD cr\xEF\xBF\xBD del\xEF\xBF\xBD"},
       {std::string("nul\0end", 7), "nul\xEF\xBF\xBD" "end"},
-      {"\xE2\x82", "\xC3\xA2\xC2\x82"},                              // cut sequence
+      {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},                              // cut sequence
   };
   for (const Case& c : cases) EXPECT_EQ(display_text(c.bytes), c.shown) << c.bytes;
   EXPECT_EQ(shown("<\xBB>"), "&lt;\xC2\xBB&gt;");

@@ -72,31 +72,37 @@ void Runs::wait_all() {
 }
 
 void Runs::carry_out(Run& run) {
-  if (!one_at_a_time_.try_lock()) {
-    run.log << "Waiting for the task before this one to finish\n" << std::flush;
-    one_at_a_time_.lock();
-  }
-  std::lock_guard<std::mutex> turn(one_at_a_time_, std::adopt_lock);
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (next_turn_ != run.id) {
+      run.log << "Waiting for the task before this one to finish\n" << std::flush;
+      turn_.wait(lock, [&] { return next_turn_ == run.id; });
+    }
     run.state = RunState::running;
   }
-  ScratchFolder work;
   int status = task_failed;
-  std::ostringstream written;
-  if (work.path().empty()) {
-    run.log << "cliphost: cannot make a work folder\n";
-  } else {
-    run.task.work_folder = work.path();
-    status = run_task(run.task, written, run.log);
-  }
   std::vector<std::string> outputs;
-  std::istringstream lines(written.str());
-  for (std::string line; std::getline(lines, line);)
-    outputs.push_back(std::filesystem::path(line).filename().string());
+  try {
+    ScratchFolder work;
+    std::ostringstream written;
+    if (work.path().empty()) {
+      run.log << "cliphost: cannot make a work folder\n";
+    } else {
+      run.task.work_folder = work.path();
+      status = run_task(run.task, written, run.log);
+    }
+    std::istringstream lines(written.str());
+    for (std::string line; std::getline(lines, line);)
+      outputs.push_back(std::filesystem::path(line).filename().string());
+  } catch (const std::exception& error) {  // nothing from a run may end the server
+    run.log << "cliphost: the task stopped: " << error.what() << "\n";
+    status = task_failed;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   run.outputs = std::move(outputs);
   run.state = status == task_done ? RunState::done : RunState::failed;
+  ++next_turn_;
+  turn_.notify_all();
 }
 
 void Runs::forget_old_runs() {
@@ -119,15 +125,7 @@ int Runs::start(Task task, std::string task_name) {
   forget_old_runs();
   run->id = ++last_id_;
   runs_.push_back(run);
-  run->thread = std::thread([this, run] {
-    try {
-      carry_out(*run);
-    } catch (const std::exception& error) {  // nothing may end the server from a run
-      run->log << "cliphost: the task stopped: " << error.what() << "\n";
-      std::lock_guard<std::mutex> failed(mutex_);
-      run->state = RunState::failed;
-    }
-  });
+  run->thread = std::thread([this, run] { carry_out(*run); });
   return run->id;
 }
 

@@ -1,6 +1,7 @@
 // Tasks started from the pages, each carried out by the host's task runner in a thread
 // of its own, one after the other, with progress the pages poll while it runs.
 #pragma once
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,7 +46,8 @@ class Runs {
   void forget_old_runs();  // with mutex_ held
 
   mutable std::mutex mutex_;
-  std::mutex one_at_a_time_;
+  std::condition_variable turn_;  // a run goes when next_turn_ reaches its number
+  int next_turn_ = 1;
   std::vector<std::shared_ptr<Run>> runs_;
   int last_id_ = 0;
 };
