@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -361,6 +363,49 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
   EXPECT_EQ(wait_for_run(2), "{\"state\": \"done\", \"progress\": \"Waiting for the task before this one to finish\\n"
                              "Starting fake -s\\nFirst step\\nStarting fake -r0\\nSecond step\\nDone.\\n\"}\n");
   EXPECT_EQ(http.Get("/runs/1")->body.find("data-progress="), std::string::npos);  // over: no more polling
+}
+
+// A fetch shows its byte counter while the bytes come: the page server sends 40 KiB and
+// holds the rest back until the test has seen the counter.
+TEST_F(ServeTest, AFetchShowsItsByteCounterWhileItRuns) {
+  std::atomic<bool> release{false};
+  httplib::Server slow;
+  slow.Get("/slow.bin", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/octet-stream", [&](std::size_t offset, httplib::DataSink& sink) {
+      if (offset == 0) return sink.write(std::string(40960, 'x').data(), 40960);
+      for (int i = 0; i < 3000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      sink.write("end", 3);
+      sink.done();
+      return true;
+    });
+  });
+  int port = slow.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { slow.listen_after_bind(); });
+  std::string address = "http://127.0.0.1:" + std::to_string(port) + "/slow.bin";
+  write_fake_plugin(plugin_folder(), "fake",
+                    {{"-n", "* Stand-in\n"}, {"-a", "Stand-in plug-in\n"}, {"-p", stand_in_form},
+                     {"-s", "HTTP " + address + " page.tmp\nRETURN\n"}, {"-r0", "DONE\n"}});
+  start(true);
+  ASSERT_EQ(run_number(post("/plugins/fake", {{"token", token()}, {"action", "run"}, {"controls", "4"}})), 1);
+  const std::string fetching = "{\"state\": \"running\", \"progress\": \"Starting fake -s\\nFetching " + address +
+                               " into page.tmp: ";
+  httplib::Client http = client();
+  // The counter is redrawn every 16 KiB, so it shows some count up to the 40 KiB sent.
+  std::string seen;
+  long counted = 0;
+  for (int i = 0; i < 3000 && counted == 0; ++i) {
+    seen = http.Get("/runs/1/progress")->body;
+    if (seen.rfind(fetching, 0) == 0) counted = std::atol(seen.c_str() + fetching.size());
+    if (counted == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GT(counted, 0);
+  EXPECT_LE(counted, 40960);
+  EXPECT_EQ(seen, fetching + std::to_string(counted) + " bytes\"}\n");
+  release = true;
+  EXPECT_EQ(wait_for_run(1), "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFetching " + address +
+                                 " into page.tmp: 40963 bytes\\nStarting fake -r0\\nDone.\\n\"}\n");
+  slow.stop();
+  serving.join();
 }
 
 // The preview shows what pdbdump shows of the same file: a folio's objects, a doc's text,
