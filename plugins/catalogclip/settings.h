@@ -1,22 +1,21 @@
-// What the user chose in the catalogue form, with the built-in defaults.
+// What the user chose in the catalogue form: the home page settings under this plug-in's
+// names.
 #pragma once
 
-#include "plugins/common/exchange_files.h"
+#include "plugins/common/homepage_clipper.h"
 
 namespace catalogclip {
 
 // Output format numbers, as the "Output Format" radio buttons select them.
-enum OutputFormat : int { doc_markup_format = 0, generic_doc_format = 1 };
+inline constexpr int doc_markup_format = plugin::homepage_doc_markup_format;
+inline constexpr int generic_doc_format = plugin::homepage_generic_doc_format;
 
-struct CatalogSettings {
-  int output_format = doc_markup_format;
-  bool add_date = false;
-  bool add_time = false;
-  bool include_title = true;
-};
+using CatalogSettings = plugin::HomepageSettings;
 
 // Reads params.in of the workspace; values not found keep their defaults. A radio index
 // that names neither format counts as the default format.
-CatalogSettings read_settings(const plugin::Workspace& workspace);
+inline CatalogSettings read_settings(const plugin::Workspace& workspace) {
+  return plugin::read_homepage_settings(workspace);
+}
 
 }  // namespace catalogclip

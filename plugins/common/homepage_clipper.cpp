@@ -1,0 +1,49 @@
+// The settings, -s and -r0 of the plug-ins that clip one fixed home page.
+#include "plugins/common/homepage_clipper.h"
+
+#include <string>
+#include <utility>
+
+#include "plugins/common/database_name.h"
+#include "plugins/common/params_reader.h"
+
+namespace plugin {
+
+HomepageSettings read_homepage_settings(const Workspace& workspace) {
+  HomepageSettings settings;
+  ParamsReader reader;
+  reader.checkbox_by_caption("Add Date to Name",
+                             {&settings.add_date, &settings.add_time, &settings.include_title})
+      .choice("Pelagra", &settings.output_format);
+  reader.read(workspace);
+  if (settings.output_format != homepage_generic_doc_format)
+    settings.output_format = homepage_doc_markup_format;
+  return settings;
+}
+
+void start_homepage_task(const HomepageClipper& clipper, const Workspace& workspace) {
+  workspace.write_status(std::string("HTTP ") + clipper.page_address + " " + clipper.page_file +
+                         "\nMESSAGE Analyzing Page...\nRETURN\n");
+}
+
+void build_homepage_document(const HomepageClipper& clipper, const Workspace& workspace,
+                             std::ostream& err) {
+  HomepageSettings settings = read_homepage_settings(workspace);
+  clipper.clip_page(workspace, settings, err);
+  std::string name =
+      database_name(clipper.database_base_name, settings.add_date, settings.add_time);
+  workspace.write_status(makedoc_request(clipper.document_file, name, settings.output_format));
+}
+
+PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper,
+                                  std::ostream& err) {
+  PluginDescription plugin = std::move(texts);
+  plugin.error_line = page_fetch_error;
+  plugin.start = [clipper](const Workspace& workspace) { start_homepage_task(clipper, workspace); };
+  plugin.first_return = [clipper, &err](const Workspace& workspace) {
+    build_homepage_document(clipper, workspace, err);
+  };
+  return plugin;
+}
+
+}  // namespace plugin

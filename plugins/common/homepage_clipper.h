@@ -1,0 +1,50 @@
+// The wiring shared by the plug-ins that clip one fixed home page (the software catalogue
+// and the maker news): their settings, the -s fetch request and the -r0 build.
+#pragma once
+#include <functional>
+#include <ostream>
+
+#include "plugins/common/exchange_files.h"
+#include "plugins/common/plugin_frame.h"
+
+namespace plugin {
+
+// Output format numbers, as a home page form's "Output Format" radio buttons select them.
+enum HomepageFormat : int { homepage_doc_markup_format = 0, homepage_generic_doc_format = 1 };
+
+// What the user chose in a home page form, with the built-in defaults.
+struct HomepageSettings {
+  int output_format = homepage_doc_markup_format;
+  bool add_date = false;
+  bool add_time = false;
+  bool include_title = true;
+};
+
+// Reads params.in of the workspace: the "Add Date to Name" boxes (date, time, title) and
+// the "Pelagra" radio. Values not found keep their defaults; a radio index that names
+// neither format counts as the default format.
+HomepageSettings read_homepage_settings(const Workspace& workspace);
+
+// One home page plug-in as data: where its page is, its working files, its database name
+// and how it filters the fetched page into the document file (progress lines to `err`).
+struct HomepageClipper {
+  const char* page_address;        // fetched by -s; the fixed page
+  const char* page_file;           // where the host puts the fetched page
+  const char* document_file;       // doc text for the builder
+  const char* database_base_name;  // before the date and time options
+  std::function<void(const Workspace&, const HomepageSettings&, std::ostream& err)> clip_page;
+};
+
+// -s: asks the host to fetch the page into its page file. Nothing of params.in is needed.
+void start_homepage_task(const HomepageClipper& clipper, const Workspace& workspace);
+// -r0: filters the fetched page and asks the host to build the doc; the build line is
+// written even when there was nothing to filter.
+void build_homepage_document(const HomepageClipper& clipper, const Workspace& workspace,
+                             std::ostream& err);
+
+// `texts` (banner, menu name, about text, form) completed with the page fetch error line
+// and the -s and -r0 handlers of `clipper`; `err` must outlive the description.
+PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper,
+                                  std::ostream& err);
+
+}  // namespace plugin
