@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/plugin_task.h"
 
 namespace {
 
@@ -54,8 +53,6 @@ const std::string catalog_page = R"(<html>
 </html>
 )";
 
-const std::string test_clock = "12/20/26|11:06:37 PM";
-
 struct Choices {
   int add_date = 0;
   int add_time = 0;
@@ -77,21 +74,9 @@ std::string params_in(const Choices& choices) {
 
 const std::string progress = "Scanning title\nScanning body\n";
 
-class Catalogclip : public ::testing::Test {
+class Catalogclip : public ::testing::Test, protected support::PluginTask {
  protected:
-  support::RunResult run(const std::string& mode) {
-    support::RunOptions options;
-    options.directory = directory_.path();
-    options.environment["QUORVANE_TEST_CLOCK"] = test_clock;
-    std::vector<std::string> arguments;
-    if (!mode.empty()) arguments.push_back(mode);
-    return support::run_program(PROGRAM_CATALOGCLIP, arguments, options);
-  }
-  std::string file(const std::string& name) { return support::read_file(directory_.file(name)); }
-  bool has(const std::string& name) { return support::exists(directory_.file(name)); }
-  void put(const std::string& name, const std::string& bytes) {
-    support::write_file(directory_.file(name), bytes);
-  }
+  Catalogclip() : PluginTask(PROGRAM_CATALOGCLIP) {}
   // One task as the host runs it: -s, the fetch (the page given), -r0.
   support::RunResult run_task(const Choices& choices, const std::string& page = catalog_page) {
     put("params.in", params_in(choices));
@@ -102,7 +87,6 @@ class Catalogclip : public ::testing::Test {
     put("gearin.tmp", page);
     return run("-r0");
   }
-  support::TempDir directory_;
 };
 
 const std::string banner =
@@ -115,60 +99,40 @@ const std::string banner =
     "on the Palm.\n";
 
 TEST_F(Catalogclip, HostQueriesAnswerInDataOut) {
-  struct Case {
-    std::string mode;
-    std::string data;
-  };
-  const Case cases[] = {
-      {"-n", "PalmGear (catalog.example.net)"},
-      {"-a", to_text_mode("PalmGear Homepage Clipper Module\n"
-                          "Version 2.12.00, May 16, 2006\n"
-                          "Part of the Quorvane desktop kit\n"
-                          "\n"
-                          "This module formats Software news and\n"
-                          "information from the PalmGear web site,\n"
-                          "converting it into a doc file for viewing\n"
-                          "on the Palm.\n")},
-      {"-p", to_text_mode("PalmGear Homepage (catalog.example.net)\n"
-                          "UPDATE 3\n"
-                          "catalogclip.exe\n"
-                          "http://www.quorvane.example/download/plugins/catalogclip.zip\n"
-                          "Update PalmGear Plug-in\n"
-                          "CHECKBOX 4 0 0 1\n"
-                          "Add Date to Name\n"
-                          "Add Time to Name\n"
-                          "Include Title in Page\n"
-                          "Options\n"
-                          "RADIO 3 0\n"
-                          "Pelagra\n"
-                          "Generic Doc\n"
-                          "Output Format\n")},
-  };
-  for (const Case& c : cases) {
-    support::RunResult result = run(c.mode);
-    EXPECT_EQ(result.out, "") << c.mode;
-    EXPECT_EQ(file("data.out"), c.data) << c.mode;
-    EXPECT_EQ(file("status.out"), "DONE") << c.mode;
-  }
+  support::expect_host_query_answers(
+      *this, {"PalmGear (catalog.example.net)",
+              to_text_mode("PalmGear Homepage Clipper Module\n"
+                           "Version 2.12.00, May 16, 2006\n"
+                           "Part of the Quorvane desktop kit\n"
+                           "\n"
+                           "This module formats Software news and\n"
+                           "information from the PalmGear web site,\n"
+                           "converting it into a doc file for viewing\n"
+                           "on the Palm.\n"),
+              to_text_mode("PalmGear Homepage (catalog.example.net)\n"
+                           "UPDATE 3\n"
+                           "catalogclip.exe\n"
+                           "http://www.quorvane.example/download/plugins/catalogclip.zip\n"
+                           "Update PalmGear Plug-in\n"
+                           "CHECKBOX 4 0 0 1\n"
+                           "Add Date to Name\n"
+                           "Add Time to Name\n"
+                           "Include Title in Page\n"
+                           "Options\n"
+                           "RADIO 3 0\n"
+                           "Pelagra\n"
+                           "Generic Doc\n"
+                           "Output Format\n")});
 }
 
 TEST_F(Catalogclip, FailedFetchAnswersWithTheErrorLine) {
-  put("status.out", "HTTP old script\r\n");
-  run("-e");
-  EXPECT_EQ(file("status.out"), "ERROR: Could not fetch requested page");
-  EXPECT_FALSE(has("data.out"));
+  support::expect_error_line(*this, "ERROR: Could not fetch requested page");
 }
 
 TEST_F(Catalogclip, OtherSwitchesPrintTheBannerAndWriteNothing) {
   put("params.in", params_in({}));
   put("gearin.tmp", catalog_page);
-  for (const char* mode : {"", "-r1", "-x", "-S"}) {
-    support::RunResult result = run(mode);
-    EXPECT_EQ(result.out, banner) << mode;
-    EXPECT_EQ(result.err, "") << mode;
-    for (const char* name : {"data.out", "status.out", "gearout.tmp"})
-      EXPECT_FALSE(has(name)) << mode << " wrote " << name;
-  }
+  support::expect_banner_only(*this, {"", "-r1", "-x", "-S"}, banner, {"gearout.tmp"});
 }
 
 TEST_F(Catalogclip, StartWithoutParamsAsksForTheFixedPage) {
@@ -352,7 +316,7 @@ TEST_F(Catalogclip, MissingPageStillAsksForTheBuild) {
 TEST_F(Catalogclip, UnwritableDocumentStillAsksForTheBuild) {
   put("params.in", params_in({}));
   put("gearin.tmp", catalog_page);
-  ASSERT_TRUE(std::filesystem::create_directory(directory_.file("gearout.tmp")));
+  ASSERT_TRUE(std::filesystem::create_directory(directory().file("gearout.tmp")));
   support::RunResult result = run("-r0");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(file("status.out"), "MAKEDOC gearout.tmp \"New on PalmGear\" /t\r\nDONE\r\n");

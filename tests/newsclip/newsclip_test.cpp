@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/plugin_task.h"
 
 namespace {
 
@@ -36,8 +35,6 @@ const std::string news_page = R"(<html>
 </html>
 )";
 
-const std::string test_clock = "12/20/26|11:06:37 PM";
-
 struct Choices {
   int add_date = 0;
   int add_time = 0;
@@ -59,21 +56,9 @@ std::string params_in(const Choices& choices) {
 
 const std::string progress = "Scanning title\nScanning body\n";
 
-class Newsclip : public ::testing::Test {
+class Newsclip : public ::testing::Test, protected support::PluginTask {
  protected:
-  support::RunResult run(const std::string& mode) {
-    support::RunOptions options;
-    options.directory = directory_.path();
-    options.environment["QUORVANE_TEST_CLOCK"] = test_clock;
-    std::vector<std::string> arguments;
-    if (!mode.empty()) arguments.push_back(mode);
-    return support::run_program(PROGRAM_NEWSCLIP, arguments, options);
-  }
-  std::string file(const std::string& name) { return support::read_file(directory_.file(name)); }
-  bool has(const std::string& name) { return support::exists(directory_.file(name)); }
-  void put(const std::string& name, const std::string& bytes) {
-    support::write_file(directory_.file(name), bytes);
-  }
+  Newsclip() : PluginTask(PROGRAM_NEWSCLIP) {}
   // One task as the host runs it: -s, the fetch (the page given), -r0.
   support::RunResult run_task(const Choices& choices, const std::string& page = news_page) {
     put("params.in", params_in(choices));
@@ -84,7 +69,6 @@ class Newsclip : public ::testing::Test {
     put("quorin.tmp", page);
     return run("-r0");
   }
-  support::TempDir directory_;
 };
 
 const std::string banner =
@@ -97,60 +81,40 @@ const std::string banner =
     "on the Palm.\n";
 
 TEST_F(Newsclip, HostQueriesAnswerInDataOut) {
-  struct Case {
-    std::string mode;
-    std::string data;
-  };
-  const Case cases[] = {
-      {"-n", "Quorvane (www.quorvane.example)"},
-      {"-a", to_text_mode("Quorvane Homepage Clipper Module\n"
-                          "Version 2.12.00 May 16, 2006\n"
-                          "Part of the Quorvane desktop kit\n"
-                          "\n"
-                          "This module formats Product news and\n"
-                          "information from the Quorvane web site,\n"
-                          "converting it into a doc file for viewing\n"
-                          "on the Palm.\n")},
-      {"-p", to_text_mode("Quorvane Homepage (www.quorvane.example)\n"
-                          "UPDATE 3\n"
-                          "newsclip.exe\n"
-                          "http://www.quorvane.example/download/plugins/newsclip.zip\n"
-                          "Update Quorvane Plug-in\n"
-                          "CHECKBOX 4 0 0 1\n"
-                          "Add Date to Name\n"
-                          "Add Time to Name\n"
-                          "Include Title in Page\n"
-                          "Options\n"
-                          "RADIO 3 0\n"
-                          "Pelagra\n"
-                          "Generic Doc\n"
-                          "Output Format\n")},
-  };
-  for (const Case& c : cases) {
-    support::RunResult result = run(c.mode);
-    EXPECT_EQ(result.out, "") << c.mode;
-    EXPECT_EQ(file("data.out"), c.data) << c.mode;
-    EXPECT_EQ(file("status.out"), "DONE") << c.mode;
-  }
+  support::expect_host_query_answers(
+      *this, {"Quorvane (www.quorvane.example)",
+              to_text_mode("Quorvane Homepage Clipper Module\n"
+                           "Version 2.12.00 May 16, 2006\n"
+                           "Part of the Quorvane desktop kit\n"
+                           "\n"
+                           "This module formats Product news and\n"
+                           "information from the Quorvane web site,\n"
+                           "converting it into a doc file for viewing\n"
+                           "on the Palm.\n"),
+              to_text_mode("Quorvane Homepage (www.quorvane.example)\n"
+                           "UPDATE 3\n"
+                           "newsclip.exe\n"
+                           "http://www.quorvane.example/download/plugins/newsclip.zip\n"
+                           "Update Quorvane Plug-in\n"
+                           "CHECKBOX 4 0 0 1\n"
+                           "Add Date to Name\n"
+                           "Add Time to Name\n"
+                           "Include Title in Page\n"
+                           "Options\n"
+                           "RADIO 3 0\n"
+                           "Pelagra\n"
+                           "Generic Doc\n"
+                           "Output Format\n")});
 }
 
 TEST_F(Newsclip, FailedFetchAnswersWithTheErrorLine) {
-  put("status.out", "HTTP old script\r\n");
-  run("-e");
-  EXPECT_EQ(file("status.out"), "ERROR: Could not fetch requested page");
-  EXPECT_FALSE(has("data.out"));
+  support::expect_error_line(*this, "ERROR: Could not fetch requested page");
 }
 
 TEST_F(Newsclip, OtherSwitchesPrintTheBannerAndWriteNothing) {
   put("params.in", params_in({}));
   put("quorin.tmp", news_page);
-  for (const char* mode : {"", "-r1", "-x", "-S"}) {
-    support::RunResult result = run(mode);
-    EXPECT_EQ(result.out, banner) << mode;
-    EXPECT_EQ(result.err, "") << mode;
-    for (const char* name : {"data.out", "status.out", "quorout.tmp"})
-      EXPECT_FALSE(has(name)) << mode << " wrote " << name;
-  }
+  support::expect_banner_only(*this, {"", "-r1", "-x", "-S"}, banner, {"quorout.tmp"});
 }
 
 TEST_F(Newsclip, StartWithoutParamsAsksForTheFixedPage) {
@@ -288,7 +252,7 @@ TEST_F(Newsclip, MissingPageStillAsksForTheBuild) {
 TEST_F(Newsclip, UnwritableDocumentStillAsksForTheBuild) {
   put("params.in", params_in({}));
   put("quorin.tmp", news_page);
-  ASSERT_TRUE(std::filesystem::create_directory(directory_.file("quorout.tmp")));
+  ASSERT_TRUE(std::filesystem::create_directory(directory().file("quorout.tmp")));
   support::RunResult result = run("-r0");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(file("status.out"), "MAKEDOC quorout.tmp \"Quorvane News\" /t\r\nDONE\r\n");

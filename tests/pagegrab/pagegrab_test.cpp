@@ -10,14 +10,11 @@
 
 #include "platform/textfile.h"
 #include "plugins/common/form.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/plugin_task.h"
 
 namespace {
 
 using platform::to_text_mode;
-
-const std::string test_clock = "12/20/26|11:06:37 PM";
 
 // What the user enters in the form.
 struct UserValues {
@@ -42,14 +39,9 @@ UserValues with(UserValues values, std::initializer_list<std::pair<Box, int>> bo
   return values;
 }
 
-class Task {
+class Task : public support::PluginTask {
  public:
-  support::RunResult run(const std::string& mode) {
-    support::RunOptions options;
-    options.directory = dir_.path();
-    options.environment["QUORVANE_TEST_CLOCK"] = test_clock;
-    return support::run_program(PROGRAM_PAGEGRAB, {mode}, options);
-  }
+  Task() : PluginTask(PROGRAM_PAGEGRAB) {}
 
   // -p, then params.in as the host writes it: the template's controls with the user's
   // values, CR LF line ends.
@@ -68,13 +60,6 @@ class Task {
     form.find("Output Format")->numbers = {values.format};
     put("params.in", to_text_mode(plugin::write_form(form)));
   }
-
-  void put(const std::string& name, const std::string& bytes) { support::write_file(dir_.file(name), bytes); }
-  std::string file(const std::string& name) const { return support::read_file(dir_.file(name)); }
-  bool has(const std::string& name) const { return support::exists(dir_.file(name)); }
-
- private:
-  support::TempDir dir_;
 };
 
 // Five blanks and twenty 0x97 dashes.
@@ -122,7 +107,7 @@ TEST(PagegrabProtocol, AnswersOfTheInformationModes) {
   };
   for (const Case& c : cases) {
     Task task;
-    support::RunResult result = c.mode.empty() ? support::run_program(PROGRAM_PAGEGRAB, {}) : task.run(c.mode);
+    support::RunResult result = task.run(c.mode);
     EXPECT_EQ(result.out, c.out) << c.mode;
     EXPECT_EQ(task.file("data.out"), c.data) << c.mode;
     EXPECT_EQ(task.file("status.out"), c.status) << c.mode;

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/plugin_task.h"
 
 namespace {
 
@@ -154,27 +153,15 @@ const std::string plain_title = "Driving Directions\r\n12 Main St %26 1st Ave\r\
 const std::string markup_build = "MAKEDOC driveout.tmp \"My Trip\" /t\r\nDONE\r\n";
 const std::string plain_build = "MAKEDOC driveout.tmp \"My Trip\"\r\nDONE\r\n";
 
-class Routeclip : public ::testing::Test {
+class Routeclip : public ::testing::Test, protected support::PluginTask {
  protected:
-  support::RunResult run(const std::string& mode) {
-    support::RunOptions options;
-    options.directory = directory_.path();
-    std::vector<std::string> arguments;
-    if (!mode.empty()) arguments.push_back(mode);
-    return support::run_program(PROGRAM_ROUTECLIP, arguments, options);
-  }
-  std::string file(const std::string& name) { return support::read_file(directory_.file(name)); }
-  bool has(const std::string& name) { return support::exists(directory_.file(name)); }
-  void put(const std::string& name, const std::string& bytes) {
-    support::write_file(directory_.file(name), bytes);
-  }
+  Routeclip() : PluginTask(PROGRAM_ROUTECLIP, {}) {}  // no dates: no test clock
   // -s for the choices, then the host's fetch of `page` into drivein.tmp.
   void start(const Choices& choices, const std::string& page) {
     put("params.in", params_in(choices));
     ASSERT_EQ(run("-s").exit_status, 0);
     put("drivein.tmp", page);
   }
-  support::TempDir directory_;
 };
 
 const std::string menu_name = "Driving Directions (directions.example.net)";
@@ -188,59 +175,40 @@ const std::string banner =
     "format for viewing on the Palm.\n";
 
 TEST_F(Routeclip, HostQueriesAnswerInDataOut) {
-  struct Case {
-    std::string mode;
-    std::string data;
-  };
-  const Case cases[] = {
-      {"-n", menu_name},
-      {"-a", to_text_mode("Driving Directions (directions.example.net)\n"
-                          "Version 2.12.00, May 16, 2006\n"
-                          "Part of the Quorvane desktop kit\n"
-                          "\n"
-                          "This module formats driving directions from\n"
-                          "directions.example.net, converting them into a\n"
-                          "doc file for viewing on the Palm.\n")},
-      {"-p", to_text_mode("Driving Directions (directions.example.net)\n"
-                          "UPDATE 3\n"
-                          "routeclip.exe\n"
-                          "http://www.quorvane.example/download/plugins/routeclip.zip\n"
-                          "Update Directions Plug-in\n"
-                          "TEXT 2 200 30\nDriving Directions\nPalm File Name\n"
-                          "TEXT 2 200 50\n\nStart Address\n"
-                          "TEXT 2 150 50\n\nStart City\n"
-                          "TEXT 2 30 4\n\nStart State\n"
-                          "TEXT 2 60 10\n\nStart Zip\n"
-                          "TEXT 2 200 50\n\nEnd Address\n"
-                          "TEXT 2 150 50\n\nEnd City\n"
-                          "TEXT 2 30 4\n\nEnd State\n"
-                          "TEXT 2 60 10\n\nEnd Zip\n"
-                          "RADIO 3 0\nPelagra\nGeneric Doc\nOutput Format\n")},
-  };
-  for (const Case& c : cases) {
-    support::RunResult result = run(c.mode);
-    EXPECT_EQ(result.out, "") << c.mode;
-    EXPECT_EQ(file("data.out"), c.data) << c.mode;
-    EXPECT_EQ(file("status.out"), "DONE") << c.mode;
-  }
+  support::expect_host_query_answers(
+      *this, {menu_name,
+              to_text_mode("Driving Directions (directions.example.net)\n"
+                           "Version 2.12.00, May 16, 2006\n"
+                           "Part of the Quorvane desktop kit\n"
+                           "\n"
+                           "This module formats driving directions from\n"
+                           "directions.example.net, converting them into a\n"
+                           "doc file for viewing on the Palm.\n"),
+              to_text_mode("Driving Directions (directions.example.net)\n"
+                           "UPDATE 3\n"
+                           "routeclip.exe\n"
+                           "http://www.quorvane.example/download/plugins/routeclip.zip\n"
+                           "Update Directions Plug-in\n"
+                           "TEXT 2 200 30\nDriving Directions\nPalm File Name\n"
+                           "TEXT 2 200 50\n\nStart Address\n"
+                           "TEXT 2 150 50\n\nStart City\n"
+                           "TEXT 2 30 4\n\nStart State\n"
+                           "TEXT 2 60 10\n\nStart Zip\n"
+                           "TEXT 2 200 50\n\nEnd Address\n"
+                           "TEXT 2 150 50\n\nEnd City\n"
+                           "TEXT 2 30 4\n\nEnd State\n"
+                           "TEXT 2 60 10\n\nEnd Zip\n"
+                           "RADIO 3 0\nPelagra\nGeneric Doc\nOutput Format\n")});
 }
 
 TEST_F(Routeclip, FailedFetchAnswersWithTheErrorLine) {
-  put("status.out", "HTTP old script\r\n");
-  run("-e");
-  EXPECT_EQ(file("status.out"), "ERROR: Could not fetch requested page");
-  EXPECT_FALSE(has("data.out"));
+  support::expect_error_line(*this, "ERROR: Could not fetch requested page");
 }
 
 TEST_F(Routeclip, OtherSwitchesPrintTheBannerAndWriteNothing) {
   put("params.in", params_in({}));
   put("drivein.tmp", directions_page);
-  for (const char* mode : {"", "-x", "-r2", "-S"}) {
-    support::RunResult result = run(mode);
-    EXPECT_EQ(result.out, banner) << mode;
-    for (const char* name : {"data.out", "status.out", "driveout.tmp"})
-      EXPECT_FALSE(has(name)) << mode << " wrote " << name;
-  }
+  support::expect_banner_only(*this, {"", "-x", "-r2", "-S"}, banner, {"driveout.tmp"});
 }
 
 // The typed values as the query sends them: blanks, controls and bytes above 0x7F as

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/plugin_task.h"
 
 namespace {
 
@@ -69,8 +68,6 @@ const std::string plain_location = "Weather Report for New York, NY (10001)";
 const std::string plain_conditions_heading = "\n\xAC" "urrent Conditions\n";
 const std::string bookmark_line = "<\x8D>";
 
-const std::string test_clock = "12/20/26|11:06:37 PM";
-
 struct Choices {
   std::string zip_code = "10001";
   int add_date = 0;
@@ -94,28 +91,15 @@ const std::string request_10001 =
     "HTTP http://weather.example.net/outlook/homeandgarden/home/local/10001 wthrin.tmp\r\n"
     "MESSAGE Analyzing Page...\r\nRETURN\r\n";
 
-class Skyclip : public ::testing::Test {
+class Skyclip : public ::testing::Test, protected support::PluginTask {
  protected:
-  support::RunResult run(const std::string& mode) {
-    support::RunOptions options;
-    options.directory = directory_.path();
-    options.environment["QUORVANE_TEST_CLOCK"] = test_clock;
-    std::vector<std::string> arguments;
-    if (!mode.empty()) arguments.push_back(mode);
-    return support::run_program(PROGRAM_SKYCLIP, arguments, options);
-  }
-  std::string file(const std::string& name) { return support::read_file(directory_.file(name)); }
-  bool has(const std::string& name) { return support::exists(directory_.file(name)); }
-  void put(const std::string& name, const std::string& bytes) {
-    support::write_file(directory_.file(name), bytes);
-  }
+  Skyclip() : PluginTask(PROGRAM_SKYCLIP) {}
   // params.in for the choices, the fetched page, then -r0.
   void convert(const Choices& choices, const std::string& page) {
     put("params.in", params_in(choices));
     put("wthrin.tmp", page);
     ASSERT_EQ(run("-r0").exit_status, 0);
   }
-  support::TempDir directory_;
 };
 
 const std::string menu_name = "Local Weather (weather.example.net)";
@@ -129,61 +113,42 @@ const std::string banner =
     "file for viewing on the Palm.\n";
 
 TEST_F(Skyclip, HostQueriesAnswerInDataOut) {
-  struct Case {
-    std::string mode;
-    std::string data;
-  };
-  const Case cases[] = {
-      {"-n", menu_name},
-      {"-a", to_text_mode("Local Weather (weather.example.net)\n"
-                          "Version 2.12.02, September 11, 2006\n"
-                          "Part of the Quorvane desktop kit\n"
-                          "\n"
-                          "This module formats local weather information\n"
-                          "from weather.example.net, converting it into a doc\n"
-                          "file for viewing on the Palm.\n")},
-      {"-p", to_text_mode("Local Weather (weather.example.net)\n"
-                          "UPDATE 3\n"
-                          "skyclip.exe\n"
-                          "http://www.quorvane.example/download/plugins/skyclip.zip\n"
-                          "Update Weather Plug-in\n"
-                          "NUMBER 2 70 5\n"
-                          "\n"
-                          "5-Digit Zip Code\n"
-                          "CHECKBOX 3 0 0\n"
-                          "Add Date to Name\n"
-                          "Add Time to Name\n"
-                          "Options\n"
-                          "RADIO 3 0\n"
-                          "Pelagra\n"
-                          "Generic Doc\n"
-                          "Output Format\n")},
-  };
-  for (const Case& c : cases) {
-    support::RunResult result = run(c.mode);
-    EXPECT_EQ(result.out, "") << c.mode;
-    EXPECT_EQ(file("data.out"), c.data) << c.mode;
-    EXPECT_EQ(file("status.out"), "DONE") << c.mode;
-  }
+  support::expect_host_query_answers(
+      *this, {menu_name,
+              to_text_mode("Local Weather (weather.example.net)\n"
+                           "Version 2.12.02, September 11, 2006\n"
+                           "Part of the Quorvane desktop kit\n"
+                           "\n"
+                           "This module formats local weather information\n"
+                           "from weather.example.net, converting it into a doc\n"
+                           "file for viewing on the Palm.\n"),
+              to_text_mode("Local Weather (weather.example.net)\n"
+                           "UPDATE 3\n"
+                           "skyclip.exe\n"
+                           "http://www.quorvane.example/download/plugins/skyclip.zip\n"
+                           "Update Weather Plug-in\n"
+                           "NUMBER 2 70 5\n"
+                           "\n"
+                           "5-Digit Zip Code\n"
+                           "CHECKBOX 3 0 0\n"
+                           "Add Date to Name\n"
+                           "Add Time to Name\n"
+                           "Options\n"
+                           "RADIO 3 0\n"
+                           "Pelagra\n"
+                           "Generic Doc\n"
+                           "Output Format\n")});
 }
 
 TEST_F(Skyclip, FailedFetchAnswersWithTheErrorLine) {
-  put("status.out", "HTTP old script\r\n");
-  run("-e");
-  EXPECT_EQ(file("status.out"), "ERROR: Could not fetch requested page");
-  EXPECT_FALSE(has("data.out"));
+  support::expect_error_line(*this, "ERROR: Could not fetch requested page");
 }
 
 // -r1 belongs to plug-ins that fetch twice; this one prints its banner for it.
 TEST_F(Skyclip, SecondReturnAndOtherSwitchesPrintTheBannerAndWriteNothing) {
   put("params.in", params_in({}));
   put("wthrin.tmp", weather_page);
-  for (const char* mode : {"-r1", "", "-x", "-R0"}) {
-    support::RunResult result = run(mode);
-    EXPECT_EQ(result.out, banner) << mode;
-    for (const char* name : {"data.out", "status.out", "wthrout.tmp"})
-      EXPECT_FALSE(has(name)) << mode << " wrote " << name;
-  }
+  support::expect_banner_only(*this, {"-r1", "", "-x", "-R0"}, banner, {"wthrout.tmp"});
 }
 
 TEST_F(Skyclip, StartAsksForTheLocalPage) {

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/plugin_task.h"
 
 namespace {
 
@@ -48,8 +47,6 @@ var symbols = "MSFT IBM AAPL"; if (a < b) { go(); }
 </html>
 )";
 
-const std::string test_clock = "12/20/26|11:06:37 PM";
-
 struct Choices {
   std::string symbols = "MSFT, IBM;AAPL";
   std::string name = "Stock Quotes";
@@ -72,21 +69,9 @@ std::string params_in(const Choices& choices) {
       "\nPelagra\nGeneric Doc\nSkerrit Folio\nOutput Format\n");
 }
 
-class Tickerclip : public ::testing::Test {
+class Tickerclip : public ::testing::Test, protected support::PluginTask {
  protected:
-  support::RunResult run(const std::string& mode) {
-    support::RunOptions options;
-    options.directory = directory_.path();
-    options.environment["QUORVANE_TEST_CLOCK"] = test_clock;
-    std::vector<std::string> arguments;
-    if (!mode.empty()) arguments.push_back(mode);
-    return support::run_program(PROGRAM_TICKERCLIP, arguments, options);
-  }
-  std::string file(const std::string& name) { return support::read_file(directory_.file(name)); }
-  bool has(const std::string& name) { return support::exists(directory_.file(name)); }
-  void put(const std::string& name, const std::string& bytes) {
-    support::write_file(directory_.file(name), bytes);
-  }
+  Tickerclip() : PluginTask(PROGRAM_TICKERCLIP) {}
   // One task as the host runs it: -s, the fetch (the fixture page), -r0.
   void run_task(const Choices& choices) {
     put("params.in", params_in(choices));
@@ -97,7 +82,6 @@ class Tickerclip : public ::testing::Test {
     put("foolin.tmp", quotes_page);
     ASSERT_EQ(run("-r0").exit_status, 0);
   }
-  support::TempDir directory_;
 };
 
 const std::string menu_name = "Yahoo Stocks (quotes.example.net)";
@@ -112,65 +96,46 @@ const std::string banner =
     "on the Palm.\n";
 
 TEST_F(Tickerclip, HostQueriesAnswerInDataOut) {
-  struct Case {
-    std::string mode;
-    std::string data;
-  };
-  const Case cases[] = {
-      {"-n", menu_name},
-      {"-a", to_text_mode("Yahoo Stocks (quotes.example.net)\n"
-                          "Version 2.12.01 July 18, 2006\n"
-                          "Part of the Quorvane desktop kit\n"
-                          "\n"
-                          "This module formats stock quotes from\n"
-                          "quotes.example.net, converting them into a\n"
-                          "doc file or Skerrit folio for viewing on \n"
-                          "the Palm.\n")},
-      {"-p", to_text_mode("Yahoo Stocks (quotes.example.net)\n"
-                          "UPDATE 3\n"
-                          "tickerclip.exe\n"
-                          "http://www.quorvane.example/download/plugins/tickerclip.zip\n"
-                          "Update Finance Plug-in\n"
-                          "TEXT 2 500 100\n"
-                          "\n"
-                          "Ticker Symbols\n"
-                          "TEXT 2 200 30\n"
-                          "Stock Quotes\n"
-                          "Palm File Name\n"
-                          "CHECKBOX 3 0 0\n"
-                          "Add Date to Name\n"
-                          "Add Time to Name\n"
-                          "Options\n"
-                          "RADIO 4 0\n"
-                          "Pelagra\n"
-                          "Generic Doc\n"
-                          "Skerrit Folio\n"
-                          "Output Format\n")},
-  };
-  for (const Case& c : cases) {
-    support::RunResult result = run(c.mode);
-    EXPECT_EQ(result.out, "") << c.mode;
-    EXPECT_EQ(file("data.out"), c.data) << c.mode;
-    EXPECT_EQ(file("status.out"), "DONE") << c.mode;
-  }
+  support::expect_host_query_answers(
+      *this, {menu_name,
+              to_text_mode("Yahoo Stocks (quotes.example.net)\n"
+                           "Version 2.12.01 July 18, 2006\n"
+                           "Part of the Quorvane desktop kit\n"
+                           "\n"
+                           "This module formats stock quotes from\n"
+                           "quotes.example.net, converting them into a\n"
+                           "doc file or Skerrit folio for viewing on \n"
+                           "the Palm.\n"),
+              to_text_mode("Yahoo Stocks (quotes.example.net)\n"
+                           "UPDATE 3\n"
+                           "tickerclip.exe\n"
+                           "http://www.quorvane.example/download/plugins/tickerclip.zip\n"
+                           "Update Finance Plug-in\n"
+                           "TEXT 2 500 100\n"
+                           "\n"
+                           "Ticker Symbols\n"
+                           "TEXT 2 200 30\n"
+                           "Stock Quotes\n"
+                           "Palm File Name\n"
+                           "CHECKBOX 3 0 0\n"
+                           "Add Date to Name\n"
+                           "Add Time to Name\n"
+                           "Options\n"
+                           "RADIO 4 0\n"
+                           "Pelagra\n"
+                           "Generic Doc\n"
+                           "Skerrit Folio\n"
+                           "Output Format\n")});
 }
 
 TEST_F(Tickerclip, FailedFetchAnswersWithTheErrorLine) {
-  put("status.out", "HTTP old script\r\n");
-  run("-e");
-  EXPECT_EQ(file("status.out"), "ERROR: Could not fetch requested page");
-  EXPECT_FALSE(has("data.out"));
+  support::expect_error_line(*this, "ERROR: Could not fetch requested page");
 }
 
 TEST_F(Tickerclip, OtherSwitchesPrintTheBannerAndWriteNothing) {
   put("params.in", params_in({}));
   put("foolin.tmp", quotes_page);
-  for (const char* mode : {"", "-r1", "-x", "-S"}) {
-    support::RunResult result = run(mode);
-    EXPECT_EQ(result.out, banner) << mode;
-    for (const char* name : {"data.out", "status.out", "foolout.tmp", "fdocout.tmp"})
-      EXPECT_FALSE(has(name)) << mode << " wrote " << name;
-  }
+  support::expect_banner_only(*this, {"", "-r1", "-x", "-S"}, banner, {"foolout.tmp", "fdocout.tmp"});
 }
 
 TEST_F(Tickerclip, StartWithoutParamsAsksForNoSymbols) {
@@ -399,7 +364,7 @@ TEST_F(Tickerclip, FolioScriptCompilesIntoTheQuotesFolio) {
 
   // What the host does for the MAKEFOLIO line.
   support::RunOptions options;
-  options.directory = directory_.path();
+  options.directory = directory().path();
   support::RunResult compiled = support::run_program(
       PROGRAM_FOLIOPRESS, {"foolout.tmp", "quotes.pdb", long_name + " "}, options);
   ASSERT_EQ(compiled.exit_status, 0);
