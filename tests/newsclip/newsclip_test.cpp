@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "tests/support/host_form.h"
 #include "tests/support/plugin_task.h"
 
 namespace {
@@ -42,16 +43,12 @@ struct Choices {
   int format = 0;
 };
 
-// params.in as the host writes it back from the form (in text mode).
+// params.in as the host writes it back from the plug-in's form.
 std::string params_in(const Choices& choices) {
-  return to_text_mode(
-      "Quorvane Homepage (www.quorvane.example)\n"
-      "UPDATE 3\nnewsclip.exe\nhttp://www.quorvane.example/download/plugins/newsclip.zip\n"
-      "Update Quorvane Plug-in\n"
-      "CHECKBOX 4 " + std::to_string(choices.add_date) + " " + std::to_string(choices.add_time) +
-      " " + std::to_string(choices.include_title) +
-      "\nAdd Date to Name\nAdd Time to Name\nInclude Title in Page\nOptions\n"
-      "RADIO 3 " + std::to_string(choices.format) + "\nPelagra\nGeneric Doc\nOutput Format\n");
+  return support::FilledForm(PROGRAM_NEWSCLIP)
+      .numbers("Options", {choices.add_date, choices.add_time, choices.include_title})
+      .numbers("Output Format", {choices.format})
+      .params_in();
 }
 
 const std::string progress = "Scanning title\nScanning body\n";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "plugins/common/form.h"
+#include "tests/support/host_form.h"
 #include "tests/support/plugin_task.h"
 
 namespace {
@@ -43,22 +43,19 @@ class Task : public support::PluginTask {
  public:
   Task() : PluginTask(PROGRAM_PAGEGRAB) {}
 
-  // -p, then params.in as the host writes it: the template's controls with the user's
-  // values, CR LF line ends.
+  // params.in as the host writes it: the template's controls with the user's values, CR LF
+  // line ends.
   void fill_in_form(const UserValues& values) {
-    run("-p");
-    plugin::ParsedForm parsed = plugin::parse_form(platform::from_text_mode(file("data.out")));
-    ASSERT_TRUE(parsed.complete());
-    plugin::Form& form = parsed.form;
-    form.find("File Name on Palm")->lines = {values.name};
-    form.find("Download URLs or Paths")->lines = values.addresses;
-    form.find("Clip each page from the...")->numbers = {values.start_occurrence};
-    form.find("occurance of")->lines = {values.start_marker};
-    form.find("   until the...")->numbers = {values.end_occurrence};
-    form.find("   occurance of")->lines = {values.end_marker};
-    form.find("Options")->numbers = values.options;
-    form.find("Output Format")->numbers = {values.format};
-    put("params.in", to_text_mode(plugin::write_form(form)));
+    put("params.in", support::FilledForm(PROGRAM_PAGEGRAB)
+                         .value("File Name on Palm", values.name)
+                         .lines("Download URLs or Paths", values.addresses)
+                         .numbers("Clip each page from the...", {values.start_occurrence})
+                         .value("occurance of", values.start_marker)
+                         .numbers("   until the...", {values.end_occurrence})
+                         .value("   occurance of", values.end_marker)
+                         .numbers("Options", values.options)
+                         .numbers("Output Format", {values.format})
+                         .params_in());
   }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "tests/support/host_form.h"
 #include "tests/support/plugin_task.h"
 
 namespace {
@@ -104,25 +105,20 @@ struct Choices {
   int format = 0;
 };
 
-// params.in as the host writes it back from the form (in text mode).
+// params.in as the host writes it back from the plug-in's form.
 std::string params_in(const Choices& c) {
-  auto text = [](const std::string& header, const std::string& value, const std::string& label) {
-    return header + "\n" + value + "\n" + label + "\n";
-  };
-  return to_text_mode(
-      "Driving Directions (directions.example.net)\n"
-      "UPDATE 3\nrouteclip.exe\nhttp://www.quorvane.example/download/plugins/routeclip.zip\n"
-      "Update Directions Plug-in\n" +
-      text("TEXT 2 200 30", c.name, "Palm File Name") +
-      text("TEXT 2 200 50", c.start_address, "Start Address") +
-      text("TEXT 2 150 50", c.start_city, "Start City") +
-      text("TEXT 2 30 4", c.start_state, "Start State") +
-      text("TEXT 2 60 10", c.start_zip, "Start Zip") +
-      text("TEXT 2 200 50", c.end_address, "End Address") +
-      text("TEXT 2 150 50", c.end_city, "End City") +
-      text("TEXT 2 30 4", c.end_state, "End State") +
-      text("TEXT 2 60 10", c.end_zip, "End Zip") + "RADIO 3 " + std::to_string(c.format) +
-      "\nPelagra\nGeneric Doc\nOutput Format\n");
+  return support::FilledForm(PROGRAM_ROUTECLIP)
+      .value("Palm File Name", c.name)
+      .value("Start Address", c.start_address)
+      .value("Start City", c.start_city)
+      .value("Start State", c.start_state)
+      .value("Start Zip", c.start_zip)
+      .value("End Address", c.end_address)
+      .value("End City", c.end_city)
+      .value("End State", c.end_state)
+      .value("End Zip", c.end_zip)
+      .numbers("Output Format", {c.format})
+      .params_in();
 }
 
 const std::string query_start = "HTTP http://directions.example.net/directions/main.adp?go=1&1y=US&1a=";

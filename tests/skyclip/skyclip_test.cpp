@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "tests/support/host_form.h"
 #include "tests/support/plugin_task.h"
 
 namespace {
@@ -75,16 +76,13 @@ struct Choices {
   int format = 0;
 };
 
-// params.in as the host writes it back from the form (in text mode).
+// params.in as the host writes it back from the plug-in's form.
 std::string params_in(const Choices& choices) {
-  return to_text_mode(
-      "Local Weather (weather.example.net)\n"
-      "UPDATE 3\nskyclip.exe\nhttp://www.quorvane.example/download/plugins/skyclip.zip\n"
-      "Update Weather Plug-in\n"
-      "NUMBER 2 70 5\n" + choices.zip_code + "\n5-Digit Zip Code\n"
-      "CHECKBOX 3 " + std::to_string(choices.add_date) + " " + std::to_string(choices.add_time) +
-      "\nAdd Date to Name\nAdd Time to Name\nOptions\n"
-      "RADIO 3 " + std::to_string(choices.format) + "\nPelagra\nGeneric Doc\nOutput Format\n");
+  return support::FilledForm(PROGRAM_SKYCLIP)
+      .value("5-Digit Zip Code", choices.zip_code)
+      .numbers("Options", {choices.add_date, choices.add_time})
+      .numbers("Output Format", {choices.format})
+      .params_in();
 }
 
 const std::string request_10001 =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "tests/support/host_form.h"
 #include "tests/support/plugin_task.h"
 
 namespace {
@@ -55,18 +56,14 @@ struct Choices {
   int format = 0;
 };
 
-// params.in as the host writes it back from the form (in text mode).
+// params.in as the host writes it back from the plug-in's form.
 std::string params_in(const Choices& choices) {
-  return to_text_mode(
-      "Yahoo Stocks (quotes.example.net)\n"
-      "UPDATE 3\ntickerclip.exe\nhttp://www.quorvane.example/download/plugins/tickerclip.zip\n"
-      "Update Finance Plug-in\n"
-      "TEXT 2 500 100\n" + choices.symbols + "\nTicker Symbols\n"
-      "TEXT 2 200 30\n" + choices.name + "\nPalm File Name\n"
-      "CHECKBOX 3 " + std::to_string(choices.add_date) + " " + std::to_string(choices.add_time) +
-      "\nAdd Date to Name\nAdd Time to Name\nOptions\n"
-      "RADIO 4 " + std::to_string(choices.format) +
-      "\nPelagra\nGeneric Doc\nSkerrit Folio\nOutput Format\n");
+  return support::FilledForm(PROGRAM_TICKERCLIP)
+      .value("Ticker Symbols", choices.symbols)
+      .value("Palm File Name", choices.name)
+      .numbers("Options", {choices.add_date, choices.add_time})
+      .numbers("Output Format", {choices.format})
+      .params_in();
 }
 
 class Tickerclip : public ::testing::Test, protected support::PluginTask {
