@@ -15,14 +15,7 @@ void write_install_script(const plugin::Workspace& workspace) {
 }
 
 plugin::PluginDescription fetchinst_plugin() {
-  plugin::PluginDescription description;
-  description.banner = banner();
-  description.menu_name = menu_name();
-  description.about = about_text();
-  description.form = form();
-  description.error_line = error_line;
-  description.start = write_install_script;
-  return description;
+  return {banner(), menu_name(), about_text(), form(), error_line, write_install_script};
 }
 
 }  // namespace fetchinst

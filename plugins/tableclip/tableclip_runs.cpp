@@ -50,15 +50,8 @@ void convert_fetched_table(const plugin::Workspace& workspace) {
 }
 
 plugin::PluginDescription tableclip_plugin() {
-  plugin::PluginDescription description;
-  description.banner = banner();
-  description.menu_name = menu_name();
-  description.about = about_text();
-  description.form = form();
-  description.error_line = error_line;
-  description.start = write_fetch_script;
-  description.first_return = convert_fetched_table;
-  return description;
+  return {banner(), menu_name(), about_text(), form(), error_line, write_fetch_script,
+          convert_fetched_table};
 }
 
 }  // namespace tableclip
