@@ -1,14 +1,12 @@
 // The fixed texts of the software catalogue plug-in.
 #include "plugins/catalogclip/texts.h"
 
+#include "plugins/common/kit_texts.h"
+
 namespace catalogclip {
 namespace {
 
-// The line of our own choice under the version line of the about text and the title of
-// the banner.
-constexpr const char* kit_line = "Part of the Quorvane desktop kit";
-
-constexpr const char* title_line = "PalmGear Homepage Clipper Module\n";
+constexpr const char* title_line = "PalmGear Homepage Clipper Module";
 
 constexpr const char* description =
     "This module formats Software news and\n"
@@ -21,20 +19,16 @@ constexpr const char* description =
 std::string menu_name() { return std::string("PalmGear (") + catalog_host + ")"; }
 
 std::string about_text() {
-  return std::string(title_line) + "Version 2.12.00, May 16, 2006\n" + kit_line + "\n\n" +
-         description;
+  return plugin::site_about_text(title_line, "Version 2.12.00, May 16, 2006", description);
 }
 
-std::string banner_text() { return std::string(title_line) + kit_line + "\n\n" + description; }
+std::string banner_text() { return plugin::site_banner_text(title_line, description); }
 
 plugin::Form settings_form() {
   plugin::Form form;
   form.title = std::string("PalmGear Homepage (") + catalog_host + ")";
   form.controls = {
-      plugin::update_control("catalogclip.exe",
-                             std::string("http://") + maker_host +
-                                 "/download/plugins/catalogclip.zip",
-                             "Update PalmGear Plug-in"),
+      plugin::plugin_update_control("catalogclip", "Update PalmGear Plug-in"),
       plugin::checkbox_control({0, 0, 1},
                                {"Add Date to Name", "Add Time to Name", "Include Title in Page"},
                                "Options"),

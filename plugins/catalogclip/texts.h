@@ -7,9 +7,8 @@
 
 namespace catalogclip {
 
-// The catalogue, its download service and the kit maker's web server.
+// The catalogue's web server.
 inline constexpr const char* catalog_host = "catalog.example.net";
-inline constexpr const char* maker_host = "www.quorvane.example";
 
 // The page of new and updated software; also the first line of every document.
 inline constexpr const char* page_address =

@@ -1,12 +1,13 @@
 // The installer plug-in's texts and form template.
 #include "plugins/fetchinst/fetchinst_texts.h"
 
+#include "plugins/common/kit_texts.h"
+
 namespace fetchinst {
 namespace {
 
 constexpr const char* title_line = "Universal File/Zip Installer\n";
 constexpr const char* own_line = "Linux edition, Quorvane desktop kit\n";
-constexpr const char* update_address = "http://www.quorvane.example/download/plugins/fetchinst.zip";
 
 }  // namespace
 
@@ -32,7 +33,7 @@ std::string about_text() {
 plugin::Form form() {
   return {"[ Unnamed File/Zip Download ]",
           {
-              plugin::update_control("fetchinst.exe", update_address, "Update Download Plug-in"),
+              plugin::plugin_update_control("fetchinst", "Update Download Plug-in"),
               plugin::file_control(300, 200, default_source, "URL/Path to prc, pdb, or Zip"),
               plugin::text_control(150, 200, "hostdoc.prc", "File to get in Zip (blank for all)"),
           }};

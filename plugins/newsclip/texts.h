@@ -4,11 +4,12 @@
 #include <string>
 
 #include "plugins/common/form.h"
+#include "plugins/common/kit_texts.h"
 
 namespace newsclip {
 
 // The maker's web server, which serves the news page and the plug-in updates.
-inline constexpr const char* maker_host = "www.quorvane.example";
+using plugin::maker_host;
 
 // The product news page; also the first line of every document.
 inline constexpr const char* page_address = "http://www.quorvane.example/softhome.htm";

@@ -1,34 +1,31 @@
 // The fixed texts of the driving directions plug-in.
 #include "plugins/routeclip/texts.h"
 
+#include "plugins/common/kit_texts.h"
+
 namespace routeclip {
-namespace {
-
-// The line of our own choice under the title of the banner and the about text.
-constexpr const char* kit_line = "Part of the Quorvane desktop kit";
-
-}  // namespace
 
 std::string menu_name() { return std::string("Driving Directions (") + directions_host + ")"; }
 
 std::string about_text() {
-  return menu_name() + "\n" + "Version 2.12.00, May 16, 2006\n" + kit_line + "\n\n" +
-         "This module formats driving directions from\n" + directions_host +
-         ", converting them into a\n" + "doc file for viewing on the Palm.\n";
+  return plugin::site_about_text(menu_name(), "Version 2.12.00, May 16, 2006",
+                                 std::string("This module formats driving directions from\n") +
+                                     directions_host + ", converting them into a\n" +
+                                     "doc file for viewing on the Palm.\n");
 }
 
 std::string banner_text() {
-  return menu_name() + "\n" + kit_line + "\n\n" + "This module formats driving directions\n" +
-         "from " + directions_host + ", into a doc file\n" + "format for viewing on the Palm.\n";
+  return plugin::site_banner_text(menu_name(),
+                                  std::string("This module formats driving directions\n") +
+                                      "from " + directions_host + ", into a doc file\n" +
+                                      "format for viewing on the Palm.\n");
 }
 
 plugin::Form settings_form() {
   plugin::Form form;
   form.title = menu_name();
   form.controls = {
-      plugin::update_control("routeclip.exe",
-                             std::string("http://") + maker_host + "/download/plugins/routeclip.zip",
-                             "Update Directions Plug-in"),
+      plugin::plugin_update_control("routeclip", "Update Directions Plug-in"),
       plugin::text_control(200, 30, "Driving Directions", "Palm File Name"),
       plugin::text_control(200, 50, "", "Start Address"),
       plugin::text_control(150, 50, "", "Start City"),

@@ -7,9 +7,8 @@
 
 namespace routeclip {
 
-// The directions service the pages are fetched from, and the kit maker's web server.
+// The directions service the pages are fetched from.
 inline constexpr const char* directions_host = "directions.example.net";
-inline constexpr const char* maker_host = "www.quorvane.example";
 
 // "Driving Directions (directions.example.net)": menu name, and first line of the about
 // text and form.

@@ -7,9 +7,8 @@
 
 namespace skyclip {
 
-// The weather service the page is fetched from, and the kit maker's web server.
+// The weather service the page is fetched from.
 inline constexpr const char* weather_host = "weather.example.net";
-inline constexpr const char* maker_host = "www.quorvane.example";
 
 // "Local Weather (weather.example.net)": menu name, and first line of the about text and
 // form.

@@ -1,6 +1,8 @@
 // The CSV plug-in's texts and form template.
 #include "plugins/tableclip/tableclip_texts.h"
 
+#include "plugins/common/kit_texts.h"
+
 namespace tableclip {
 namespace {
 
@@ -10,7 +12,6 @@ constexpr const char* description =
     "files exported from spreadsheets and databases\n"
     "into Skerrit folios for viewing\n"
     "on the Palm.\n";
-constexpr const char* update_address = "http://www.quorvane.example/download/plugins/tableclip.zip";
 
 }  // namespace
 
@@ -30,7 +31,7 @@ std::string about_text() {
 plugin::Form form() {
   return {"[ Unnamed .CSV Table ]",
           {
-              plugin::update_control("tableclip.exe", update_address, "Update CSV Plug-in"),
+              plugin::plugin_update_control("tableclip", "Update CSV Plug-in"),
               plugin::file_control(250, 200, "C:\\sheet.csv", "CSV File Location (or URL)"),
               plugin::text_control(250, 32, "Spreadsheet", "Palm File Name"),
               plugin::checkbox_control({0, 0, 1, 0, 0, 0},

@@ -1,11 +1,10 @@
 // The fixed texts of the stock quotes plug-in.
 #include "plugins/tickerclip/texts.h"
 
+#include "plugins/common/kit_texts.h"
+
 namespace tickerclip {
 namespace {
-
-// The line of our own choice under the title of the banner and the about text.
-constexpr const char* kit_line = "Part of the Quorvane desktop kit";
 
 // Description lines shared by banner and about text up to their last two lines.
 std::string description_start() {
@@ -18,22 +17,22 @@ std::string description_start() {
 std::string menu_name() { return std::string("Yahoo Stocks (") + quotes_host + ")"; }
 
 std::string about_text() {
-  return menu_name() + "\n" + "Version 2.12.01 July 18, 2006\n" + kit_line + "\n\n" +
-         description_start() + "doc file or Skerrit folio for viewing on \n" + "the Palm.\n";
+  return plugin::site_about_text(
+      menu_name(), "Version 2.12.01 July 18, 2006",
+      description_start() + "doc file or Skerrit folio for viewing on \n" + "the Palm.\n");
 }
 
 std::string banner_text() {
-  return menu_name() + "\n" + kit_line + "\n\n" + description_start() +
-         "doc file or Skerrit folio for viewing \n" + "on the Palm.\n";
+  return plugin::site_banner_text(menu_name(), description_start() +
+                                                   "doc file or Skerrit folio for viewing \n" +
+                                                   "on the Palm.\n");
 }
 
 plugin::Form settings_form() {
   plugin::Form form;
   form.title = menu_name();
   form.controls = {
-      plugin::update_control("tickerclip.exe",
-                             std::string("http://") + maker_host + "/download/plugins/tickerclip.zip",
-                             "Update Finance Plug-in"),
+      plugin::plugin_update_control("tickerclip", "Update Finance Plug-in"),
       plugin::text_control(500, 100, "", "Ticker Symbols"),
       plugin::text_control(200, 30, "Stock Quotes", "Palm File Name"),
       plugin::checkbox_control({0, 0}, {"Add Date to Name", "Add Time to Name"}, "Options"),

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "plugins/common/form.h"
+#include "plugins/common/kit_texts.h"
 
 namespace tickerclip {
 
 // The quotes service the page is fetched from, and the kit maker's web server.
 inline constexpr const char* quotes_host = "quotes.example.net";
-inline constexpr const char* maker_host = "www.quorvane.example";
+using plugin::maker_host;
 
 // "Yahoo Stocks (quotes.example.net)": menu name, and first line of the about text and form.
 std::string menu_name();
