@@ -1,20 +1,15 @@
 // End-to-end runs of the built installer plug-in: its texts and the three script shapes.
 #include <gtest/gtest.h>
 
+#include "platform/textfile.h"
+#include "tests/support/plugin_task.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 // Text files on disk end each line in CR LF.
-std::string on_disk(std::string text) {
-  std::string bytes;
-  for (char character : text) {
-    if (character == '\n') bytes += '\r';
-    bytes += character;
-  }
-  return bytes;
-}
+using platform::to_text_mode;
 
 support::RunResult run_fetchinst(const support::TempDir& dir, const std::string& mode) {
   support::RunOptions options;
@@ -23,7 +18,7 @@ support::RunResult run_fetchinst(const support::TempDir& dir, const std::string&
 }
 
 std::string params_for(const std::string& source, const std::string& file_in_archive) {
-  return on_disk(
+  return to_text_mode(
       "[ Unnamed File/Zip Download ]\n"
       "UPDATE 3\nfetchinst.exe\nhttp://www.quorvane.example/download/plugins/fetchinst.zip\n"
       "Update Download Plug-in\n"
@@ -40,41 +35,27 @@ const std::string banner =
     "necessary, installing them for the next HotSync\n";
 
 TEST(FetchinstModes, AnswersInDataOutWithDone) {
-  struct Case {
-    const char* mode;
-    std::string data;
-  };
-  const Case cases[] = {
-      {"-n", "* Universal File/Zip Installer"},
-      {"-a",
-       "Universal File/Zip Installer\nVersion 2.12.00, May 16, 2006\n"
-       "Linux edition, Quorvane desktop kit\n\n"
-       "This module fetches palm-format files from\n"
-       "the web or local path, extracting them from\n"
-       "a zip file, if necessary, and installing them\n"
-       "for the next HotSync\n"},
-      {"-p",
-       "[ Unnamed File/Zip Download ]\n"
-       "UPDATE 3\nfetchinst.exe\nhttp://www.quorvane.example/download/plugins/fetchinst.zip\n"
-       "Update Download Plug-in\n"
-       "FILE 2 300 200\nhttp://www.quorvane.example/download/docs/hostdoc.zip\n"
-       "URL/Path to prc, pdb, or Zip\n"
-       "TEXT 2 150 200\nhostdoc.prc\nFile to get in Zip (blank for all)\n"},
-  };
-  for (const Case& c : cases) {
-    support::TempDir dir;
-    support::RunResult result = run_fetchinst(dir, c.mode);
-    EXPECT_EQ(result.out, "") << c.mode;
-    EXPECT_EQ(support::read_file(dir.file("data.out")), on_disk(c.data)) << c.mode;
-    EXPECT_EQ(support::read_file(dir.file("status.out")), "DONE") << c.mode;
-  }
+  support::expect_host_query_answers(
+      support::PluginTask(PROGRAM_FETCHINST, {}),
+      {"* Universal File/Zip Installer",
+       to_text_mode("Universal File/Zip Installer\nVersion 2.12.00, May 16, 2006\n"
+                    "Linux edition, Quorvane desktop kit\n\n"
+                    "This module fetches palm-format files from\n"
+                    "the web or local path, extracting them from\n"
+                    "a zip file, if necessary, and installing them\n"
+                    "for the next HotSync\n"),
+       to_text_mode("[ Unnamed File/Zip Download ]\n"
+                    "UPDATE 3\nfetchinst.exe\n"
+                    "http://www.quorvane.example/download/plugins/fetchinst.zip\n"
+                    "Update Download Plug-in\n"
+                    "FILE 2 300 200\nhttp://www.quorvane.example/download/docs/hostdoc.zip\n"
+                    "URL/Path to prc, pdb, or Zip\n"
+                    "TEXT 2 150 200\nhostdoc.prc\nFile to get in Zip (blank for all)\n")});
 }
 
 TEST(FetchinstModes, ErrorLineWithoutLineEnd) {
-  support::TempDir dir;
-  run_fetchinst(dir, "-e");
-  EXPECT_EQ(support::read_file(dir.file("status.out")), "ERROR: Could not fetch requested file");
-  EXPECT_FALSE(support::exists(dir.file("data.out")));
+  support::expect_error_line(support::PluginTask(PROGRAM_FETCHINST, {}),
+                             "ERROR: Could not fetch requested file");
 }
 
 TEST(FetchinstModes, OtherArgumentsPrintTheBannerAndTouchNothing) {
@@ -114,8 +95,8 @@ TEST_P(FetchinstScript, WholeScriptInOneRun) {
   support::RunResult result = run_fetchinst(dir, "-s");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("HTTP \"" + c.source + "\" downin.tmp\nMESSAGE Processing File...\n" +
-                    c.ending));
+            to_text_mode("HTTP \"" + c.source + "\" downin.tmp\nMESSAGE Processing File...\n" +
+                         c.ending));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,19 +126,19 @@ TEST(FetchinstScriptDefaults, WithoutParamsTheManualArchiveAndAllItsFiles) {
   support::TempDir dir;
   run_fetchinst(dir, "-s");
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" downin.tmp\n"
-                    "MESSAGE Processing File...\n" + all_from_archive));
+            to_text_mode("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" "
+                         "downin.tmp\nMESSAGE Processing File...\n" + all_from_archive));
 }
 
 TEST(FetchinstScriptDefaults, LabelsCompareExactly) {
   support::TempDir dir;
   support::write_file(dir.file("params.in"),
-                      on_disk("FILE 2 300 200\nother.prc\nURL/path to prc, pdb, or zip\n"
-                              "TEXT 2 150 200\nx.pdb\nFile to get in zip (blank for all)\n"));
+                      to_text_mode("FILE 2 300 200\nother.prc\nURL/path to prc, pdb, or zip\n"
+                                   "TEXT 2 150 200\nx.pdb\nFile to get in zip (blank for all)\n"));
   run_fetchinst(dir, "-s");
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" downin.tmp\n"
-                    "MESSAGE Processing File...\n" + all_from_archive));
+            to_text_mode("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" "
+                         "downin.tmp\nMESSAGE Processing File...\n" + all_from_archive));
 }
 
 }  // namespace

@@ -6,22 +6,17 @@
 
 #include "builders/pdb/big_endian.h"
 #include "builders/pdb/container.h"
+#include "platform/textfile.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::string on_disk(const std::string& text) {
-  std::string bytes;
-  for (char character : text) {
-    if (character == '\n') bytes += '\r';
-    bytes += character;
-  }
-  return bytes;
-}
+// Text files on disk end each line in CR LF.
+using platform::to_text_mode;
 
 std::string params_text(const std::string& boxes) {
-  return on_disk(
+  return to_text_mode(
       "[ Unnamed .CSV Table ]\n"
       "FILE 2 250 200\nprices.csv\nCSV File Location (or URL)\n"
       "TEXT 2 250 32\nPrices\nPalm File Name\n"
@@ -45,7 +40,7 @@ Folio compile_table(const std::string& csv, const std::string& boxes) {
   options.directory = dir.path();
   support::run_program(PROGRAM_TABLECLIP, {"-r0"}, options);
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("MAKEFOLIO csvout.tmp \"Prices\"\nDONE\n"));
+            to_text_mode("MAKEFOLIO csvout.tmp \"Prices\"\nDONE\n"));
   support::RunResult compiled =
       support::run_program(PROGRAM_FOLIOPRESS, {"csvout.tmp", "table.pdb", "Prices"}, options);
   Folio folio{compiled.out, {}};

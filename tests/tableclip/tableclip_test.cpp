@@ -2,6 +2,8 @@
 // script it writes for each kind of table (compared whole, byte for byte).
 #include <gtest/gtest.h>
 
+#include "platform/textfile.h"
+#include "tests/support/plugin_task.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -10,14 +12,7 @@ namespace {
 const char* const test_clock = "12/20/26|11:06:37 PM";
 
 // Text files on disk end each line in CR LF.
-std::string on_disk(const std::string& text) {
-  std::string bytes;
-  for (char character : text) {
-    if (character == '\n') bytes += '\r';
-    bytes += character;
-  }
-  return bytes;
-}
+using platform::to_text_mode;
 
 support::RunResult run_tableclip(const support::TempDir& dir, std::vector<std::string> arguments) {
   support::RunOptions options;
@@ -34,7 +29,7 @@ struct Params {
 };
 
 std::string params_text(const Params& params) {
-  return on_disk(
+  return to_text_mode(
       "[ Unnamed .CSV Table ]\n"
       "UPDATE 3\ntableclip.exe\nhttp://www.quorvane.example/download/plugins/tableclip.zip\n"
       "Update CSV Plug-in\n"
@@ -105,7 +100,7 @@ std::string expected_script(const Script& script) {
           "\tSTYLE BUTTON_SCROLL_K\n\tSTYLE\tHORIZ_RULE VERT_RULE\n";
   if (script.headers) text += "\tSTYLE\tALIGN_CENTER_START\n";
   text += "\tTEXT @tabletext\n\tTABS " + script.tabs;
-  return on_disk(text);
+  return to_text_mode(text);
 }
 
 std::string letter_name(int index) {
@@ -129,46 +124,33 @@ std::string row(int number, std::vector<std::string> cells) {
   return text;
 }
 
-const std::string makefolio_prices = on_disk("MAKEFOLIO csvout.tmp \"Prices\"\nDONE\n");
+const std::string makefolio_prices = to_text_mode("MAKEFOLIO csvout.tmp \"Prices\"\nDONE\n");
 
 TEST(TableclipModes, AnswersInDataOutWithDone) {
   const std::string description =
       "\nThis module converts .CSV (comma-separated value)\n"
       "files exported from spreadsheets and databases\n"
       "into Skerrit folios for viewing\non the Palm.\n";
-  struct Case {
-    const char* mode;
-    std::string data;
-  };
-  const Case cases[] = {
-      {"-n", "* Spreadsheet/Database Converter (.CSV format)"},
-      {"-a", "Quorvane CSV Converter Module\nVersion Version 2.12 May 16, 2006\n"
-             "Linux edition, Quorvane desktop kit\n" + description},
-      {"-p", "[ Unnamed .CSV Table ]\n"
-             "UPDATE 3\ntableclip.exe\nhttp://www.quorvane.example/download/plugins/tableclip.zip\n"
-             "Update CSV Plug-in\n"
-             "FILE 2 250 200\nC:\\sheet.csv\nCSV File Location (or URL)\n"
-             "TEXT 2 250 32\nSpreadsheet\nPalm File Name\n"
-             "CHECKBOX 7 0 0 1 0 0 0\nAdd Date to Name\nAdd Time to Name\n"
-             "Add row/col headers\nSkip first row\nSkip empty rows\nAdd edit button\nOptions\n"
-             "NUMBER 2 50 4\n500\nMaximum Column Width\n"},
-  };
-  for (const Case& c : cases) {
-    support::TempDir dir;
-    EXPECT_EQ(run_tableclip(dir, {c.mode}).out, "") << c.mode;
-    EXPECT_EQ(support::read_file(dir.file("data.out")), on_disk(c.data)) << c.mode;
-    EXPECT_EQ(support::read_file(dir.file("status.out")), "DONE") << c.mode;
-  }
+  support::expect_host_query_answers(
+      support::PluginTask(PROGRAM_TABLECLIP),
+      {"* Spreadsheet/Database Converter (.CSV format)",
+       to_text_mode("Quorvane CSV Converter Module\nVersion Version 2.12 May 16, 2006\n"
+                    "Linux edition, Quorvane desktop kit\n" + description),
+       to_text_mode("[ Unnamed .CSV Table ]\n"
+                    "UPDATE 3\ntableclip.exe\n"
+                    "http://www.quorvane.example/download/plugins/tableclip.zip\n"
+                    "Update CSV Plug-in\n"
+                    "FILE 2 250 200\nC:\\sheet.csv\nCSV File Location (or URL)\n"
+                    "TEXT 2 250 32\nSpreadsheet\nPalm File Name\n"
+                    "CHECKBOX 7 0 0 1 0 0 0\nAdd Date to Name\nAdd Time to Name\n"
+                    "Add row/col headers\nSkip first row\nSkip empty rows\nAdd edit button\n"
+                    "Options\n"
+                    "NUMBER 2 50 4\n500\nMaximum Column Width\n")});
 
   const std::string banner = "Quorvane CSV Spreadsheet Module\nVersion 2.12 May 16, 2006\n"
                              "Linux edition, Quorvane desktop kit\n" + description;
-  for (std::vector<std::string> arguments :
-       std::vector<std::vector<std::string>>{{}, {"-r1"}, {"-x"}}) {
-    support::TempDir dir;
-    EXPECT_EQ(run_tableclip(dir, arguments).out, banner);
-    EXPECT_FALSE(support::exists(dir.file("status.out")));
-    EXPECT_FALSE(support::exists(dir.file("data.out")));
-  }
+  support::expect_banner_only(support::PluginTask(PROGRAM_TABLECLIP), {"", "-r1", "-x"}, banner,
+                              {});
 }
 
 TEST(TableclipModes, FetchScriptAndErrorLine) {
@@ -178,15 +160,15 @@ TEST(TableclipModes, FetchScriptAndErrorLine) {
   support::write_file(dir.file("params.in"), params_text(params));
   run_tableclip(dir, {"-s"});
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("HTTP \"C:\\My Files\\prices.csv\" csvin.tmp\n"
-                    "MESSAGE Analyzing file...\nRETURN\n"));
+            to_text_mode("HTTP \"C:\\My Files\\prices.csv\" csvin.tmp\n"
+                         "MESSAGE Analyzing file...\nRETURN\n"));
   run_tableclip(dir, {"-e"});
   EXPECT_EQ(support::read_file(dir.file("status.out")), "ERROR: Could not fetch requested file");
 
   support::TempDir bare;  // no params.in: the built-in location
   run_tableclip(bare, {"-s"});
   EXPECT_EQ(support::read_file(bare.file("status.out")),
-            on_disk("HTTP \"sheet.csv\" csvin.tmp\nMESSAGE Analyzing file...\nRETURN\n"));
+            to_text_mode("HTTP \"sheet.csv\" csvin.tmp\nMESSAGE Analyzing file...\nRETURN\n"));
 }
 
 // The whole script for a line of three one-character cells, headers on: the digit 1
@@ -210,7 +192,7 @@ TEST(TableclipConversion, WholeScriptForThreeDigits) {
       "WINDOW\n\tX\t1\n\tY\t15\n\tW\t158\n\tH\t140-12\n\tTABS\t15 80 340\n"
       "\tSTYLE BUTTON_SCROLL_K\n\tSTYLE\tHORIZ_RULE VERT_RULE\n\tSTYLE\tALIGN_CENTER_START\n"
       "\tTEXT @tabletext\n\tTABS 20 40 60 80 ";
-  EXPECT_EQ(conversion.script, on_disk(expected));
+  EXPECT_EQ(conversion.script, to_text_mode(expected));
   EXPECT_EQ(conversion.status, makefolio_prices);
 }
 
@@ -309,7 +291,7 @@ TEST(TableclipConversion, NameWithDateCutToThirtyOne) {
   params.boxes = "1 0 0 0 0 0";
   Conversion conversion = convert("a\r\n", params);
   EXPECT_EQ(conversion.status,
-            on_disk("MAKEFOLIO csvout.tmp \"Quarterly Sales By Region 01 12\"\nDONE\n"));
+            to_text_mode("MAKEFOLIO csvout.tmp \"Quarterly Sales By Region 01 12\"\nDONE\n"));
   // Inside the script the name stays as the user gave it.
   Script script = plain(row(0, {"a"}) + "\t", "9 ");
   script.title = params.name;
@@ -320,7 +302,7 @@ TEST(TableclipConversion, ShortNameWithDateAndTime) {
   Params params;
   params.boxes = "1 1 0 0 0 0";
   EXPECT_EQ(convert("a\r\n", params).status,
-            on_disk("MAKEFOLIO csvout.tmp \"Prices 12/20/26 11:06:37 PM\"\nDONE\n"));
+            to_text_mode("MAKEFOLIO csvout.tmp \"Prices 12/20/26 11:06:37 PM\"\nDONE\n"));
 }
 
 TEST(TableclipConversion, WithoutParamsTheBuiltInDefaults) {
@@ -331,7 +313,7 @@ TEST(TableclipConversion, WithoutParamsTheBuiltInDefaults) {
   script.title = "SpreadSheet";
   EXPECT_EQ(support::read_file(dir.file("csvout.tmp")), expected_script(script));
   EXPECT_EQ(support::read_file(dir.file("status.out")),
-            on_disk("MAKEFOLIO csvout.tmp \"SpreadSheet\"\nDONE\n"));
+            to_text_mode("MAKEFOLIO csvout.tmp \"SpreadSheet\"\nDONE\n"));
 }
 
 TEST(TableclipConversion, MissingCsvStillAsksForTheFolio) {
