@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "tests/support/host_form.h"
-#include "tests/support/plugin_task.h"
+#include "tests/support/homepage_task.h"
 
 namespace {
 
@@ -54,35 +53,20 @@ const std::string catalog_page = R"(<html>
 </html>
 )";
 
-struct Choices {
-  int add_date = 0;
-  int add_time = 0;
-  int include_title = 1;
-  int format = 0;
-};
-
-// params.in as the host writes it back from the plug-in's form.
-std::string params_in(const Choices& choices) {
-  return support::FilledForm(PROGRAM_CATALOGCLIP)
-      .numbers("Options", {choices.add_date, choices.add_time, choices.include_title})
-      .numbers("Output Format", {choices.format})
-      .params_in();
-}
+using Choices = support::HomepageChoices;
 
 const std::string progress = "Scanning title\nScanning body\n";
 
-class Catalogclip : public ::testing::Test, protected support::PluginTask {
+class Catalogclip : public ::testing::Test, protected support::HomepageTask {
  protected:
-  Catalogclip() : PluginTask(PROGRAM_CATALOGCLIP) {}
+  Catalogclip()
+      : HomepageTask(PROGRAM_CATALOGCLIP,
+                     "HTTP http://catalog.example.net/index.cfm?fuseaction=software.newupdated "
+                     "gearin.tmp\r\nMESSAGE Analyzing Page...\r\nRETURN\r\n",
+                     "gearin.tmp") {}
   // One task as the host runs it: -s, the fetch (the page given), -r0.
   support::RunResult run_task(const Choices& choices, const std::string& page = catalog_page) {
-    put("params.in", params_in(choices));
-    run("-s");
-    EXPECT_EQ(file("status.out"),
-              "HTTP http://catalog.example.net/index.cfm?fuseaction=software.newupdated "
-              "gearin.tmp\r\nMESSAGE Analyzing Page...\r\nRETURN\r\n");
-    put("gearin.tmp", page);
-    return run("-r0");
+    return HomepageTask::run_task(choices, page);
   }
 };
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "tests/support/host_form.h"
-#include "tests/support/plugin_task.h"
+#include "tests/support/homepage_task.h"
 
 namespace {
 
@@ -36,35 +35,20 @@ const std::string news_page = R"(<html>
 </html>
 )";
 
-struct Choices {
-  int add_date = 0;
-  int add_time = 0;
-  int include_title = 1;
-  int format = 0;
-};
-
-// params.in as the host writes it back from the plug-in's form.
-std::string params_in(const Choices& choices) {
-  return support::FilledForm(PROGRAM_NEWSCLIP)
-      .numbers("Options", {choices.add_date, choices.add_time, choices.include_title})
-      .numbers("Output Format", {choices.format})
-      .params_in();
-}
+using Choices = support::HomepageChoices;
 
 const std::string progress = "Scanning title\nScanning body\n";
 
-class Newsclip : public ::testing::Test, protected support::PluginTask {
+class Newsclip : public ::testing::Test, protected support::HomepageTask {
  protected:
-  Newsclip() : PluginTask(PROGRAM_NEWSCLIP) {}
+  Newsclip()
+      : HomepageTask(PROGRAM_NEWSCLIP,
+                     "HTTP http://www.quorvane.example/softhome.htm quorin.tmp\r\n"
+                     "MESSAGE Analyzing Page...\r\nRETURN\r\n",
+                     "quorin.tmp") {}
   // One task as the host runs it: -s, the fetch (the page given), -r0.
   support::RunResult run_task(const Choices& choices, const std::string& page = news_page) {
-    put("params.in", params_in(choices));
-    run("-s");
-    EXPECT_EQ(file("status.out"),
-              "HTTP http://www.quorvane.example/softhome.htm quorin.tmp\r\n"
-              "MESSAGE Analyzing Page...\r\nRETURN\r\n");
-    put("quorin.tmp", page);
-    return run("-r0");
+    return HomepageTask::run_task(choices, page);
   }
 };
 
