@@ -342,8 +342,11 @@ TEST(TaskRefusals, AnArchiveWithEntriesOutsideItsFolderIsNotUnpacked) {
     TaskRun run = run_task(dir, "fetchinst",
                            {"--set", "URL/Path to prc, pdb, or Zip=" + dir.file("bundle.zip")});
     EXPECT_EQ(run.result.exit_status, 1) << bad_name;
-    std::string err = run.result.err;
-    EXPECT_EQ(err.substr(err.find("cliphost:")),
+    EXPECT_EQ(run.result.err,
+              "Starting fetchinst -s\n"
+              "Fetching " + dir.file("bundle.zip") + " into downin.tmp: " +
+                  std::to_string(support::read_file(dir.file("bundle.zip")).size()) + " bytes\n"
+              "Processing File...\n"
               "cliphost: could not unpack downin.tmp: refused entry \"" + std::string(bad_name) +
                   "\": " +
                   (bad_name[0] == '/' ? "the absolute path \"" + std::string(bad_name) +
