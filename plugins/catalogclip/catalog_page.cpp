@@ -8,6 +8,7 @@
 #include "plugins/catalogclip/work_files.h"
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
+#include "plugins/common/write_bytes.h"
 
 namespace catalogclip {
 
@@ -97,9 +98,7 @@ const Headings& headings(int output_format) {
   return format_index(output_format) == 1 ? plain : markup;
 }
 
-void write_bytes(std::FILE* file, std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-}
+using plugin::write_bytes;
 
 plugin::FilterCall filter_call(const plugin::FilterDecorations& decorations) {
   return plugin::decorated_call(decorations, page_end_markers, page_replacements, page_skips);

@@ -5,6 +5,7 @@
 
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
+#include "plugins/common/write_bytes.h"
 #include "plugins/newsclip/texts.h"
 #include "plugins/newsclip/work_files.h"
 
@@ -53,9 +54,7 @@ constexpr std::string_view body_start = "      ";
 
 int format_index(int output_format) { return output_format == generic_doc_format ? 1 : 0; }
 
-void write_bytes(std::FILE* file, std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-}
+using plugin::write_bytes;
 
 plugin::FilterCall filter_call(const plugin::FilterDecorations& decorations) {
   return plugin::decorated_call(decorations, page_end_markers, page_replacements, page_skips);

@@ -11,10 +11,6 @@ std::string page_file_name(int number) {
   return name;
 }
 
-bool write_bytes(std::FILE* stream, std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-}
-
 bool end_file_here(std::FILE* stream) {
   if (std::fflush(stream) != 0) return false;
   long position = std::ftell(stream);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/common/write_bytes.h"
+
 namespace pagegrab {
 
 inline constexpr const char* clip_output_name = "clipout.tmp";
@@ -14,7 +16,7 @@ inline constexpr const char* end_of_file_marker = "$$ENDOFFILE$$";
 std::string page_file_name(int number);
 
 // Writes bytes unchanged at the stream's position; false on a write error.
-bool write_bytes(std::FILE* stream, std::string_view bytes);
+using plugin::write_bytes;
 // Ends the file at the stream's current position (what follows is discarded).
 bool end_file_here(std::FILE* stream);
 

@@ -3,6 +3,7 @@
 
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
+#include "plugins/common/write_bytes.h"
 #include "plugins/routeclip/address_encoding.h"
 #include "plugins/routeclip/texts.h"
 
@@ -38,9 +39,7 @@ std::string markup_address_heading(const std::string& text) {
   return "<HEADER ALIGN=CENTER FONT=1 STYLE=UNDERLINED TEXT=\"" + text + "\">\r\n";
 }
 
-void write_bytes(std::FILE* file, const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-}
+using plugin::write_bytes;
 
 }  // namespace
 

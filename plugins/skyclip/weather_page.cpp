@@ -5,6 +5,7 @@
 
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
+#include "plugins/common/write_bytes.h"
 #include "plugins/skyclip/settings.h"
 #include "plugins/skyclip/work_files.h"
 
@@ -65,9 +66,7 @@ constexpr std::string_view bookmark_line = "<\x8D>";
 
 constexpr int window = plugin::skyclip_filter.window_size;
 
-void write_bytes(std::FILE* file, std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-}
+using plugin::write_bytes;
 
 void filter_piece(std::FILE* page, std::FILE* text, int output_format, const char* end_marker) {
   plugin::FilterCall call = weather_filter_call(output_format);

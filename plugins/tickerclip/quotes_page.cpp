@@ -5,6 +5,7 @@
 
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
+#include "plugins/common/write_bytes.h"
 #include "plugins/tickerclip/settings.h"
 #include "plugins/tickerclip/texts.h"
 #include "plugins/tickerclip/work_files.h"
@@ -54,9 +55,7 @@ std::string closing(int output_format) {
   return text;
 }
 
-bool write_bytes(std::FILE* file, const std::string& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
+using plugin::write_bytes;
 
 }  // namespace
 
