@@ -44,7 +44,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "cliphost-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "cliphost-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~ScratchFolder() {
@@ -113,9 +114,12 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
             << ", not \"" << value << "\"\n";
         return false;
       }
-      if (argument == "--max-bytes") options.fetch.max_bytes = number;
-      else if (argument == "--timeout") options.fetch.timeout_seconds = static_cast<long>(number);
-      else options.plugin_timeout_seconds = static_cast<int>(number);
+      if (argument == "--max-bytes")
+        options.fetch.max_bytes = number;
+      else if (argument == "--timeout")
+        options.fetch.timeout_seconds = static_cast<long>(number);
+      else
+        options.plugin_timeout_seconds = static_cast<int>(number);
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else if (argument.rfind("--", 0) == 0) {

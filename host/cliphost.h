@@ -9,7 +9,7 @@ namespace host {
 inline constexpr int exit_usage = 2;  // a bad command line, plug-in, label or value
 
 struct HostEnvironment {
-  std::string program_folder;       // where cliphost itself lies: the default plug-in folder
+  std::string program_folder;         // where cliphost itself lies: the default plug-in folder
   bool progress_is_terminal = false;  // `err` is a terminal: fetches show a byte counter
 };
 

@@ -13,10 +13,14 @@ struct CommandWord {
   CommandKind kind;
 };
 constexpr CommandWord command_words[] = {
-    {"HTTP", CommandKind::http},          {"MESSAGE", CommandKind::message},
-    {"RETURN", CommandKind::again},       {"MAKEDOC", CommandKind::make_doc},
-    {"MAKEFOLIO", CommandKind::make_folio}, {"UNZIP", CommandKind::unzip},
-    {"INSTALL", CommandKind::install},    {"DONE", CommandKind::done},
+    {"HTTP", CommandKind::http},
+    {"MESSAGE", CommandKind::message},
+    {"RETURN", CommandKind::again},
+    {"MAKEDOC", CommandKind::make_doc},
+    {"MAKEFOLIO", CommandKind::make_folio},
+    {"UNZIP", CommandKind::unzip},
+    {"INSTALL", CommandKind::install},
+    {"DONE", CommandKind::done},
 };
 
 std::optional<CommandKind> kind_of(std::string_view word) {

@@ -11,17 +11,17 @@ enum class CommandKind { http, message, again, make_doc, make_folio, unzip, inst
 
 struct Command {
   CommandKind kind = CommandKind::done;
-  int line = 0;             // line number in status.out, from 1
-  std::string source;       // HTTP: address or local path, quotes removed
-  std::string file;         // HTTP: result file; MAKEDOC/MAKEFOLIO: input; UNZIP: archive;
-                            // INSTALL: path with an optional wildcard in its last part
-  std::string text;         // MESSAGE: the text; MAKEDOC/MAKEFOLIO: the database name
-  std::string option;       // MAKEDOC: "/t", "-t" or empty; HTTP: "-o" or empty
+  int line = 0;        // line number in status.out, from 1
+  std::string source;  // HTTP: address or local path, quotes removed
+  std::string file;    // HTTP: result file; MAKEDOC/MAKEFOLIO: input; UNZIP: archive;
+                       // INSTALL: path with an optional wildcard in its last part
+  std::string text;    // MESSAGE: the text; MAKEDOC/MAKEFOLIO: the database name
+  std::string option;  // MAKEDOC: "/t", "-t" or empty; HTTP: "-o" or empty
 };
 
 struct CommandScript {
-  bool is_error = false;    // the whole answer is one "ERROR: " line
-  std::string error_line;   // that line, as written
+  bool is_error = false;   // the whole answer is one "ERROR: " line
+  std::string error_line;  // that line, as written
   std::vector<Command> commands;
 };
 

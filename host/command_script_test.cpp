@@ -19,13 +19,18 @@ TEST(CommandScript, ReadsEachCommandsArguments) {
   const Case cases[] = {
       {"HTTP \"http://a.example/x y.htm\" clip0000.tmp -o",
        {CommandKind::http, "http://a.example/x y.htm", "clip0000.tmp", "", "-o"}},
-      {"HTTP http://a.example/b.htm clip0001.tmp", {CommandKind::http, "http://a.example/b.htm", "clip0001.tmp", "", ""}},
-      {"HTTP \"C:\\My Pages\\a.htm\" downin.tmp", {CommandKind::http, "C:\\My Pages\\a.htm", "downin.tmp", "", ""}},
+      {"HTTP http://a.example/b.htm clip0001.tmp",
+       {CommandKind::http, "http://a.example/b.htm", "clip0001.tmp", "", ""}},
+      {"HTTP \"C:\\My Pages\\a.htm\" downin.tmp",
+       {CommandKind::http, "C:\\My Pages\\a.htm", "downin.tmp", "", ""}},
       {"MESSAGE Analyzing Page(s)...", {CommandKind::message, "", "", "Analyzing Page(s)...", ""}},
-      {"MAKEDOC clipout.tmp \"Clipped Page\" /t", {CommandKind::make_doc, "", "clipout.tmp", "Clipped Page", "/t"}},
-      {"MAKEDOC clipout.tmp \"Say \"hi\" now\" -t", {CommandKind::make_doc, "", "clipout.tmp", "Say \"hi\" now", "-t"}},
+      {"MAKEDOC clipout.tmp \"Clipped Page\" /t",
+       {CommandKind::make_doc, "", "clipout.tmp", "Clipped Page", "/t"}},
+      {"MAKEDOC clipout.tmp \"Say \"hi\" now\" -t",
+       {CommandKind::make_doc, "", "clipout.tmp", "Say \"hi\" now", "-t"}},
       {"MAKEDOC clipout.tmp \"\"", {CommandKind::make_doc, "", "clipout.tmp", "", ""}},
-      {"MAKEFOLIO csvout.tmp \"Spreadsheet 12/20/26\"", {CommandKind::make_folio, "", "csvout.tmp", "Spreadsheet 12/20/26", ""}},
+      {"MAKEFOLIO csvout.tmp \"Spreadsheet 12/20/26\"",
+       {CommandKind::make_folio, "", "csvout.tmp", "Spreadsheet 12/20/26", ""}},
       {"UNZIP downin.tmp", {CommandKind::unzip, "", "downin.tmp", "", ""}},
       {"INSTALL ziptmp\\*.pdb", {CommandKind::install, "", "ziptmp\\*.pdb", "", ""}},
       {"RETURN", {CommandKind::again, "", "", "", ""}},
@@ -62,7 +67,9 @@ TEST(CommandScript, LineNumbersCountEmptyLinesToo) {
   EXPECT_FALSE(parse_command_script("UNZIP\n", script, problem));
   EXPECT_EQ(problem, "status.out line 1: UNZIP needs a file name in \"UNZIP\"");
   EXPECT_FALSE(parse_command_script("MAKEDOC a b \"N\"\n", script, problem));
-  EXPECT_EQ(problem, "status.out line 1: MAKEDOC needs one file name before the name in \"MAKEDOC a b \"N\"\"");
+  EXPECT_EQ(
+      problem,
+      "status.out line 1: MAKEDOC needs one file name before the name in \"MAKEDOC a b \"N\"\"");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::string local_path(std::string_view source);
 struct FetchSettings {
   std::uint64_t max_bytes = 64ull << 20;  // a larger answer or file is refused
   long connect_timeout_seconds = 30;
-  long timeout_seconds = 300;             // the whole transfer
+  long timeout_seconds = 300;  // the whole transfer
   int max_redirects = 10;
   // libcurl CONNECT_TO entries "HOST:PORT:CONNECT_HOST:CONNECT_PORT": where a host's
   // connections go instead (a local mirror, or a test server).

@@ -11,7 +11,6 @@ namespace {
 using plugin::Control;
 using plugin::ControlKind;
 
-
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -108,9 +107,10 @@ bool set_choice(Control& control, std::string_view value, std::string& problem) 
     }
   }
   std::string choices;
-  for (const std::string& choice : control.lines) choices += (choices.empty() ? "" : ", ") + quoted(choice);
-  problem = "no choice " + quoted(value) + " in " + quoted(control.label) + " (choices: " +
-            choices + ", or an index from 0)";
+  for (const std::string& choice : control.lines)
+    choices += (choices.empty() ? "" : ", ") + quoted(choice);
+  problem = "no choice " + quoted(value) + " in " + quoted(control.label) +
+            " (choices: " + choices + ", or an index from 0)";
   return false;
 }
 
@@ -120,7 +120,8 @@ bool set_box(Control& control, int box, std::string_view value, std::string& pro
     return false;
   }
   // A header with fewer states than boxes is filled up with 0 before the box is set.
-  if (control.numbers.size() < control.lines.size()) control.numbers.resize(control.lines.size(), 0);
+  if (control.numbers.size() < control.lines.size())
+    control.numbers.resize(control.lines.size(), 0);
   control.numbers[box] = value == "1" ? 1 : 0;
   return true;
 }
@@ -145,7 +146,8 @@ bool set_value(Control& control, std::string_view value, std::set<const Control*
       return true;
     case ControlKind::text_area: {
       std::vector<std::string> lines = split_lines(value);
-      std::vector<std::string> all = set_areas.count(&control) ? control.lines : std::vector<std::string>{};
+      std::vector<std::string> all =
+          set_areas.count(&control) ? control.lines : std::vector<std::string>{};
       all.insert(all.end(), lines.begin(), lines.end());
       std::size_t length = 0;
       for (const std::string& line : all) length += line.size();
@@ -186,8 +188,8 @@ bool apply_setting(plugin::Form& form, std::string_view setting,
     problem = "--set needs LABEL=VALUE, not " + quoted(setting);
     return false;
   }
-  problem = "the form has no label " + quoted(setting.substr(0, equals)) +
-            " (see cliphost form PLUGIN)";
+  problem =
+      "the form has no label " + quoted(setting.substr(0, equals)) + " (see cliphost form PLUGIN)";
   return false;
 }
 
@@ -199,7 +201,8 @@ std::string describe_form(const plugin::Form& form) {
     switch (control.kind) {
       case ControlKind::update:
         text += kind + quoted(control.label) + ": " +
-                (control.lines.size() > 1 ? control.lines[0] + " from " + control.lines[1] : "") + "\n";
+                (control.lines.size() > 1 ? control.lines[0] + " from " + control.lines[1] : "") +
+                "\n";
         break;
       case ControlKind::text:
       case ControlKind::number:
@@ -223,7 +226,8 @@ std::string describe_form(const plugin::Form& form) {
         text += kind + quoted(control.label) + "\n";
         for (std::size_t i = 0; i < control.lines.size(); ++i) {
           bool on = i < control.numbers.size() && control.numbers[i] == 1;
-          text += std::string("           [") + (on ? "x" : " ") + "] " + quoted(control.lines[i]) + "\n";
+          text += std::string("           [") + (on ? "x" : " ") + "] " + quoted(control.lines[i]) +
+                  "\n";
         }
         break;
     }

@@ -19,8 +19,8 @@ namespace host {
 //   CHECKBOX box        0 or 1
 // False, with `problem` naming the label or value that is wrong. `set_areas` remembers
 // the text areas already set in this run.
-bool apply_setting(plugin::Form& form, std::string_view setting, std::set<const plugin::Control*>& set_areas,
-                   std::string& problem);
+bool apply_setting(plugin::Form& form, std::string_view setting,
+                   std::set<const plugin::Control*>& set_areas, std::string& problem);
 
 // Each control on a line of its own: kind, label and value; choices and boxes below it.
 std::string describe_form(const plugin::Form& form);

@@ -7,15 +7,16 @@ namespace host {
 namespace {
 
 plugin::Form sample_form() {
-  return {"[ Task ]",
-          {
-              plugin::text_area_control(300, 50, 40, {"http://[ default ]"}, "Download URLs or Paths"),
-              plugin::text_control(250, 32, "", "occurance of"),
-              plugin::text_control(250, 32, "", "   occurance of"),
-              plugin::radio_control(0, {"Pelagra", "Generic Doc", "0"}, "Output Format"),
-              plugin::checkbox_control({0, 1}, {"Add Date to Name", "Add Time to Name"}, "Options"),
-              plugin::text_control(100, 20, "", "Rate=Value"),
-          }};
+  return {
+      "[ Task ]",
+      {
+          plugin::text_area_control(300, 50, 40, {"http://[ default ]"}, "Download URLs or Paths"),
+          plugin::text_control(250, 32, "", "occurance of"),
+          plugin::text_control(250, 32, "", "   occurance of"),
+          plugin::radio_control(0, {"Pelagra", "Generic Doc", "0"}, "Output Format"),
+          plugin::checkbox_control({0, 1}, {"Add Date to Name", "Add Time to Name"}, "Options"),
+          plugin::text_control(100, 20, "", "Rate=Value"),
+      }};
 }
 
 TEST(FormValues, TextAreasTakeLinesFromEverySetting) {
@@ -26,7 +27,8 @@ TEST(FormValues, TextAreasTakeLinesFromEverySetting) {
   ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://c", set_areas, problem));
   EXPECT_EQ(form.controls[0].lines, (std::vector<std::string>{"http://a", "http://b", "http://c"}));
   EXPECT_EQ(plugin::control_header(form.controls[0]), "TEXTAREA 4 300 50 40");
-  EXPECT_FALSE(apply_setting(form, "Download URLs or Paths=" + std::string(20, 'x'), set_areas, problem));
+  EXPECT_FALSE(
+      apply_setting(form, "Download URLs or Paths=" + std::string(20, 'x'), set_areas, problem));
   EXPECT_EQ(problem, "\"Download URLs or Paths\" takes at most 40 characters");
 }
 

@@ -69,9 +69,9 @@ InstallResult install_files(const std::string& work_folder, const std::string& p
     return result;
   }
   std::string folder_text = folder_part(path);
-  std::optional<std::string> folder =
-      folder_text.empty() ? std::optional<std::string>(work_folder)
-                          : path_inside(work_folder, folder_text, false, problem);
+  std::optional<std::string> folder = folder_text.empty()
+                                          ? std::optional<std::string>(work_folder)
+                                          : path_inside(work_folder, folder_text, false, problem);
   if (!folder || pattern == "." || pattern == "..") {
     result.message = "refused INSTALL path: " + (folder ? "a bad wildcard" : problem);
     return result;

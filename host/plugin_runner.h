@@ -8,9 +8,8 @@ namespace host {
 
 // The kit's plug-ins, the programs looked for beside cliphost (its folder also holds
 // the builders and tools, which are not plug-ins and are never started as such).
-inline constexpr const char* kit_plugins[] = {"pagegrab",   "routeclip", "catalogclip",
-                                              "tickerclip", "newsclip",  "skyclip",
-                                              "tableclip",  "fetchinst"};
+inline constexpr const char* kit_plugins[] = {"pagegrab", "routeclip", "catalogclip", "tickerclip",
+                                              "newsclip", "skyclip",   "tableclip",   "fetchinst"};
 
 struct PluginFolder {
   std::string path;
@@ -29,7 +28,7 @@ struct PluginAnswer {
   bool has_status = false;
   std::string status;  // status.out read as text (line ends LF)
   bool has_data = false;
-  std::string data;    // data.out read as text
+  std::string data;  // data.out read as text
 };
 
 struct RunSettings {

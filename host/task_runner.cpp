@@ -5,8 +5,8 @@
 #include <streambuf>
 
 #include "host/builds.h"
-#include "host/display_text.h"
 #include "host/command_script.h"
+#include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/work_paths.h"
 #include "platform/textfile.h"
@@ -18,7 +18,6 @@ namespace {
 constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char* const return_modes[] = {"-r0", "-r1"};
 constexpr std::uint64_t counter_step = 16 * 1024;
-
 
 std::string printable(std::string text) {
   for (char& character : text)
@@ -71,15 +70,16 @@ void report_fetch_error(TaskState& state) {
   PluginAnswer answer =
       run_plugin_program(state.task.plugin_program, "-e", state.task.work_folder, state.task.run);
   if (answer.has_status && !answer.status.empty())
-    state.progress << state.task.plugin_name << ": " << answer.status.substr(0, answer.status.find('\n'))
-                   << "\n";
+    state.progress << state.task.plugin_name << ": "
+                   << answer.status.substr(0, answer.status.find('\n')) << "\n";
   else
     fail(state, state.task.plugin_name + " -e wrote no error line");
 }
 
 Outcome fetch_command(TaskState& state, const Command& command) {
   std::string problem;
-  std::optional<std::string> result = path_inside(state.task.work_folder, command.file, true, problem);
+  std::optional<std::string> result =
+      path_inside(state.task.work_folder, command.file, true, problem);
   if (!result) {
     fail(state, "refused HTTP result file: " + problem);
     return Outcome::failed;
@@ -119,14 +119,15 @@ Outcome fetch_command(TaskState& state, const Command& command) {
   }
   state.progress << what << ": " << fetched.bytes << " bytes\n";
   std::string queued = queued_name_for_source(kind == SourceKind::local ? local_path(command.source)
-                                                                       : command.source);
+                                                                        : command.source);
   if (!queued.empty()) state.queued_names[command.file] = queued;
   return Outcome::next_command;
 }
 
 Outcome build_command(TaskState& state, const Command& command) {
   std::string problem;
-  std::optional<std::string> input = path_inside(state.task.work_folder, command.file, false, problem);
+  std::optional<std::string> input =
+      path_inside(state.task.work_folder, command.file, false, problem);
   if (!input) {
     fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + problem);
     return Outcome::failed;
@@ -150,13 +151,14 @@ Outcome build_command(TaskState& state, const Command& command) {
 
 Outcome unzip_command(TaskState& state, const Command& command) {
   std::string problem;
-  std::optional<std::string> archive = path_inside(state.task.work_folder, command.file, false, problem);
+  std::optional<std::string> archive =
+      path_inside(state.task.work_folder, command.file, false, problem);
   if (!archive) {
     fail(state, "refused UNZIP archive: " + problem);
     return Outcome::failed;
   }
-  UnzipResult unpacked = unzip_archive(
-      *archive, state.task.work_folder + "/" + archive_folder_name, state.task.unzip);
+  UnzipResult unpacked =
+      unzip_archive(*archive, state.task.work_folder + "/" + archive_folder_name, state.task.unzip);
   if (!unpacked.ok) {
     fail(state, "could not unpack " + command.file + ": " + unpacked.message);
     return Outcome::failed;
@@ -173,7 +175,8 @@ Outcome install_command(TaskState& state, const Command& command) {
     fail(state, "could not install " + command.file + ": " + installed.message);
     return Outcome::failed;
   }
-  if (!installed.message.empty()) state.progress << "Installed nothing: " << installed.message << "\n";
+  if (!installed.message.empty())
+    state.progress << "Installed nothing: " << installed.message << "\n";
   for (const std::string& path : installed.installed) {
     state.progress << "Queued " << path << "\n";
     state.out << path << "\n";

@@ -17,13 +17,13 @@ inline constexpr int task_failed = 1;
 struct Task {
   std::string plugin_name;
   std::string plugin_program;
-  plugin::Form form;           // filled in; written as params.in
-  std::string work_folder;     // absolute, exists
-  std::string output_folder;   // absolute, exists
+  plugin::Form form;          // filled in; written as params.in
+  std::string work_folder;    // absolute, exists
+  std::string output_folder;  // absolute, exists
   FetchSettings fetch;
   UnzipLimits unzip;
   RunSettings run;
-  bool terminal = false;       // progress goes to a terminal: show a byte counter
+  bool terminal = false;  // progress goes to a terminal: show a byte counter
 };
 
 // Carries the task out. Progress, one line per step, and every failure go to `progress`;

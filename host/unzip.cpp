@@ -125,7 +125,8 @@ UnzipResult unzip_archive(const std::string& archive_path, const std::string& fo
   // A fresh folder, so files of an earlier task are never installed with this one's.
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (!std::filesystem::create_directories(folder, ignored) && !std::filesystem::is_directory(folder)) {
+  if (!std::filesystem::create_directories(folder, ignored) &&
+      !std::filesystem::is_directory(folder)) {
     result.message = "cannot create " + folder;
     return result;
   }

@@ -27,7 +27,6 @@ std::vector<std::string_view> split_parts(std::string_view path) {
   return parts;
 }
 
-
 }  // namespace
 
 std::optional<std::string> path_inside(const std::string& work_folder, std::string_view path,
@@ -65,8 +64,8 @@ std::string safe_file_name(std::string_view database_name, std::string_view exte
   std::string name;
   for (char character : database_name) {
     bool kept = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
-                (character >= '0' && character <= '9') || character == '-' ||
-                character == '_' || character == '.';
+                (character >= '0' && character <= '9') || character == '-' || character == '_' ||
+                character == '.';
     name += kept ? character : '_';
   }
   if (name.empty()) name = "database";

@@ -94,10 +94,11 @@ TEST(CliphostCommands, ABrokenFormIsNamedLineByLine) {
     support::RunResult result =
         run_cliphost({"--plugins", dir.file("plugins"), command, "standin"}, dir.path());
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.err,
-              "cliphost: standin -p: line 5: not a control header: \"LABEL\"\n"
-              "cliphost: standin -p: line 6: bad count in \"TEXT x\"\n"
-              "cliphost: standin -p: line 7: control \"RADIO 4 0\" runs past the end of the form\n");
+    EXPECT_EQ(
+        result.err,
+        "cliphost: standin -p: line 5: not a control header: \"LABEL\"\n"
+        "cliphost: standin -p: line 6: bad count in \"TEXT x\"\n"
+        "cliphost: standin -p: line 7: control \"RADIO 4 0\" runs past the end of the form\n");
     EXPECT_EQ(result.out, "");
   }
 }

@@ -20,7 +20,8 @@ DatabaseFile read_database(const std::string& path) {
   platform::File file = platform::open_file(path, "rb");
   if (!file) return database;
   char name[pdb::name_field_size + 1] = {};
-  if (std::fread(name, 1, pdb::name_field_size, file.get()) != pdb::name_field_size) return database;
+  if (std::fread(name, 1, pdb::name_field_size, file.get()) != pdb::name_field_size)
+    return database;
   database.name = name;
   int count = 0;
   std::uint32_t type = 0, creator = 0;

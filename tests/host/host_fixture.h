@@ -29,10 +29,12 @@ struct FakeAnswers {
   std::map<std::string, std::string> status;  // "-s", "-r0", "-r1", "-e"
   std::map<std::string, std::string> shell;   // or a shell command for the mode
 };
-void write_fake_plugin(const std::string& folder, const std::string& name, const FakeAnswers& answers);
+void write_fake_plugin(const std::string& folder, const std::string& name,
+                       const FakeAnswers& answers);
 
 // A zip archive at `path` holding the entries (name, bytes) exactly as named.
-void write_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
+void write_zip(const std::string& path,
+               const std::vector<std::pair<std::string, std::string>>& entries);
 
 // Every file below `folder`, as paths relative to it, sorted.
 std::vector<std::string> files_below(const std::string& folder);

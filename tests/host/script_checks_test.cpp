@@ -19,10 +19,11 @@ struct Outcome {
 Outcome run_standin(const support::TempDir& dir, FakeAnswers answers,
                     std::vector<std::string> extra = {}) {
   for (auto& [mode, status] : answers.status)
-    for (std::size_t at; (at = status.find("DIR")) != std::string::npos;) status.replace(at, 3, dir.path());
+    for (std::size_t at; (at = status.find("DIR")) != std::string::npos;)
+      status.replace(at, 3, dir.path());
   write_fake_plugin(dir.file("plugins"), "standin", answers);
-  std::vector<std::string> arguments = {"--plugins", dir.file("plugins"), "run", "standin",
-                                        "--work", dir.file("work"), "--out", dir.file("out")};
+  std::vector<std::string> arguments = {"--plugins", dir.file("plugins"), "run",   "standin",
+                                        "--work",    dir.file("work"),    "--out", dir.file("out")};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   Outcome outcome;
   outcome.result = run_cliphost(arguments, dir.path());
@@ -85,7 +86,8 @@ TEST(ScriptChecks, FetchesThatCannotBeMadeEndInTheErrorRun) {
     std::string source, reason;
   };
   const Case cases[] = {
-      {"ftp://files.example/a.pdb", "unsupported address (only http, https, file: and local paths)"},
+      {"ftp://files.example/a.pdb",
+       "unsupported address (only http, https, file: and local paths)"},
       {"DIR/none.html", "no such file: DIR/none.html"},
       {"file:///DIR/none%2Ehtml", "no such file: /DIR/none.html"},
       {"DIR", "no such file: DIR"},
@@ -97,14 +99,17 @@ TEST(ScriptChecks, FetchesThatCannotBeMadeEndInTheErrorRun) {
     answers.status["-e"] = "ERROR: Could not fetch requested file";
     Outcome outcome = run_standin(dir, answers);
     EXPECT_EQ(outcome.result.exit_status, 1);
-    EXPECT_EQ(outcome.result.err,
-              replaced("Starting standin -s\n"
-                       "Fetching " + c.source + " into page.tmp: failed\n"
-                       "cliphost: could not fetch " + c.source + ": " + c.reason + "\n"
-                       "standin: ERROR: Could not fetch requested file\n",
-                       dir.path()));
-    EXPECT_EQ(outcome.files, (std::vector<std::string>{"plugins/standin", "work/params.in",
-                                                       "work/status.out"}));
+    EXPECT_EQ(outcome.result.err, replaced("Starting standin -s\n"
+                                           "Fetching " +
+                                               c.source +
+                                               " into page.tmp: failed\n"
+                                               "cliphost: could not fetch " +
+                                               c.source + ": " + c.reason +
+                                               "\n"
+                                               "standin: ERROR: Could not fetch requested file\n",
+                                           dir.path()));
+    EXPECT_EQ(outcome.files,
+              (std::vector<std::string>{"plugins/standin", "work/params.in", "work/status.out"}));
   }
 }
 
@@ -166,7 +171,8 @@ TEST(ScriptChecks, PathsThatLeaveTheWorkFolderAreRefused) {
     Outcome outcome = run_standin(dir, answers);
     EXPECT_EQ(outcome.result.exit_status, 1) << c.script;
     EXPECT_EQ(outcome.result.err, "Starting standin -s\n" + replaced(c.err, dir.path()));
-    EXPECT_EQ(outcome.files, (std::vector<std::string>{"page.html", "plugins/standin", "work/params.in", "work/status.out"}));
+    EXPECT_EQ(outcome.files, (std::vector<std::string>{"page.html", "plugins/standin",
+                                                       "work/params.in", "work/status.out"}));
   }
 }
 
@@ -178,16 +184,15 @@ TEST(ScriptChecks, BuildsADocDatabaseUnderASafeFileName) {
   answers.status["-r0"] = "MAKEDOC text.tmp \"../Garden/Notes\" -t\nINSTALL *.prc\nDONE\n";
   Outcome outcome = run_standin(dir, answers);
   EXPECT_EQ(outcome.result.exit_status, 0);
-  EXPECT_EQ(outcome.result.err,
-            replaced("Starting standin -s\n"
-                     "Fetching file://DIR/story.txt into text.tmp: 25 bytes\n"
-                     "Reading...\n"
-                     "Starting standin -r0\n"
-                     "Building doc database \"../Garden/Notes\" from text.tmp\n"
-                     "Wrote DIR/out/_._Garden_Notes.pdb\n"
-                     "Installed nothing: no file matches \"*.prc\"\n"
-                     "Done.\n",
-                     dir.path()));
+  EXPECT_EQ(outcome.result.err, replaced("Starting standin -s\n"
+                                         "Fetching file://DIR/story.txt into text.tmp: 25 bytes\n"
+                                         "Reading...\n"
+                                         "Starting standin -r0\n"
+                                         "Building doc database \"../Garden/Notes\" from text.tmp\n"
+                                         "Wrote DIR/out/_._Garden_Notes.pdb\n"
+                                         "Installed nothing: no file matches \"*.prc\"\n"
+                                         "Done.\n",
+                                         dir.path()));
   EXPECT_EQ(outcome.result.out, dir.file("out/_._Garden_Notes.pdb") + "\n");
   DatabaseFile database = read_database(dir.file("out/_._Garden_Notes.pdb"));
   ASSERT_TRUE(database.readable);
@@ -208,8 +213,10 @@ TEST(ScriptChecks, ABuildThatFailsEndsTheTask) {
   EXPECT_EQ(outcome.result.err,
             "Starting standin -s\n"
             "Building doc database \"Nothing\" from missing.tmp\n"
-            "ERROR: Can't read file " + dir.file("work/missing.tmp") + "\n"
-            "cliphost: the doc builder stopped with status 1\n");
+            "ERROR: Can't read file " +
+                dir.file("work/missing.tmp") +
+                "\n"
+                "cliphost: the doc builder stopped with status 1\n");
   EXPECT_EQ(files_below(dir.file("out")), std::vector<std::string>{});
 }
 
@@ -223,16 +230,20 @@ TEST(ScriptChecks, AfterAWebFetchLocalFilesAreOutOfReach) {
   answers.status["-e"] = "ERROR: Could not fetch requested page";
   Outcome outcome = run_standin(dir, answers);
   EXPECT_EQ(outcome.result.exit_status, 1);
-  EXPECT_EQ(outcome.result.err,
-            replaced("Starting standin -s\n"
-                     "Fetching " + server.address("/page.html") + " into page.tmp: 26 bytes\n"
-                     "Starting standin -r0\n"
-                     "cliphost: refused local source \"DIR/secret.txt\": a task that fetched from "
-                     "the web cannot read local files\n"
-                     "standin: ERROR: Could not fetch requested page\n",
-                     dir.path()));
-  EXPECT_EQ(outcome.files, (std::vector<std::string>{"plugins/standin", "secret.txt",
-                                                     "work/page.tmp", "work/params.in", "work/status.out"}));
+  EXPECT_EQ(
+      outcome.result.err,
+      replaced("Starting standin -s\n"
+               "Fetching " +
+                   server.address("/page.html") +
+                   " into page.tmp: 26 bytes\n"
+                   "Starting standin -r0\n"
+                   "cliphost: refused local source \"DIR/secret.txt\": a task that fetched from "
+                   "the web cannot read local files\n"
+                   "standin: ERROR: Could not fetch requested page\n",
+               dir.path()));
+  EXPECT_EQ(outcome.files,
+            (std::vector<std::string>{"plugins/standin", "secret.txt", "work/page.tmp",
+                                      "work/params.in", "work/status.out"}));
 }
 
 }  // namespace
