@@ -4,6 +4,7 @@
 #include "plugins/common/filter_html.h"
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
+#include "plugins/common/site_page_call.h"
 #include "plugins/pagegrab/clip_files.h"
 
 namespace pagegrab {
@@ -25,11 +26,9 @@ plugin::FilterCall title_call(bool doc_markup) {
 // headings continued after 60 characters in doc markup, plain lines in generic doc.
 plugin::FilterCall body_call(const Settings& settings) {
   int format = settings.doc_markup_output() ? doc_markup : generic_doc;
-  plugin::FilterCall call =
-      plugin::decorated_call(plugin::site_page_decorations(format), nullptr, nullptr, nullptr);
+  plugin::FilterCall call = plugin::site_page_call(format, nullptr, nullptr, nullptr);
   call.end_marker = settings.end_marker.c_str();
   call.count = occurrence_count(settings.end_occurrence);
-  call.output_format = format;
   return call;
 }
 

@@ -2,7 +2,7 @@
 #include "plugins/routeclip/directions_page.h"
 
 #include "plugins/common/scan_window.h"
-#include "plugins/common/site_decorations.h"
+#include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
 #include "plugins/routeclip/address_encoding.h"
 #include "plugins/routeclip/texts.h"
@@ -44,10 +44,7 @@ using plugin::write_bytes;
 }  // namespace
 
 plugin::FilterCall directions_filter_call(int output_format) {
-  plugin::FilterCall call = plugin::decorated_call(plugin::site_page_decorations(output_format), nullptr,
-                                                   replacements, no_skips);
-  call.output_format = output_format;
-  return call;
+  return plugin::site_page_call(output_format, nullptr, replacements, no_skips);
 }
 
 std::string directions_title(const Route& route, int output_format) {

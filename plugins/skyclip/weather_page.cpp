@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "plugins/common/scan_window.h"
-#include "plugins/common/site_decorations.h"
+#include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
 #include "plugins/skyclip/settings.h"
 #include "plugins/skyclip/work_files.h"
@@ -77,10 +77,7 @@ void filter_piece(std::FILE* page, std::FILE* text, int output_format, const cha
 }  // namespace
 
 plugin::FilterCall weather_filter_call(int output_format) {
-  plugin::FilterCall call = plugin::decorated_call(plugin::site_page_decorations(output_format), end_markers,
-                                                   replacements, skips);
-  call.output_format = output_format;
-  return call;
+  return plugin::site_page_call(output_format, end_markers, replacements, skips);
 }
 
 void convert_weather(std::FILE* page, std::FILE* text, int output_format) {

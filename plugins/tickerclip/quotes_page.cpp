@@ -4,7 +4,7 @@
 #include <string>
 
 #include "plugins/common/scan_window.h"
-#include "plugins/common/site_decorations.h"
+#include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
 #include "plugins/tickerclip/settings.h"
 #include "plugins/tickerclip/texts.h"
@@ -60,10 +60,7 @@ using plugin::write_bytes;
 }  // namespace
 
 plugin::FilterCall quotes_filter_call(int output_format) {
-  plugin::FilterCall call = plugin::decorated_call(plugin::site_page_decorations(output_format), end_markers,
-                                                   replacements, no_skips);
-  call.output_format = output_format;
-  return call;
+  return plugin::site_page_call(output_format, end_markers, replacements, no_skips);
 }
 
 bool clip_quotes_page(const plugin::Workspace& workspace, int output_format) {
