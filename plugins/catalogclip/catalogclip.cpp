@@ -1,4 +1,4 @@
-// The -s and -r0 runs of the software catalogue plug-in and its description.
+// The software catalogue plug-in and its description.
 #include "plugins/catalogclip/catalogclip.h"
 
 #include "plugins/catalogclip/catalog_page.h"
@@ -15,14 +15,6 @@ plugin::HomepageClipper clipper() {
 }
 
 }  // namespace
-
-void start_task(const plugin::Workspace& workspace) {
-  plugin::start_homepage_task(clipper(), workspace);
-}
-
-void build_document(const plugin::Workspace& workspace, std::ostream& err) {
-  plugin::build_homepage_document(clipper(), workspace, err);
-}
 
 plugin::PluginDescription catalogclip_plugin(std::ostream& err) {
   return plugin::homepage_plugin({banner_text(), menu_name(), about_text(), settings_form()},

@@ -7,13 +7,9 @@
 
 namespace catalogclip {
 
-// -s: asks the host to fetch the catalogue page into "gearin.tmp".
-void start_task(const plugin::Workspace& workspace);
-// -r0: filters the fetched page into "gearout.tmp" (progress lines to `err`) and asks the
-// host to build the doc; the build line is written even when there was nothing to filter.
-void build_document(const plugin::Workspace& workspace, std::ostream& err);
-
-// Texts, form and handlers; `err` must outlive the description. The plug-in has no -r1
+// Texts, form and the home page handlers: -s asks the host to fetch the catalogue
+// page into "gearin.tmp"; -r0 filters it into "gearout.tmp" (progress lines to `err`,
+// which must outlive the description) and asks for the doc build. The plug-in has no -r1
 // run, so -r1 prints the banner.
 plugin::PluginDescription catalogclip_plugin(std::ostream& err);
 

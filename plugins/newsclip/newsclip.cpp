@@ -1,4 +1,4 @@
-// The -s and -r0 runs of the maker news plug-in and its description.
+// The maker news plug-in and its description.
 #include "plugins/newsclip/newsclip.h"
 
 #include "plugins/common/homepage_clipper.h"
@@ -10,19 +10,10 @@ namespace newsclip {
 namespace {
 
 plugin::HomepageClipper clipper() {
-  return {page_address, news_page_file, document_file, database_base_name,
-          clip_news_page};
+  return {page_address, news_page_file, document_file, database_base_name, clip_news_page};
 }
 
 }  // namespace
-
-void start_task(const plugin::Workspace& workspace) {
-  plugin::start_homepage_task(clipper(), workspace);
-}
-
-void build_document(const plugin::Workspace& workspace, std::ostream& err) {
-  plugin::build_homepage_document(clipper(), workspace, err);
-}
 
 plugin::PluginDescription newsclip_plugin(std::ostream& err) {
   return plugin::homepage_plugin({banner_text(), menu_name(), about_text(), settings_form()},
@@ -30,7 +21,7 @@ plugin::PluginDescription newsclip_plugin(std::ostream& err) {
 }
 
 int run_newsclip(const char* argument, std::ostream& out, std::ostream& err,
-                    const plugin::Workspace& workspace) {
+                 const plugin::Workspace& workspace) {
   return plugin::run_plugin(newsclip_plugin(err), argument, out, workspace);
 }
 
