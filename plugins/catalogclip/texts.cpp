@@ -25,16 +25,14 @@ std::string about_text() {
 std::string banner_text() { return plugin::site_banner_text(title_line, description); }
 
 plugin::Form settings_form() {
-  plugin::Form form;
-  form.title = std::string("PalmGear Homepage (") + catalog_host + ")";
-  form.controls = {
-      plugin::plugin_update_control("catalogclip", "Update PalmGear Plug-in"),
-      plugin::checkbox_control({0, 0, 1},
-                               {"Add Date to Name", "Add Time to Name", "Include Title in Page"},
-                               "Options"),
-      plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
-  };
-  return form;
+  return {std::string("PalmGear Homepage (") + catalog_host + ")",
+          {
+              plugin::plugin_update_control("catalogclip", "Update PalmGear Plug-in"),
+              plugin::checkbox_control(
+                  {0, 0, 1}, {"Add Date to Name", "Add Time to Name", "Include Title in Page"},
+                  "Options"),
+              plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
+          }};
 }
 
 }  // namespace catalogclip

@@ -22,22 +22,20 @@ std::string banner_text() {
 }
 
 plugin::Form settings_form() {
-  plugin::Form form;
-  form.title = menu_name();
-  form.controls = {
-      plugin::plugin_update_control("routeclip", "Update Directions Plug-in"),
-      plugin::text_control(200, 30, "Driving Directions", "Palm File Name"),
-      plugin::text_control(200, 50, "", "Start Address"),
-      plugin::text_control(150, 50, "", "Start City"),
-      plugin::text_control(30, 4, "", "Start State"),
-      plugin::text_control(60, 10, "", "Start Zip"),
-      plugin::text_control(200, 50, "", "End Address"),
-      plugin::text_control(150, 50, "", "End City"),
-      plugin::text_control(30, 4, "", "End State"),
-      plugin::text_control(60, 10, "", "End Zip"),
-      plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
-  };
-  return form;
+  return {menu_name(),
+          {
+              plugin::plugin_update_control("routeclip", "Update Directions Plug-in"),
+              plugin::text_control(200, 30, "Driving Directions", "Palm File Name"),
+              plugin::text_control(200, 50, "", "Start Address"),
+              plugin::text_control(150, 50, "", "Start City"),
+              plugin::text_control(30, 4, "", "Start State"),
+              plugin::text_control(60, 10, "", "Start Zip"),
+              plugin::text_control(200, 50, "", "End Address"),
+              plugin::text_control(150, 50, "", "End City"),
+              plugin::text_control(30, 4, "", "End State"),
+              plugin::text_control(60, 10, "", "End Zip"),
+              plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
+          }};
 }
 
 std::string disclaimer_text() {

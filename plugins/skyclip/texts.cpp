@@ -24,15 +24,13 @@ std::string about_text() {
 std::string banner_text() { return plugin::site_banner_text(menu_name(), description()); }
 
 plugin::Form settings_form() {
-  plugin::Form form;
-  form.title = menu_name();
-  form.controls = {
-      plugin::plugin_update_control("skyclip", "Update Weather Plug-in"),
-      plugin::number_control(70, 5, "", "5-Digit Zip Code"),
-      plugin::checkbox_control({0, 0}, {"Add Date to Name", "Add Time to Name"}, "Options"),
-      plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
-  };
-  return form;
+  return {menu_name(),
+          {
+              plugin::plugin_update_control("skyclip", "Update Weather Plug-in"),
+              plugin::number_control(70, 5, "", "5-Digit Zip Code"),
+              plugin::checkbox_control({0, 0}, {"Add Date to Name", "Add Time to Name"}, "Options"),
+              plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
+          }};
 }
 
 }  // namespace skyclip

@@ -29,16 +29,15 @@ std::string banner_text() {
 }
 
 plugin::Form settings_form() {
-  plugin::Form form;
-  form.title = menu_name();
-  form.controls = {
-      plugin::plugin_update_control("tickerclip", "Update Finance Plug-in"),
-      plugin::text_control(500, 100, "", "Ticker Symbols"),
-      plugin::text_control(200, 30, "Stock Quotes", "Palm File Name"),
-      plugin::checkbox_control({0, 0}, {"Add Date to Name", "Add Time to Name"}, "Options"),
-      plugin::radio_control(0, {"Pelagra", "Generic Doc", "Skerrit Folio"}, "Output Format"),
-  };
-  return form;
+  return {menu_name(),
+          {
+              plugin::plugin_update_control("tickerclip", "Update Finance Plug-in"),
+              plugin::text_control(500, 100, "", "Ticker Symbols"),
+              plugin::text_control(200, 30, "Stock Quotes", "Palm File Name"),
+              plugin::checkbox_control({0, 0}, {"Add Date to Name", "Add Time to Name"}, "Options"),
+              plugin::radio_control(0, {"Pelagra", "Generic Doc", "Skerrit Folio"},
+                                    "Output Format"),
+          }};
 }
 
 }  // namespace tickerclip
