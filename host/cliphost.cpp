@@ -10,6 +10,7 @@
 #include "host/form_values.h"
 #include "host/plugin_runner.h"
 #include "host/task_runner.h"
+#include "host/work_paths.h"
 #include "platform/textfile.h"
 
 namespace host {
@@ -198,20 +199,6 @@ std::optional<plugin::Form> read_form(const std::string& text, const std::string
   return parsed.form;
 }
 
-std::string absolute_folder(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(folder, error);
-  return path.lexically_normal().string();
-}
-
-bool make_folder(const std::string& folder, std::ostream& err) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (std::filesystem::is_directory(folder, error)) return true;
-  err << "cliphost: cannot make the folder " << folder << "\n";
-  return false;
-}
-
 // The form to run: the task file, or the plug-in's own form, with the --set values.
 // `status` tells a fault of the plug-in's form (task_failed) from the user's (exit_usage).
 std::optional<plugin::Form> task_form(const Options& options, const std::string& program,
@@ -263,8 +250,8 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
     task.work_folder = absolute_folder(options.work_folder);
   }
   task.output_folder = absolute_folder(options.output_folder);
-  if (task.work_folder.empty() || !make_folder(task.work_folder, err) ||
-      !make_folder(task.output_folder, err))
+  if (task.work_folder.empty() || !make_folder(task.work_folder, "cliphost", err) ||
+      !make_folder(task.output_folder, "cliphost", err))
     return task_failed;
   task.plugin_name = options.plugin;
   task.plugin_program = *program;

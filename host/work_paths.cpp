@@ -1,6 +1,8 @@
 // Keeping script paths inside the work folder, and safe output file names.
 #include "host/work_paths.h"
 
+#include <filesystem>
+
 #include <vector>
 
 #include "host/display_text.h"
@@ -71,6 +73,19 @@ std::string safe_file_name(std::string_view database_name, std::string_view exte
   if (name.empty()) name = "database";
   if (name[0] == '.') name[0] = '_';
   return name + std::string(extension);
+}
+
+std::string absolute_folder(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::absolute(folder, error).lexically_normal().string();
+}
+
+bool make_folder(const std::string& folder, std::string_view program, std::ostream& err) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (std::filesystem::is_directory(folder, error)) return true;
+  err << program << ": cannot make the folder " << folder << "\n";
+  return false;
 }
 
 }  // namespace host

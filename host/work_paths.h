@@ -2,6 +2,7 @@
 // name a database gets in the output folder.
 #pragma once
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ std::optional<std::string> path_inside(const std::string& work_folder, std::stri
 // "." are kept, every other byte becomes "_", a leading "." becomes "_" (no hidden files,
 // no ".."), an empty name becomes "database"; then `extension` (".pdb") is added.
 std::string safe_file_name(std::string_view database_name, std::string_view extension);
+
+// `folder` made absolute, so later changes of the current directory do not move it.
+std::string absolute_folder(const std::string& folder);
+
+// Creates `folder` with its parents; false with "<program>: cannot make the folder ..." on `err`.
+bool make_folder(const std::string& folder, std::string_view program, std::ostream& err);
 
 }  // namespace host

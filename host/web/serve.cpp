@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "host/task_runner.h"
+#include "host/work_paths.h"
 #include "host/web/assets.h"
 #include "host/web/form_input.h"
 #include "host/web/pages.h"
@@ -101,19 +102,6 @@ bool same_token(const std::string& given, const std::string& token) {
   for (std::size_t i = 0; i < token.size(); ++i)
     difference |= static_cast<unsigned char>(given[i] ^ token[i]);
   return difference == 0;
-}
-
-std::string absolute_folder(const std::string& folder) {
-  std::error_code error;
-  return std::filesystem::absolute(folder, error).lexically_normal().string();
-}
-
-bool make_folder(const std::string& folder, std::ostream& err) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (std::filesystem::is_directory(folder, error)) return true;
-  err << "cliphost serve: cannot make the folder " << folder << "\n";
-  return false;
 }
 
 const char* asset_type(std::string_view name) {
@@ -368,7 +356,8 @@ int serve_command(const std::vector<std::string>& arguments, const HostEnvironme
     return exit_usage;
   }
   web::Site site(options, environment);
-  if (!web::make_folder(site.tasks_folder(), err) || !web::make_folder(site.output_folder(), err))
+  if (!make_folder(site.tasks_folder(), "cliphost serve", err) ||
+      !make_folder(site.output_folder(), "cliphost serve", err))
     return task_failed;
   httplib::Server server;
   server.set_socket_options(web::plain_socket_options);
