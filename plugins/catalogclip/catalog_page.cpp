@@ -56,7 +56,9 @@ const char* const page_skips[] = {
 namespace {
 
 // Tables below are indexed by output format: doc markup first, generic doc second.
-int format_index(int output_format) { return output_format == generic_doc_format ? 1 : 0; }
+int format_index(int output_format) {
+  return output_format == plugin::homepage_generic_doc_format ? 1 : 0;
+}
 
 // The title is wrapped after 20 characters into further
 // heading tags (or lines); list headings are centred and continued after 60.
@@ -125,8 +127,8 @@ plugin::FilterCall list_filter_call(int output_format, const char* end_marker) {
   return call;
 }
 
-bool clip_catalog_page(const plugin::Workspace& workspace, const CatalogSettings& settings,
-                       std::ostream& err) {
+bool clip_catalog_page(const plugin::Workspace& workspace,
+                       const plugin::HomepageSettings& settings, std::ostream& err) {
   platform::File page = platform::open_file(workspace.path(catalog_page_file), "rb");
   if (!page) return false;
   platform::File text = platform::open_file(workspace.path(document_file), "wb");

@@ -3,9 +3,9 @@
 #pragma once
 #include <ostream>
 
-#include "plugins/catalogclip/settings.h"
 #include "plugins/common/exchange_files.h"
 #include "plugins/common/filter_html.h"
+#include "plugins/common/homepage_clipper.h"
 
 namespace catalogclip {
 
@@ -23,7 +23,7 @@ plugin::FilterCall list_filter_call(int output_format, const char* end_marker);
 // both lists under their headings and the closing rule (and in the generic doc the
 // bookmark line). Progress lines go to `err`. False, writing nothing, when the page or
 // the document cannot be opened.
-bool clip_catalog_page(const plugin::Workspace& workspace, const CatalogSettings& settings,
-                       std::ostream& err);
+bool clip_catalog_page(const plugin::Workspace& workspace,
+                       const plugin::HomepageSettings& settings, std::ostream& err);
 
 }  // namespace catalogclip

@@ -52,7 +52,9 @@ const Surroundings surroundings[] = {
 // The body begins with six blanks before "Most Popular".
 constexpr std::string_view body_start = "      ";
 
-int format_index(int output_format) { return output_format == generic_doc_format ? 1 : 0; }
+int format_index(int output_format) {
+  return output_format == plugin::homepage_generic_doc_format ? 1 : 0;
+}
 
 using plugin::write_bytes;
 
@@ -72,8 +74,8 @@ plugin::FilterCall body_filter_call(int output_format) {
   return filter_call(body_decorations[format_index(output_format)]);
 }
 
-bool clip_news_page(const plugin::Workspace& workspace, const NewsSettings& settings,
-                    std::ostream& err) {
+bool clip_news_page(const plugin::Workspace& workspace,
+                    const plugin::HomepageSettings& settings, std::ostream& err) {
   platform::File page = platform::open_file(workspace.path(news_page_file), "rb");
   if (!page) return false;
   platform::File text = platform::open_file(workspace.path(document_file), "wb");
