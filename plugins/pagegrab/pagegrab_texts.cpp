@@ -37,7 +37,7 @@ plugin::Form pagegrab_form() {
   Form form;
   form.title = "[ Unnamed Clipping Task ]";
   form.controls = {
-      update_control("pagegrab.exe", "http://www.quorvane.com/download/plugins/pagegrab.zip",
+      update_control("pagegrab.exe", "http://www.quorvane.example/download/plugins/pagegrab.zip",
                      "Update PageGrab Plug-in"),
       text_control(200, 32, "Clipped Document", "File Name on Palm"),
       text_area_control(300, 50, 10000, {"http://[ insert URLs or file paths here on separate lines ]"},

@@ -54,7 +54,7 @@ TEST(CliphostCommands, FormShowsEachControlAsAPersonReadsIt) {
   FakeAnswers answers;
   answers.form =
       "[ Stand-in Task ]\n"
-      "UPDATE 3\nstandin.exe\nhttp://www.quorvane.com/download/plugins/standin.zip\nUpdate It\n"
+      "UPDATE 3\nstandin.exe\nhttp://www.quorvane.example/download/plugins/standin.zip\nUpdate It\n"
       "TEXT 2 200 32\nClipped Document\nFile Name on Palm\n"
       "NUMBER 2 70 5\n500\nWidth\n"
       "TEXTAREA 3 300 50 10000\nhttp://one\nhttp://two\nDownload URLs or Paths\n"
@@ -68,7 +68,7 @@ TEST(CliphostCommands, FormShowsEachControlAsAPersonReadsIt) {
   EXPECT_EQ(result.out,
             "[ Stand-in Task ]\n"
             "UPDATE   \"Update It\": standin.exe from "
-            "http://www.quorvane.com/download/plugins/standin.zip\n"
+            "http://www.quorvane.example/download/plugins/standin.zip\n"
             "TEXT     \"File Name on Palm\" = \"Clipped Document\"\n"
             "NUMBER   \"Width\" = \"500\"\n"
             "TEXTAREA \"Download URLs or Paths\" =\n"

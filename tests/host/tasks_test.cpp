@@ -98,7 +98,7 @@ TEST(PluginTasks, PagegrabFollowsLinksInASecondFetchRound) {
   EXPECT_EQ(
       support::read_file(run.work + "/params.in"),
       on_disk("[ Unnamed Clipping Task ]\n"
-              "UPDATE 3\npagegrab.exe\nhttp://www.quorvane.com/download/plugins/pagegrab.zip\n"
+              "UPDATE 3\npagegrab.exe\nhttp://www.quorvane.example/download/plugins/pagegrab.zip\n"
               "Update PageGrab Plug-in\n"
               "TEXT 2 200 32\nGarden Notes\nFile Name on Palm\n"
               "TEXTAREA 2 300 50 10000\n" +

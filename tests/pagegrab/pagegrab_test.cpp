@@ -117,7 +117,7 @@ TEST(PagegrabProtocol, FormTemplate) {
   EXPECT_EQ(task.file("status.out"), "DONE");
   EXPECT_EQ(task.file("data.out"),
             to_text_mode("[ Unnamed Clipping Task ]\nUPDATE 3\npagegrab.exe\n"
-                         "http://www.quorvane.com/download/plugins/pagegrab.zip\nUpdate PageGrab Plug-in\n"
+                         "http://www.quorvane.example/download/plugins/pagegrab.zip\nUpdate PageGrab Plug-in\n"
                          "TEXT 2 200 32\nClipped Document\nFile Name on Palm\n"
                          "TEXTAREA 2 300 50 10000\nhttp://[ insert URLs or file paths here on separate lines ]\n"
                          "Download URLs or Paths\n"
