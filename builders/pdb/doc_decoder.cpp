@@ -1,7 +1,7 @@
 // Decoder of the compressed doc text stream; every token is checked against the record
 // end, the text decoded so far and the caller's limit before a byte is written. The text
-// goes straight into the caller's buffer, sized once per record; single bytes, blank
-// pairs and back-references that reach 8 bytes or more back are written a word at a time.
+// goes straight into the caller's buffer, sized once per record; runs of letters and
+// back-references that reach 8 bytes or more back are copied a word at a time.
 #include "builders/pdb/doc_decoder.h"
 
 #include <bit>
@@ -110,14 +110,37 @@ inline bool quick_token(Position& at, const unsigned char* end, char* out, std::
   return true;
 }
 
+// The run of single-byte tokens 0x09-0x7F that starts the next 8 record bytes (often a
+// few letters between back-references), copied as one word. Nothing happens when the
+// run is empty, so the step needs no branch of its own; only 0x00 is left to the other
+// ways.
+inline void quick_literals(Position& at, const unsigned char* end, char* out, std::size_t max_text) {
+  if (std::endian::native != std::endian::little || end - at.in < 8) return;
+  constexpr std::uint64_t high_bits = 0x8080808080808080u;
+  std::uint64_t word = load_word(at.in);
+  // A byte's high bit here is set when its own is clear and its low seven bits are 9 or
+  // more (adding 0x77 to seven bits carries into the eighth, never into the next byte).
+  std::uint64_t single = ~word & ((word & ~high_bits) + 0x7777777777777777u) & high_bits;
+  std::uint64_t others = ~single & high_bits;
+  std::size_t count = others ? static_cast<std::size_t>(std::countr_zero(others)) >> 3 : 8;
+  std::size_t room = max_text - at.size;
+  count = count < room ? count : room;
+  store_word(out + at.size, word);  // the bytes past the run are scratch
+  at.size += count;
+  at.in += count;
+}
+
 // Walks the tokens of a record to its end or its first error, which then leaves exactly
-// the text before the error in `out` and its length in `produced`. The position and the
-// length stay in registers through the common tokens. Bytes past the text are scratch.
+// the text before the error in `out` and its length in `produced`: a run of single
+// bytes, then one token either way. The position and the length are locals, so they
+// stay in registers through the common tokens. Bytes past the text are scratch.
 DecodeResult walk_tokens(std::string_view record, char* out, std::size_t& produced, std::size_t max_text) {
   Position at{reinterpret_cast<const unsigned char*>(record.data()), 0};
   const unsigned char* end = at.in + record.size();
   DecodeResult result = DecodeResult::ok;
   while (at.in < end) {
+    quick_literals(at, end, out, max_text);
+    if (at.in == end) break;
     if (quick_token(at, end, out, max_text)) continue;
     at = careful_token(at, end, out, max_text, result);
     if (at.in == nullptr) break;
