@@ -16,8 +16,12 @@ namespace {
 constexpr int hash_bits = 13;
 constexpr std::size_t bucket_count = std::size_t{1} << hash_bits;
 
+// The three bytes at `at`, read as part of a four-byte word (one load rather than three;
+// the piece is padded), hashed to a bucket.
 std::uint32_t hash_three(const unsigned char* at) {
-  std::uint32_t key = std::uint32_t{at[0]} << 16 | std::uint32_t{at[1]} << 8 | at[2];
+  std::uint32_t key;
+  std::memcpy(&key, at, sizeof key);
+  key = std::endian::native == std::endian::little ? key << 8 : key >> 8;
   return (key * 2654435761u) >> (32 - hash_bits);
 }
 
