@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/work_paths.h"
 #include "platform/dynamic_library.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -98,12 +99,15 @@ std::optional<std::string> plugin_path(const PluginFolder& folder, const std::st
 PluginAnswer run_plugin_program(const std::string& program, const std::string& mode,
                                 const std::string& work_folder, const RunSettings& settings) {
   PluginAnswer answer;
+  // The child enters the work folder before exec, so a relative --plugins path would
+  // no longer name the program there.
+  const std::string absolute_program = absolute_folder(program);
   plugin::Workspace workspace{work_folder};
   platform::remove_file(workspace.data_path());
   platform::remove_file(workspace.status_path());
   pid_t child = ::fork();
   if (child < 0) return answer;
-  if (child == 0) exec_plugin(program, mode, work_folder, settings.show_output);
+  if (child == 0) exec_plugin(absolute_program, mode, work_folder, settings.show_output);
   answer.started = true;
   answer.timed_out = !wait_for(child, settings.timeout_seconds);
   answer.has_status = platform::read_text_file(workspace.status_path(), answer.status);

@@ -134,7 +134,10 @@ void send_message(httplib::Response& response, int status, const std::string& ti
 class Site {
  public:
   Site(const ServeOptions& options, const HostEnvironment& environment)
-      : catalogue_(options.plugin_folder_given ? PluginFolder{options.plugin_folder, true}
+      // Absolute: a build in a run thread changes the current directory while other
+      // threads look plug-ins up.
+      : catalogue_(options.plugin_folder_given
+                       ? PluginFolder{absolute_folder(options.plugin_folder), true}
                                                : PluginFolder{environment.program_folder, false}),
         tasks_(absolute_folder(options.tasks_folder)),
         output_folder_(absolute_folder(options.output_folder)),

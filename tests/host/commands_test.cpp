@@ -29,6 +29,20 @@ TEST(CliphostCommands, ListsThePluginsOfAFolderWithTheirMenuNames) {
   EXPECT_EQ(result.err, "");
 }
 
+// The plug-in starts inside its work folder, so a relative folder must still find it.
+TEST(CliphostCommands, ARelativePluginFolderIsFoundFromTheWorkFolder) {
+  support::TempDir dir;
+  link_plugins(dir.file("plugins"), {"fetchinst"});
+  support::RunResult listed = run_cliphost({"--plugins", "plugins", "list"}, dir.path());
+  EXPECT_EQ(listed.exit_status, 0);
+  EXPECT_EQ(listed.out, "fetchinst\t* Universal File/Zip Installer\n");
+  EXPECT_EQ(listed.err, "");
+  support::RunResult about = run_cliphost({"--plugins", "plugins", "about", "fetchinst"}, dir.path());
+  EXPECT_EQ(about.exit_status, 0);
+  EXPECT_EQ(about.out, fetchinst_about);
+  EXPECT_EQ(about.err, "");
+}
+
 TEST(CliphostCommands, FindsTheKitPluginsBesideItself) {
   support::TempDir dir;
   support::RunResult result = run_cliphost({"list"}, dir.path());
