@@ -72,8 +72,13 @@ bool is_digits(std::string_view text) {
   return true;
 }
 
+// A text area's lines as the user typed them: an empty value is no line at all (count 1,
+// as the pages send it), and a final line end does not start one more.
 std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> lines;
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.empty()) return lines;
   std::size_t start = 0;
   for (;;) {
     std::size_t end = text.find('\n', start);

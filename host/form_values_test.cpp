@@ -32,6 +32,27 @@ TEST(FormValues, TextAreasTakeLinesFromEverySetting) {
   EXPECT_EQ(problem, "\"Download URLs or Paths\" takes at most 40 characters");
 }
 
+// An empty setting leaves no text line (the count is 1) and a final line end adds none.
+TEST(FormValues, TextAreasCountOnlyTheLinesEntered) {
+  struct Case {
+    std::string value;
+    std::vector<std::string> lines;
+    std::string header;
+  };
+  for (const Case& each : std::vector<Case>{
+           {"", {}, "TEXTAREA 1 300 50 40"},
+           {"http://a\n", {"http://a"}, "TEXTAREA 2 300 50 40"},
+           {"http://a\r\n\r\n", {"http://a", ""}, "TEXTAREA 3 300 50 40"},
+       }) {
+    plugin::Form form = sample_form();
+    std::set<const plugin::Control*> set_areas;
+    std::string problem;
+    ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=" + each.value, set_areas, problem));
+    EXPECT_EQ(form.controls[0].lines, each.lines) << each.value;
+    EXPECT_EQ(plugin::control_header(form.controls[0]), each.header) << each.value;
+  }
+}
+
 TEST(FormValues, LabelsMatchExactlyFirstThenWithoutBlanks) {
   plugin::Form form = sample_form();
   std::set<const plugin::Control*> set_areas;
