@@ -45,8 +45,11 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "cliphost-XXXXXX").string();
+    // Absolute even when TMPDIR is relative: the builders run inside this folder.
+    std::string pattern = (std::filesystem::absolute(std::filesystem::temp_directory_path(error),
+                                                     error) /
+                           "cliphost-XXXXXX")
+                              .string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~ScratchFolder() {

@@ -12,9 +12,10 @@ namespace {
 constexpr int answer_timeout_seconds = 20;
 
 // One answer of a plug-in, in a folder made and removed for it.
-std::optional<std::string> ask(const std::string& program, const std::string& mode) {
+std::optional<std::string> ask(const std::string& scratch_root, const std::string& program,
+                               const std::string& mode) {
   std::error_code error;
-  std::string folder = (std::filesystem::temp_directory_path(error) / "cliphost-ask-XXXXXX").string();
+  std::string folder = (std::filesystem::path(scratch_root) / "cliphost-ask-XXXXXX").string();
   if (!::mkdtemp(folder.data())) return std::nullopt;
   RunSettings settings;
   settings.timeout_seconds = answer_timeout_seconds;
@@ -24,11 +25,12 @@ std::optional<std::string> ask(const std::string& program, const std::string& mo
   return answer.data;
 }
 
-PluginInfo ask_all(const std::string& name, const std::string& program) {
+PluginInfo ask_all(const std::string& scratch_root, const std::string& name,
+                   const std::string& program) {
   PluginInfo info{name, program, "", "", std::nullopt, ""};
-  if (std::optional<std::string> menu = ask(program, "-n")) info.menu_name = menu->substr(0, menu->find('\n'));
-  if (std::optional<std::string> about = ask(program, "-a")) info.about = *about;
-  std::optional<std::string> text = ask(program, "-p");
+  if (std::optional<std::string> menu = ask(scratch_root, program, "-n")) info.menu_name = menu->substr(0, menu->find('\n'));
+  if (std::optional<std::string> about = ask(scratch_root, program, "-a")) info.about = *about;
+  std::optional<std::string> text = ask(scratch_root, program, "-p");
   if (!text) {
     info.problem = name + " -p wrote no answer";
     return info;
@@ -46,6 +48,12 @@ PluginInfo ask_all(const std::string& name, const std::string& program) {
 
 }  // namespace
 
+PluginCatalogue::PluginCatalogue(PluginFolder folder) : folder_(std::move(folder)) {
+  std::error_code error;
+  scratch_root_ =
+      std::filesystem::absolute(std::filesystem::temp_directory_path(error), error).string();
+}
+
 std::vector<std::string> PluginCatalogue::names() const { return find_plugins(folder_); }
 
 std::optional<PluginInfo> PluginCatalogue::info(const std::string& name) {
@@ -56,7 +64,7 @@ std::optional<PluginInfo> PluginCatalogue::info(const std::string& name) {
     auto known = known_.find(name);
     if (known != known_.end()) return known->second;
   }
-  PluginInfo info = ask_all(name, *program);  // outside the lock: plug-ins take a moment
+  PluginInfo info = ask_all(scratch_root_, name, *program);  // outside the lock: plug-ins take a moment
   std::lock_guard<std::mutex> lock(mutex_);
   return known_.emplace(name, std::move(info)).first->second;
 }

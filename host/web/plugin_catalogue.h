@@ -23,7 +23,7 @@ struct PluginInfo {
 
 class PluginCatalogue {
  public:
-  explicit PluginCatalogue(PluginFolder folder) : folder_(std::move(folder)) {}
+  explicit PluginCatalogue(PluginFolder folder);
 
   const PluginFolder& folder() const { return folder_; }
   // The plug-ins in the folder, in the runner's order.
@@ -33,6 +33,9 @@ class PluginCatalogue {
 
  private:
   PluginFolder folder_;
+  // Where the answers are asked, made absolute at the start: a build in a run thread
+  // moves the current directory while pages ask plug-ins.
+  std::string scratch_root_;
   std::mutex mutex_;
   std::map<std::string, PluginInfo> known_;
 };

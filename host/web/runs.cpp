@@ -22,7 +22,11 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "cliphost-serve-XXXXXX").string();
+    // Absolute even when TMPDIR is relative: the builders run inside this folder. Runs
+    // take turns, so no other run's build has moved the current directory meanwhile.
+    std::string pattern = (std::filesystem::absolute(std::filesystem::temp_directory_path(error), error) /
+                           "cliphost-serve-XXXXXX")
+                              .string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~ScratchFolder() {

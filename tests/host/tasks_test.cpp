@@ -202,6 +202,34 @@ TEST(PluginTasks, TableclipBuildsAFolioTable) {
             built_by_program(PROGRAM_FOLIOPRESS, run.work + "/csvout.tmp", {"Fruit Prices"}));
 }
 
+// Without --work the task runs in a folder under TMPDIR, which the builders enter: a
+// relative TMPDIR must still give the database.
+TEST(PluginTasks, ARelativeTemporaryFolderStillBuilds) {
+  support::TempDir dir;
+  std::filesystem::create_directories(dir.file("scratch"));
+  support::write_file(dir.file("prices.csv"), "Fruit,Price\nApples,1.20\n");
+  support::RunOptions options;
+  options.directory = dir.path();
+  options.environment = {{"TMPDIR", "scratch"}};
+  support::RunResult result = support::run_program(
+      PROGRAM_CLIPHOST,
+      {"run", "tableclip", "--out", "out", "--set", "CSV File Location (or URL)=prices.csv"},
+      options);
+  std::string database_path = dir.file("out") + "/Spreadsheet.pdb";
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, database_path + "\n");
+  EXPECT_EQ(result.err,
+            "Starting tableclip -s\n"
+            "Fetching prices.csv into csvin.tmp: 24 bytes\n"
+            "Analyzing file...\n"
+            "Starting tableclip -r0\n"
+            "Building folio database \"Spreadsheet\" from csvout.tmp\n"
+            "Wrote " + database_path + "\n"
+            "Done.\n");
+  EXPECT_EQ(read_database(database_path).name, "Spreadsheet");
+  EXPECT_EQ(files_below(dir.file("scratch")), std::vector<std::string>{});
+}
+
 // A small doc database made by textpress, to travel in an archive.
 std::string small_database(const std::string& text) {
   support::TempDir build;
