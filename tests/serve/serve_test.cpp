@@ -529,6 +529,21 @@ TEST(ServeCommandLine, APortInUseOrAWrongPortIsReported) {
   }
 }
 
+// A build moves the current directory while pages look plug-ins up: every folder the
+// server names is absolute, also when given relative.
+TEST(ServeCommandLine, RelativeFoldersBecomeAbsolute) {
+  support::TempDir home;
+  std::filesystem::create_directories(home.file("plugins"));
+  ServeProcess server(PROGRAM_CLIPHOST, {"--tasks", "tasks", "--out", "out", "--plugins", "plugins"},
+                      home.path());
+  ASSERT_TRUE(server.listening());
+  EXPECT_EQ(server.output(), "cliphost: serving http://127.0.0.1:" + std::to_string(server.port()) +
+                                 "/\n  plug-ins from " + home.file("plugins") + "\n  tasks in " +
+                                 home.file("tasks") + "\n  output to " + home.file("out") +
+                                 "\nPress Ctrl-C to stop.\n");
+  EXPECT_EQ(server.stop(), 0);
+}
+
 TEST_F(ServeTest, APageClipperRunShowsItsProgressAndPreviewsItsDatabase) {
   std::map<std::string, host_test::Page> story;
   story["/story.html"].body = "<html><head><title>Story</title></head><body><p>First &amp; last.</p></body></html>";
