@@ -541,6 +541,11 @@ TEST(ServeCommandLine, RelativeFoldersBecomeAbsolute) {
                                  "/\n  plug-ins from " + home.file("plugins") + "\n  tasks in " +
                                  home.file("tasks") + "\n  output to " + home.file("out") +
                                  "\nPress Ctrl-C to stop.\n");
+  // An answered page first: the stop signal is caught only once the server is serving.
+  httplib::Client client("127.0.0.1", server.port());
+  httplib::Result home_page = client.Get("/");
+  ASSERT_TRUE(home_page);
+  EXPECT_EQ(home_page->status, 200);
   EXPECT_EQ(server.stop(), 0);
 }
 
