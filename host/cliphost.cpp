@@ -23,7 +23,8 @@ const char* const usage_text =
     "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
     "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
     "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
-    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n";
+    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n"
+    "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
 
 struct Options {
   std::string command;
