@@ -41,30 +41,6 @@ struct Options {
   bool verbose = false;
 };
 
-// A folder made for one command and removed with everything in it afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code error;
-    // Absolute even when TMPDIR is relative: the builders run inside this folder.
-    std::string pattern = (std::filesystem::absolute(std::filesystem::temp_directory_path(error),
-                                                     error) /
-                           "cliphost-XXXXXX")
-                              .string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 bool parse_number(const std::string& text, std::uint64_t& number) {
   if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
@@ -154,7 +130,7 @@ PluginFolder plugin_folder(const Options& options, const HostEnvironment& enviro
 // One answer of -n, -a or -p, in a scratch folder.
 std::optional<std::string> ask_plugin(const std::string& program, const std::string& name,
                                       const std::string& mode, std::ostream& err) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("cliphost-");
   if (scratch.path().empty()) {
     err << "cliphost: cannot make a scratch folder\n";
     return std::nullopt;
@@ -248,7 +224,7 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
   std::optional<ScratchFolder> scratch;
   Task task;
   if (options.work_folder.empty()) {
-    scratch.emplace();
+    scratch.emplace("cliphost-");
     task.work_folder = scratch->path();
   } else {
     task.work_folder = absolute_folder(options.work_folder);

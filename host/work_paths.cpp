@@ -1,6 +1,7 @@
 // Keeping script paths inside the work folder, and safe output file names.
 #include "host/work_paths.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <vector>
@@ -86,6 +87,18 @@ bool make_folder(const std::string& folder, std::string_view program, std::ostre
   if (std::filesystem::is_directory(folder, error)) return true;
   err << program << ": cannot make the folder " << folder << "\n";
   return false;
+}
+
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+  std::error_code error;
+  std::filesystem::path temporary = std::filesystem::absolute(std::filesystem::temp_directory_path(error), error);
+  std::string pattern = (temporary / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code error;
+  if (!path_.empty()) std::filesystem::remove_all(path_, error);
 }
 
 }  // namespace host

@@ -26,4 +26,19 @@ std::string absolute_folder(const std::string& folder);
 // Creates `folder` with its parents; false with "<program>: cannot make the folder ..." on `err`.
 bool make_folder(const std::string& folder, std::string_view program, std::ostream& err);
 
+// A new folder under the system's temporary folder, named `prefix` and six random
+// characters, removed with everything in it afterwards. Absolute even when TMPDIR is
+// relative, since the builders run inside it. Its path is empty if it could not be made.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace host

@@ -2,8 +2,6 @@
 // wrote noted for the pages.
 #include "host/web/runs.h"
 
-#include <stdlib.h>
-
 #include <exception>
 #include <filesystem>
 #include <sstream>
@@ -11,35 +9,12 @@
 #include <thread>
 
 #include "host/web/run_log.h"
+#include "host/work_paths.h"
 
 namespace host::web {
 namespace {
 
 constexpr std::size_t kept_runs = 50;  // finished runs beyond these are forgotten
-
-// The work folder of one run, removed with everything in it afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code error;
-    // Absolute even when TMPDIR is relative: the builders run inside this folder. Runs
-    // take turns, so no other run's build has moved the current directory meanwhile.
-    std::string pattern = (std::filesystem::absolute(std::filesystem::temp_directory_path(error), error) /
-                           "cliphost-serve-XXXXXX")
-                              .string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -87,7 +62,7 @@ void Runs::carry_out(Run& run) {
   int status = task_failed;
   std::vector<std::string> outputs;
   try {
-    ScratchFolder work;
+    ScratchFolder work("cliphost-serve-");
     std::ostringstream written;
     if (work.path().empty()) {
       run.log << "cliphost: cannot make a work folder\n";
