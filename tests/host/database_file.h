@@ -1,8 +1,9 @@
-// A Palm database file read back through the pdb library, and a doc database's text.
+// A Palm database file read back through the inspector's library, and a doc's text.
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tools/pdbdump/database_file.h"
 
 namespace host_test {
 
@@ -11,12 +12,13 @@ struct DatabaseFile {
   std::string name;  // the header's name field up to its NUL
   std::string type, creator;
   std::vector<std::string> records;
+  pdbdump::Database parsed;
 };
 
 DatabaseFile read_database(const std::string& path);
 
-// The document text of a doc database: records 1 to n decoded and joined; `problem` is
-// set when the header record or a text record is wrong.
+// The document text of a doc database; `problem` names what is wrong with its header
+// record or a text record.
 std::string doc_text(const DatabaseFile& database, std::string& problem);
 
 }  // namespace host_test

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/textfile.h"
 #include "tests/host/database_file.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/page_server.h"
@@ -36,13 +37,6 @@ std::string built_by_program(const std::string& program, const std::string& inpu
   options.directory = build.path();
   support::run_program(program, arguments, options);
   return support::read_file(build.file("built.pdb"));
-}
-
-std::string text_mode_read(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
-  return text;
 }
 
 const std::string index_page =
@@ -141,10 +135,22 @@ TEST(PluginTasks, PagegrabFollowsLinksInASecondFetchRound) {
           "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Story B\">\n\n\nLettuce rows.");
   EXPECT_EQ(problem, "");
   EXPECT_EQ(doc_text(database, problem),
-            text_mode_read(support::read_file(run.work + "/clipout.tmp")));
+            platform::from_text_mode(support::read_file(run.work + "/clipout.tmp")));
   // The same bytes textpress writes for the MAKEDOC line's arguments.
   EXPECT_EQ(support::read_file(database_path),
             built_by_program(PROGRAM_TEXTPRESS, run.work + "/clipout.tmp", {"Garden Notes", "-t"}));
+}
+
+// A folio database made by a task: what foliopress builds from the same script and name.
+void expect_folio_built_like_foliopress(const std::string& database_path, const std::string& script,
+                                        const std::string& name) {
+  DatabaseFile database = read_database(database_path);
+  ASSERT_TRUE(database.readable);
+  EXPECT_EQ(database.name, name);
+  EXPECT_EQ(database.type, "Info");
+  EXPECT_EQ(database.creator, "SkRt");
+  EXPECT_FALSE(database.records.empty());
+  EXPECT_EQ(support::read_file(database_path), built_by_program(PROGRAM_FOLIOPRESS, script, {name}));
 }
 
 TEST(PluginTasks, TickerclipBuildsAFolioDatabase) {
@@ -161,14 +167,7 @@ TEST(PluginTasks, TickerclipBuildsAFolioDatabase) {
   std::string database_path = run.out + "/Stock_Quotes.pdb";
   EXPECT_EQ(run.result.out, database_path + "\n");
   ASSERT_EQ(server.requests(), std::vector<std::string>{"/q/cq?s=MSFT++IBM&d=v1"});
-  DatabaseFile database = read_database(database_path);
-  ASSERT_TRUE(database.readable);
-  EXPECT_EQ(database.name, "Stock Quotes");
-  EXPECT_EQ(database.type, "Info");
-  EXPECT_EQ(database.creator, "SkRt");
-  EXPECT_FALSE(database.records.empty());
-  EXPECT_EQ(support::read_file(database_path),
-            built_by_program(PROGRAM_FOLIOPRESS, run.work + "/foolout.tmp", {"Stock Quotes"}));
+  expect_folio_built_like_foliopress(database_path, run.work + "/foolout.tmp", "Stock Quotes");
 }
 
 TEST(PluginTasks, TableclipBuildsAFolioTable) {
@@ -192,14 +191,7 @@ TEST(PluginTasks, TableclipBuildsAFolioTable) {
                 database_path +
                 "\n"
                 "Done.\n");
-  DatabaseFile database = read_database(database_path);
-  ASSERT_TRUE(database.readable);
-  EXPECT_EQ(database.name, "Fruit Prices");
-  EXPECT_EQ(database.type, "Info");
-  EXPECT_EQ(database.creator, "SkRt");
-  EXPECT_FALSE(database.records.empty());
-  EXPECT_EQ(support::read_file(database_path),
-            built_by_program(PROGRAM_FOLIOPRESS, run.work + "/csvout.tmp", {"Fruit Prices"}));
+  expect_folio_built_like_foliopress(database_path, run.work + "/csvout.tmp", "Fruit Prices");
 }
 
 // Without --work the task runs in a folder under TMPDIR, which the builders enter: a
@@ -361,7 +353,7 @@ TEST(PluginTasks, SiteClippersBuildDocDatabasesFromTheirServicesPages) {
     EXPECT_EQ(database.creator, "PlGr") << c.plugin;
     std::string problem;
     EXPECT_EQ(doc_text(database, problem),
-              text_mode_read(support::read_file(run.work + "/" + c.work_file)))
+              platform::from_text_mode(support::read_file(run.work + "/" + c.work_file)))
         << c.plugin;
     EXPECT_EQ(support::read_file(database_path),
               built_by_program(PROGRAM_TEXTPRESS, run.work + "/" + c.work_file, {c.name, "/t"}))
