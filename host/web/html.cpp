@@ -120,4 +120,29 @@ std::string page(std::string_view title, std::string_view body, bool refresh) {
   return out;
 }
 
+namespace {
+const char hex_digits[] = "0123456789ABCDEF";
+}  // namespace
+
+std::string percent_encoded(std::string_view text, bool (*kept)(char)) {
+  std::string out;
+  for (char character : text) {
+    if (kept(character)) {
+      out += character;
+      continue;
+    }
+    unsigned char byte = static_cast<unsigned char>(character);
+    out += '%';
+    out += hex_digits[byte >> 4];
+    out += hex_digits[byte & 0xF];
+  }
+  return out;
+}
+
+int hex_value(char digit) {
+  for (int value = 0; value < 16; ++value)
+    if (hex_digits[value] == digit) return value;
+  return -1;
+}
+
 }  // namespace host::web

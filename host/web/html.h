@@ -10,6 +10,11 @@ namespace host::web {
 // from plug-ins, pages, tasks or requests goes through this before it reaches a page.
 std::string escape_html(std::string_view text);
 
+// `text` with every byte that `kept` refuses written as "%XX" (upper-case hex).
+std::string percent_encoded(std::string_view text, bool (*kept)(char));
+// The value of one hex digit ("0"-"9", "A"-"F"), or -1.
+int hex_value(char digit);
+
 // Bytes for display: valid UTF-8 stays as it is; anything else is read as Windows-1252
 // (the handheld's texts are single-byte) and turned into UTF-8. Control bytes other than
 // tab and line end become U+FFFD.

@@ -8,7 +8,6 @@
 namespace host::web {
 namespace {
 
-const char hex_digits[] = "0123456789ABCDEF";
 
 std::string token_field(const std::string& token) {
   return "<input type=\"hidden\" name=\"token\" value=\"" + escape_html(token) + "\">\n";
@@ -97,21 +96,11 @@ std::string task_form(const plugin::Form& form, const std::string& action, const
 }  // namespace
 
 std::string url_segment(std::string_view text) {
-  std::string out;
-  for (char character : text) {
-    bool kept = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
-                (character >= '0' && character <= '9') || character == '-' || character == '.' ||
-                character == '_' || character == '~';
-    if (kept) {
-      out += character;
-    } else {
-      unsigned char byte = static_cast<unsigned char>(character);
-      out += '%';
-      out += hex_digits[byte >> 4];
-      out += hex_digits[byte & 0xF];
-    }
-  }
-  return out;
+  return percent_encoded(text, [](char character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+           (character >= '0' && character <= '9') || character == '-' || character == '.' ||
+           character == '_' || character == '~';
+  });
 }
 
 std::string home_page(const HomeView& view, const std::string& token) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/web/html.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "plugins/common/exchange_files.h"
@@ -13,7 +14,6 @@ namespace host::web {
 namespace {
 
 const char* const plugin_file = "plugin";
-const char hex_digits[] = "0123456789ABCDEF";
 
 bool kept_in_file_name(char character) {
   return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
@@ -27,25 +27,7 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-int hex_value(char digit) {
-  const char* at = std::find(hex_digits, hex_digits + 16, digit);
-  return at == hex_digits + 16 ? -1 : static_cast<int>(at - hex_digits);
-}
-
-std::string encoded(std::string_view name) {
-  std::string file;
-  for (char character : name) {
-    if (kept_in_file_name(character)) {
-      file += character;
-    } else {
-      unsigned char byte = static_cast<unsigned char>(character);
-      file += '%';
-      file += hex_digits[byte >> 4];
-      file += hex_digits[byte & 0xF];
-    }
-  }
-  return file;
-}
+std::string encoded(std::string_view name) { return percent_encoded(name, kept_in_file_name); }
 
 std::string task_folder(const std::string& folder, std::string_view file) {
   return folder + "/" + std::string(file);
