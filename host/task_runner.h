@@ -1,9 +1,13 @@
-// One whole plug-in task: params.in, the plug-in's starts, and every command of its
-// scripts carried out until DONE or the first failure.
+// One whole plug-in task: params.in, the plug-in's starts, and every command of
+// its scripts carried out until DONE or the first failure.
 #pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
+#include "host/fetched_page.h"
 #include "host/fetcher.h"
 #include "host/plugin_runner.h"
 #include "host/unzip.h"
@@ -14,21 +18,41 @@ namespace host {
 inline constexpr int task_done = 0;
 inline constexpr int task_failed = 1;
 
+// A live view of a running task, for displays that redraw (the terminal line,
+// serve's run page).
+struct RunProgress {
+  int round = 0;        // 0 for -s, 1 for -r0, 2 for -r1
+  int fetches_done = 0; // of this round's HTTP lines
+  int fetches_total = 0;
+  std::uint64_t bytes = 0;       // received by the current fetches
+  std::uint64_t bytes_total = 0; // their announced lengths; 0 when unknown
+};
+
+// Shared with whoever started the task: a cancel request, and a progress
+// listener.
+struct TaskControl {
+  std::atomic<bool> cancel{
+      false}; // set from another thread; the task ends "cancelled"
+  std::function<void(const RunProgress &)> on_progress; // may be empty
+};
+
 struct Task {
   std::string plugin_name;
   std::string plugin_program;
-  plugin::Form form;          // filled in; written as params.in
-  std::string work_folder;    // absolute, exists
-  std::string output_folder;  // absolute, exists
+  plugin::Form form;         // filled in; written as params.in
+  std::string work_folder;   // absolute, exists
+  std::string output_folder; // absolute, exists
   FetchSettings fetch;
   UnzipLimits unzip;
   RunSettings run;
-  bool terminal = false;  // progress goes to a terminal: show a byte counter
+  PageTreatment pages;
+  TaskControl *control = nullptr; // may be null
+  bool terminal = false; // progress goes to a terminal: show a byte counter
 };
 
-// Carries the task out. Progress, one line per step, and every failure go to `progress`;
-// the paths of the files written to the output folder go to `out`, one a line.
-// task_done only when the plug-in's script reached DONE.
-int run_task(const Task& task, std::ostream& out, std::ostream& progress);
+// Carries the task out. Progress, one line per step, and every failure go to
+// `progress`; the paths of the files written to the output folder go to `out`,
+// one a line. task_done only when the plug-in's script reached DONE.
+int run_task(const Task &task, std::ostream &out, std::ostream &progress);
 
-}  // namespace host
+} // namespace host

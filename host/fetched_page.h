@@ -1,0 +1,31 @@
+// What the host does to a page or text it fetched or copied for a plug-in,
+// before the plug-in reads it: charset translation to the handheld's code page,
+// the reader view.
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace host {
+
+struct PageTreatment {
+  bool keep_bytes =
+      false; // --keep-bytes: the file reaches the plug-in as fetched
+  bool reader =
+      false; // --reader: a page becomes its article (page clippers only)
+};
+
+struct FetchedPage {
+  std::string path;         // the result file in the work folder, complete
+  std::string source;       // the address or path it came from
+  std::string content_type; // the answer's Content-Type, empty for local files
+  bool local = false;       // read from a local path or file: address
+};
+
+// Rewrites the result file in place as the treatment asks. Notes for the user
+// (a page left whole by the reader view, say) go to `notes`, a line each.
+// False, with a message in `problem`, when the file could not be rewritten (it
+// is then as fetched).
+bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
+                        std::ostream &notes, std::string &problem);
+
+} // namespace host
