@@ -14,7 +14,8 @@ struct HostEnvironment {
 };
 
 // `arguments` without the program's own name. Results go to `out`, progress and
-// messages to `err`. Returns the exit status: 0, task_failed (1) or exit_usage (2).
+// messages to `err`. Returns the exit status: 0, task_failed (1), exit_usage (2) or
+// task_missed_pages (3: a task finished, but pages could not be fetched).
 int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironment& environment,
                  std::ostream& out, std::ostream& err);
 
