@@ -209,6 +209,13 @@ FetchResult web_result(Transfer& transfer, CURLcode code) {
     result.message = transfer.sink.stop;
   } else if (code == CURLE_FILESIZE_EXCEEDED) {
     result.message = too_large_message(transfer.sink.settings.max_bytes);
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    const FetchSettings& settings = transfer.sink.settings;
+    result.message = "no answer in time (" + std::to_string(settings.connect_timeout_seconds) +
+                     " seconds to connect, " + std::to_string(settings.timeout_seconds) +
+                     " in all)";
+  } else if (code == CURLE_COULDNT_CONNECT) {
+    result.message = curl_easy_strerror(code);  // libcurl's own text carries timings
   } else if (code != CURLE_OK) {
     result.message = transfer.error_text[0] ? transfer.error_text : curl_easy_strerror(code);
   } else {
