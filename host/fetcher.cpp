@@ -287,11 +287,11 @@ class Round {
 
   std::vector<FetchResult> run() {
     multi_.reset(curl_multi_init());
+    // The share per host is kept by begin_waiting, by the host each address names: libcurl
+    // would count by where connections go, which --connect-to makes one place.
     if (multi_) {
       curl_multi_setopt(multi_.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS,
                         static_cast<long>(settings_.max_parallel));
-      curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
-                        static_cast<long>(settings_.max_per_host));
     }
     for (;;) {
       if (watch_.cancel && watch_.cancel->load()) {
