@@ -13,8 +13,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "desktop kit preparing reading matter for a Palm OS handheld")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Plug-ins that clip web pages, CSV tables and files into handheld documents, builders\n\
- that write Palm database files (doc, folio, restaurant guide), a database inspector,\n\
- a small HTTP/1.0 client and the conduit registration tools.")
+that write Palm database files (doc, folio, restaurant guide), a database inspector,\n\
+a small HTTP/1.0 client and the conduit registration tools.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -19,7 +19,7 @@ inline constexpr const char* usage_text =
 inline constexpr int exit_usage = 2;  // a bad command line, plug-in, label or value
 
 struct HostEnvironment {
-  std::string program_folder;         // where cliphost itself lies: the default plug-in folder
+  std::string program_folder;  // the default plug-in folder: beside cliphost, or the installed one
   bool progress_is_terminal = false;  // `err` is a terminal: fetches show a byte counter
 };
 
