@@ -404,14 +404,14 @@ class Round {
   void cancel_all() {
     for (auto& transfer : under_way_) {
       curl_multi_remove_handle(multi_.get(), transfer->curl.get());
-      FetchResult result = failed("cancelled");
+      FetchResult result = failed(fetch_cancelled);
       result.bytes = transfer->sink.bytes;
       finish(transfer->job, store(std::move(result), *transfer, jobs_[transfer->job].destination));
     }
     under_way_.clear();
     for (std::size_t job : waiting_) {
       platform::remove_file(jobs_[job].destination);
-      finish(job, failed("cancelled"));
+      finish(job, failed(fetch_cancelled));
     }
     waiting_.clear();
   }

@@ -129,7 +129,9 @@ class RoundView {
   void line(const RoundFetch &fetch) {
     clear();
     std::string what = "Fetching " + fetch.source + " into " + fetch.command->file;
-    if (!fetch.result.ok) {
+    if (!fetch.result.ok && fetch.result.message == fetch_cancelled) {
+      return;  // the cancel is said once, for the task
+    } else if (!fetch.result.ok) {
       state_.progress << what << ": failed\n";
       fail(state_, "could not fetch " + fetch.source + ": " + fetch.result.message);
     } else {
