@@ -146,7 +146,8 @@ TEST(Pdbdump, FolioObjectsWithReferences) {
                       "POPIMAGE pic\nSX 3\nSY 4\nBTEXT \"?\"\nSTYLE BUTTON_SCROLL_K\n"
                       "WINDOW main\nTABS 37 82\nLINKS pic\nTEXT @rows\n");
   std::ostringstream console;
-  std::string path = foliopress::make_folio(dir.file("s.txt"), "Folio", dir.file("f"), console);
+  std::string path =
+      foliopress::make_folio(dir.file("s.txt"), "Folio", dir.file("f"), console).database_path;
   std::ostringstream out, err;
   ASSERT_EQ(pdbdump::run({"--objects", path}, out, err), 0) << err.str();
   EXPECT_EQ(out.str(),
