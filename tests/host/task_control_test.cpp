@@ -23,7 +23,7 @@ struct ControlledRun {
 // The stand-in's task with `scripts`, controlled by `control`.
 ControlledRun run_controlled(const support::TempDir& dir,
                              const std::map<std::string, std::string>& scripts,
-                             host::TaskControl& control) {
+                             host::TaskControl& control, bool terminal = false) {
   FakeAnswers answers;
   answers.status = scripts;
   write_fake_plugin(dir.file("plugins"), "standin", answers);
@@ -35,6 +35,7 @@ ControlledRun run_controlled(const support::TempDir& dir,
   task.work_folder = dir.file("work");
   task.output_folder = dir.file("out");
   task.control = &control;
+  task.terminal = terminal;
   ControlledRun run;
   auto listener = control.on_progress;
   control.on_progress = [&](const host::RunProgress& progress) {
@@ -104,6 +105,44 @@ TEST(TaskControl, ACancelStopsTheTask) {
     if (!c.before_start) expected.push_back("status.out");
     EXPECT_EQ(left, expected) << c.what;
   }
+}
+
+// What a terminal keeps of the progress: each "\r\033[K" wipes the line it is on.
+std::string as_terminal_shows(const std::string& bytes) {
+  std::string shown;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes.compare(i, 4, "\r\033[K") == 0) {
+      shown.erase(shown.rfind('\n') == std::string::npos ? 0 : shown.rfind('\n') + 1);
+      i += 3;
+    } else {
+      shown += bytes[i];
+    }
+  }
+  return shown;
+}
+
+// On a terminal the live line comes and goes below the log, which reads as without one.
+TEST(TaskControl, TheLiveLineLeavesTheLogAsItIs) {
+  std::map<std::string, Page> pages;
+  for (const char* name : {"/a", "/b", "/c"})
+    pages[name] = {std::string(20000, 'x'), 200, "", "text/html", 150};
+  PageServer server(pages);
+  std::string script;
+  for (const char* name : {"/a", "/b", "/c"})
+    script += "HTTP " + server.address(name) + " " + std::string(name + 1) + ".tmp\n";
+  std::string logs[2];
+  for (bool terminal : {false, true}) {
+    support::TempDir dir;
+    host::TaskControl control;
+    ControlledRun run = run_controlled(dir, {{"-s", script + "DONE\n"}}, control, terminal);
+    EXPECT_EQ(run.status, host::task_done);
+    logs[terminal] = run.progress;
+  }
+  EXPECT_EQ(logs[0].find('\r'), std::string::npos);
+  EXPECT_NE(logs[1].find("Starting standin -s\nRound 1: 0 of 3 pages, 0 bytes, 0:0"),
+            std::string::npos)
+      << logs[1];
+  EXPECT_EQ(as_terminal_shows(logs[1]), logs[0]);
 }
 
 }  // namespace
