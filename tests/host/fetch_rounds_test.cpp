@@ -355,6 +355,12 @@ TEST(FetchRounds, RunAllRunsEverySavedTask) {
     if (!c.with_stray) std::filesystem::rename(dir.file("Stray"), dir.file("tasks/Stray"));
     EXPECT_EQ(result.exit_status, c.exit_status) << result.err;
     EXPECT_EQ(result.out, c.out);
+    std::string plugins = std::filesystem::path(PROGRAM_CLIPHOST).parent_path().string();
+    EXPECT_EQ(result.err,
+              (c.with_stray ? "cliphost: Stray: no plug-in \"nosuch\" in " + plugins + "\n" : "") +
+                  missed(server.address("/err.htm"), "clip0002.tmp",
+                         "The requested URL returned error: 500") +
+                  "Done, 1 page missed.\n");
     EXPECT_EQ(files_below(dir.file("out")), (std::vector<std::string>{"Garden.pdb", "Links.pdb"}));
   }
 }
