@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <streambuf>
 #include <vector>
 
@@ -231,9 +232,10 @@ std::string fetch_source(TaskState &state, const Command &command, std::string &
 // A page that could not be fetched: a listed page (the page clipper's "-o" lines) has no
 // file, which the plug-in passes over; any other gets an empty one, which it shows as
 // unavailable.
-void missed_page(TaskState &state, const RoundFetch &fetch) {
+void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_file) {
   ++state.report.missed;
-  if (fetch.command->option != "-o") platform::write_binary_file(fetch.result_path, "");
+  if (last_for_its_file && fetch.command->option != "-o")
+    platform::write_binary_file(fetch.result_path, "");
 }
 
 Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
@@ -300,20 +302,28 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     fail(state, "the task was cancelled");
     return Outcome::failed;
   }
+  // Of lines naming the same result file, the last one made it.
+  std::set<std::string> later;
+  std::vector<bool> last(fetches.size());
+  for (std::size_t i = fetches.size(); i-- > 0;)
+    last[i] = later.insert(fetches[i].result_path).second;
   bool any_missed = false;
-  for (const RoundFetch &fetch : fetches) {
-    if (!fetch.result.ok)
+  for (std::size_t i = 0; i < fetches.size(); ++i) {
+    if (!fetches[i].result.ok)
       any_missed = true;
-    else if (fetched_page(state, fetch) == Outcome::failed)
+    else if (!last[i])
+      state.fetched_any = true;
+    else if (fetched_page(state, fetches[i]) == Outcome::failed)
       return Outcome::failed;
   }
+
   // Nothing fetched at all: the plug-in has nothing to work on.
   if (any_missed && !state.fetched_any) {
     report_fetch_error(state);
     return Outcome::failed;
   }
-  for (const RoundFetch &fetch : fetches)
-    if (!fetch.result.ok) missed_page(state, fetch);
+  for (std::size_t i = 0; i < fetches.size(); ++i)
+    if (!fetches[i].result.ok) missed_page(state, fetches[i], last[i]);
   return Outcome::next_command;
 }
 

@@ -278,6 +278,25 @@ TEST(FetchRounds, FetchingTogetherGivesWhatOneAtATimeGives) {
   }
 }
 
+// Two lines of a round naming one result file leave it as the later line makes it, as one
+// fetch after the other would, even when the earlier answer comes last.
+TEST(FetchRounds, TheLaterOfTwoLinesForOneFileHoldsIt) {
+  support::TempDir dir;
+  PageServer server({{"/slow", {"slow answer", 200, "", "text/html", 300}}, {"/fast", {"fast"}}});
+  FakeAnswers answers;
+  answers.status["-s"] = "HTTP " + server.address("/slow") + " page.tmp\nHTTP " +
+                         server.address("/fast") + " page.tmp\nDONE\n";
+  write_fake_plugin(dir.file("plugins"), "standin", answers);
+  support::RunResult result = run_cliphost({"--plugins", dir.file("plugins"), "run", "standin",
+                                            "--work", dir.file("work"), "--out", dir.file("out")},
+                                           dir.path());
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(support::read_file(dir.file("work/page.tmp")), "fast");
+  EXPECT_EQ(result.err, "Starting standin -s\nFetching " + server.address("/slow") +
+                            " into page.tmp: 11 bytes\nFetching " + server.address("/fast") +
+                            " into page.tmp: 4 bytes\nDone.\n");
+}
+
 // A local page's relative links are read from its own folder, whichever way it was named.
 TEST(FetchRounds, LinksOfALocalPageStayLocal) {
   support::TempDir dir;
