@@ -316,7 +316,6 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     else if (fetched_page(state, fetches[i]) == Outcome::failed)
       return Outcome::failed;
   }
-
   // Nothing fetched at all: the plug-in has nothing to work on.
   if (any_missed && !state.fetched_any) {
     report_fetch_error(state);
