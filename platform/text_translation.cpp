@@ -1,0 +1,145 @@
+// Translation between UTF-8 and the handheld's code page, through ICU: NFC first, then the
+// handheld set by table, and ICU's Latin transliteration for every run of characters
+// outside it.
+#include "platform/text_translation.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <array>
+#include <memory>
+
+namespace platform {
+namespace {
+
+// The characters of bytes 0x80 to 0x9F; 0 where the set has none.
+constexpr std::array<char32_t, 32> upper_controls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x2666, 0x2663, 0x2665,  // 0x88
+    0x2660, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0,      0x0178,  // 0x98
+};
+
+// The handheld byte of `c`, or -1 when the set lacks it.
+int handheld_byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (std::size_t i = 0; i < upper_controls.size(); ++i)
+    if (upper_controls[i] == c && c != 0) return static_cast<int>(0x80 + i);
+  return -1;
+}
+
+// Any script into Latin, then Latin into what plain ASCII can spell. ICU's Latin-ASCII
+// leaves the comparison signs and check marks alone; the few rules ahead of it spell them
+// as one would type them.
+constexpr const char16_t* spelling_rules =
+    u"\u2265 > '>=' ; \u2264 > '<=' ; \u2260 > '!=' ; \u2248 > '~' ;"
+    u"[\u2713\u2714] > v ; [\u2717\u2718] > x ;"
+    u"::Any-Latin ; ::Latin-ASCII ;";
+
+icu::Transliterator* latin_spelling() {
+  thread_local std::unique_ptr<icu::Transliterator> transliterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where;
+    std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createFromRules(
+        "handheld-spelling", icu::UnicodeString(spelling_rules), UTRANS_FORWARD, where, status));
+    if (U_FAILURE(status)) made.reset();
+    return made;
+  }();
+  return transliterator.get();
+}
+
+// Characters that carry no letter of their own (format marks, controls, lone combining
+// marks) and are dropped rather than shown as "?".
+bool invisible(UChar32 c) {
+  int8_t type = u_charType(c);
+  return type == U_FORMAT_CHAR || type == U_CONTROL_CHAR || type == U_NON_SPACING_MARK ||
+         type == U_ENCLOSING_MARK;
+}
+
+void append_spelling(const icu::UnicodeString& run, std::string& out) {
+  icu::UnicodeString spelled(run);
+  if (icu::Transliterator* transliterator = latin_spelling())
+    transliterator->transliterate(spelled);
+  for (int32_t i = 0; i < spelled.length(); i = spelled.moveIndex32(i, 1)) {
+    UChar32 c = spelled.char32At(i);
+    int byte = handheld_byte(static_cast<char32_t>(c));
+    if (byte >= 0)
+      out += static_cast<char>(byte);
+    else if (!invisible(c))
+      out += '?';
+  }
+}
+
+}  // namespace
+
+bool has_high_bytes(std::string_view text) {
+  for (unsigned char c : text)
+    if (c > 127) return true;
+  return false;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  int32_t length = static_cast<int32_t>(text.size());
+  if (text.size() != static_cast<std::size_t>(length)) return false;
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::string to_handheld(std::string_view text) {
+  if (!has_high_bytes(text) || !is_valid_utf8(text)) return std::string(text);
+  return utf8_to_handheld(text);
+}
+
+std::string utf8_to_handheld(std::string_view utf8) {
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_SUCCESS(status)) {
+    icu::UnicodeString composed = nfc->normalize(text, status);
+    if (U_SUCCESS(status)) text = composed;
+  }
+  std::string out;
+  out.reserve(utf8.size());
+  icu::UnicodeString run;  // characters outside the set, spelled together for context
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    UChar32 c = text.char32At(i);
+    int byte = handheld_byte(static_cast<char32_t>(c));
+    if (byte < 0) {
+      run.append(c);
+      continue;
+    }
+    if (!run.isEmpty()) {
+      append_spelling(run, out);
+      run.remove();
+    }
+    out += static_cast<char>(byte);
+  }
+  if (!run.isEmpty()) append_spelling(run, out);
+  return out;
+}
+
+std::string handheld_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (unsigned char byte : bytes) {
+    char32_t c = byte;
+    if (byte >= 0x80 && byte <= 0x9F && upper_controls[byte - 0x80] != 0)
+      c = upper_controls[byte - 0x80];
+    uint8_t encoded[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(encoded, length, static_cast<UChar32>(c));
+    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length));
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Text between the Linux desktop or the web (UTF-8) and the handheld, whose Latin set is
+// code page 1252 with the four card suits in its gaps (0x8D to 0x90) and without Z-caron.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True when `text` holds a byte above 127.
+bool has_high_bytes(std::string_view text);
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points
+// above U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
+// Desktop text into handheld bytes. Text that is not valid UTF-8, or holds no byte above
+// 127, is taken as handheld text already and returned byte for byte. Otherwise each
+// character of the handheld set becomes its byte, the others their closest Latin spelling
+// ("Привет" becomes "Privet", "≥" becomes ">="), and "?" stands where nothing fits.
+std::string to_handheld(std::string_view text);
+
+// The same for text known to be UTF-8 (ill-formed sequences become "?").
+std::string utf8_to_handheld(std::string_view utf8);
+
+// Handheld bytes as UTF-8, for display. The three bytes the set leaves open (0x81, 0x9D,
+// 0x9E) become the C1 code points of the same value, so nothing is lost.
+std::string handheld_to_utf8(std::string_view bytes);
+
+}  // namespace platform
