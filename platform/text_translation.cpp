@@ -59,14 +59,30 @@ bool invisible(UChar32 c) {
          type == U_ENCLOSING_MARK;
 }
 
-void append_spelling(const icu::UnicodeString& run, std::string& out) {
+// How a spelling's markup characters are written in HTML text, or null.
+const char* markup_escape(UChar32 c) {
+  switch (c) {
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '&':
+      return "&amp;";
+    default:
+      return nullptr;
+  }
+}
+
+void append_spelling(const icu::UnicodeString& run, Spelling spelling, std::string& out) {
   icu::UnicodeString spelled(run);
   if (icu::Transliterator* transliterator = latin_spelling())
     transliterator->transliterate(spelled);
   for (int32_t i = 0; i < spelled.length(); i = spelled.moveIndex32(i, 1)) {
     UChar32 c = spelled.char32At(i);
     int byte = handheld_byte(static_cast<char32_t>(c));
-    if (byte >= 0)
+    if (spelling == Spelling::markup && markup_escape(c))
+      out += markup_escape(c);
+    else if (byte >= 0)
       out += static_cast<char>(byte);
     else if (!invisible(c))
       out += '?';
@@ -98,7 +114,7 @@ std::string to_handheld(std::string_view text) {
   return utf8_to_handheld(text);
 }
 
-std::string utf8_to_handheld(std::string_view utf8) {
+std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
   icu::UnicodeString text = icu::UnicodeString::fromUTF8(
       icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   UErrorCode status = U_ZERO_ERROR;
@@ -118,12 +134,12 @@ std::string utf8_to_handheld(std::string_view utf8) {
       continue;
     }
     if (!run.isEmpty()) {
-      append_spelling(run, out);
+      append_spelling(run, spelling, out);
       run.remove();
     }
     out += static_cast<char>(byte);
   }
-  if (!run.isEmpty()) append_spelling(run, out);
+  if (!run.isEmpty()) append_spelling(run, spelling, out);
   return out;
 }
 

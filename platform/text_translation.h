@@ -19,8 +19,13 @@ bool is_valid_utf8(std::string_view text);
 // ("Привет" becomes "Privet", "≥" becomes ">="), and "?" stands where nothing fits.
 std::string to_handheld(std::string_view text);
 
+// How a Latin spelling is written: as plain text, or as HTML text, where a spelling's "<",
+// ">" and "&" (of "<-" for a left arrow, say) are written as "&lt;", "&gt;" and "&amp;" so
+// that they read as text and not as markup.
+enum class Spelling { plain, markup };
+
 // The same for text known to be UTF-8 (ill-formed sequences become "?").
-std::string utf8_to_handheld(std::string_view utf8);
+std::string utf8_to_handheld(std::string_view utf8, Spelling spelling = Spelling::plain);
 
 // Handheld bytes as UTF-8, for display. The three bytes the set leaves open (0x81, 0x9D,
 // 0x9E) become the C1 code points of the same value, so nothing is lost.
