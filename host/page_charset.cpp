@@ -395,4 +395,19 @@ std::string page_for_handheld(std::string_view utf8, PageKind kind) {
   return std::string(utf8);
 }
 
+plugin::Form form_for_handheld(plugin::Form form) {
+  auto address = [](const std::string& value) {
+    return value.find("://") != std::string::npos || starts_blind(value, "file:");
+  };
+  for (plugin::Control& control : form.controls) {
+    bool typed = control.kind == plugin::ControlKind::text ||
+                 control.kind == plugin::ControlKind::number ||
+                 control.kind == plugin::ControlKind::text_area;
+    if (!typed) continue;
+    for (std::string& line : control.lines)
+      if (!address(line)) line = platform::to_handheld(line);
+  }
+  return form;
+}
+
 }  // namespace host

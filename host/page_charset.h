@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/common/form.h"
+
 namespace host {
 
 enum class PageKind { html, text, other };  // other: never touched (archives, databases)
@@ -28,5 +30,11 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
 // table reads; addresses in href and src keep their characters as percent escapes; markup
 // stays. Control bytes other than tab, CR and LF are dropped.
 std::string page_for_handheld(std::string_view utf8, PageKind kind);
+
+// The form as the plug-in reads it in params.in: values typed on Linux (UTF-8) in text
+// fields and areas become handheld text. Addresses (with "://" or "file:") and file fields
+// keep their bytes, since the host fetches what they name; labels and choices are the
+// plug-in's own.
+plugin::Form form_for_handheld(plugin::Form form);
 
 }  // namespace host

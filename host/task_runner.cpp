@@ -8,6 +8,7 @@
 #include "host/command_script.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
+#include "host/page_charset.h"
 #include "host/work_paths.h"
 #include "platform/textfile.h"
 #include "plugins/common/exchange_files.h"
@@ -288,7 +289,8 @@ int run_task(const Task &task, std::ostream &out, std::ostream &progress) {
   TaskState state{task, out, printable_progress, progress};
   plugin::Workspace workspace{task.work_folder};
   if (!platform::write_text_file(workspace.params_path(),
-                                 plugin::write_form(task.form))) {
+                                 plugin::write_form(task.pages.keep_bytes ? task.form
+                                                                            : form_for_handheld(task.form)))) {
     fail(state, "cannot write " + workspace.params_path());
     return task_failed;
   }
