@@ -8,6 +8,8 @@ namespace pdbdump {
 
 // `arguments` without the program name. The view goes to `out`, faults and usage to
 // `err`. 0 when shown, 1 when the file is missing or faulty, 2 for a wrong command line.
-int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// Text goes out as UTF-8, with control characters escaped when `out_is_terminal`.
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+        bool out_is_terminal = false);
 
 }  // namespace pdbdump
