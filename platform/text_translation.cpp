@@ -9,8 +9,10 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -141,6 +143,57 @@ std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
   }
   if (!run.isEmpty()) append_spelling(run, spelling, out);
   return out;
+}
+
+namespace {
+
+// Whether the stream holds UTF-8 text with a byte above 127, read in pieces; a sequence cut
+// by a piece's end is carried into the next piece.
+bool stream_is_utf8_text(std::FILE* file) {
+  std::vector<char> buffer(65536 + U8_MAX_LENGTH);
+  std::size_t carried = 0;
+  bool high = false;
+  for (;;) {
+    std::size_t got = std::fread(buffer.data() + carried, 1, buffer.size() - carried, file);
+    std::size_t filled = carried + got;
+    if (got == 0) return std::ferror(file) == 0 && carried == 0 && high;
+    std::size_t complete = filled;
+    // Back up to the start of a sequence that may continue in the next piece.
+    for (std::size_t back = 1; back <= 3 && back <= filled; ++back) {
+      unsigned char c = static_cast<unsigned char>(buffer[filled - back]);
+      if ((c & 0xC0) == 0x80) continue;
+      std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      if (needed > back) complete = filled - back;
+      break;
+    }
+    std::string_view piece(buffer.data(), complete);
+    if (!is_valid_utf8(piece)) return false;
+    high = high || has_high_bytes(piece);
+    carried = filled - complete;
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(complete),
+              buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+  }
+}
+
+}  // namespace
+
+File translated_source(std::FILE* file) {
+  bool utf8 = stream_is_utf8_text(file);
+  std::rewind(file);
+  if (!utf8) return nullptr;
+  std::string bytes;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  std::rewind(file);
+  // An unnamed temporary file holds the translation, so the stream owns what it reads.
+  std::string text = utf8_to_handheld(bytes);
+  File translated(std::tmpfile());
+  if (!translated || std::fwrite(text.data(), 1, text.size(), translated.get()) != text.size() ||
+      std::fflush(translated.get()) != 0)
+    return nullptr;
+  std::rewind(translated.get());
+  return translated;
 }
 
 std::string handheld_to_utf8(std::string_view bytes) {

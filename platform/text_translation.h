@@ -1,8 +1,12 @@
 // Text between the Linux desktop or the web (UTF-8) and the handheld, whose Latin set is
 // code page 1252 with the four card suits in its gaps (0x8D to 0x90) and without Z-caron.
 #pragma once
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/textfile.h"
 
 namespace platform {
 
@@ -30,5 +34,11 @@ std::string utf8_to_handheld(std::string_view utf8, Spelling spelling = Spelling
 // Handheld bytes as UTF-8, for display. The three bytes the set leaves open (0x81, 0x9D,
 // 0x9E) become the C1 code points of the same value, so nothing is lost.
 std::string handheld_to_utf8(std::string_view bytes);
+
+// A source file opened at its start, as a builder reads it: when it is valid UTF-8 with a
+// byte above 127, a stream over its translation into handheld bytes; otherwise null, and
+// `file` is back at its start. The check reads the file in pieces, so a large file of
+// handheld text is never held whole.
+File translated_source(std::FILE* file);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "builders/dinerpress/restaurant_list.h"
 #include "builders/pdb/container.h"
 #include "builders/pdb/big_endian.h"
+#include "platform/text_translation.h"
 #include "platform/textfile.h"
 
 namespace dinerpress {
@@ -55,11 +56,14 @@ std::string database_bytes(const std::string& name, const std::vector<std::strin
 }  // namespace
 
 bool build_database(const std::string& input_path, const std::string& output_path, const std::string& name,
-                    std::FILE* console) {
+                    std::FILE* console, bool keep_bytes) {
   platform::File input = platform::open_file(input_path, "rb");
   if (!input) {
     std::fprintf(console, "Can't read file %s\n", input_path.c_str());
     return false;
+  }
+  if (!keep_bytes) {
+    if (platform::File translated = platform::translated_source(input.get())) input = std::move(translated);
   }
   int record_count = count_records(input.get());
   if (std::ferror(input.get())) {  // opened but unreadable, such as a folder
@@ -83,7 +87,8 @@ bool build_database(const std::string& input_path, const std::string& output_pat
     std::fprintf(console, "Can't read file %s\n", input_path.c_str());
     return false;
   }
-  std::string bytes = database_bytes(name.substr(0, database_name_length), records);
+  std::string handheld_name = keep_bytes ? name : platform::to_handheld(name);
+  std::string bytes = database_bytes(handheld_name.substr(0, database_name_length), records);
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size();
   written = std::fclose(output.release()) == 0 && written;
   if (!written) {
@@ -96,8 +101,10 @@ bool build_database(const std::string& input_path, const std::string& output_pat
   return true;
 }
 
-int run(const std::vector<std::string>& arguments, const std::string& program_path, std::FILE* input,
+int run(const std::vector<std::string>& given, const std::string& program_path, std::FILE* input,
         std::FILE* console) {
+  bool keep_bytes = !given.empty() && (given[0] == "/r" || given[0] == "-r");
+  std::vector<std::string> arguments(given.begin() + (keep_bytes ? 1 : 0), given.end());
   std::fputs("dinerpress v3.50\n\n", console);
   std::fputs("   Restaurant database creation utility\n", console);
   std::fputs("   accompanying Bramblow for the 3Com PalmPilot.\n\n", console);
@@ -109,12 +116,13 @@ int run(const std::vector<std::string>& arguments, const std::string& program_pa
   } else if (arguments.size() >= 2) {
     std::string output = arguments[1];
     if (!has_ending(output, ".pdb")) output += ".PDB";
-    build_database(arguments[0], output, arguments.size() >= 3 ? arguments[2] : arguments[1], console);
+    build_database(arguments[0], output, arguments.size() >= 3 ? arguments[2] : arguments[1], console,
+                   keep_bytes);
   } else {
     std::string source = prompt(input, console, "Enter Name of Source text file (e.g. City.TXT)-> ");
     std::string name = prompt(input, console, "\nEnter Database name appearing on Pilot (e.g. Chicago) -> ");
     if (has_ending(name, ".pdb")) name.resize(name.size() - 4);
-    build_database(source, name + ".PDB", name, console);
+    build_database(source, name + ".PDB", name, console, keep_bytes);
   }
 
   if (!has_ending(program_path, ".exe")) std::fputs("Done.  Choose 'Quit' from the 'File' menu to exit.\n", console);

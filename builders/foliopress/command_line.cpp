@@ -7,6 +7,7 @@
 #include "builders/foliopress/directives.h"
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/script_words.h"
+#include "platform/text_translation.h"
 
 namespace foliopress {
 namespace {
@@ -45,6 +46,7 @@ long version_number(std::string_view argument) {
 
 // Step 5: the name cut, the version switch and the ".pdb" ending.
 void settle_job(FolioJob& job, const std::vector<std::string>& arguments, std::ostream& console) {
+  if (!job.keep_bytes) job.database_name = platform::to_handheld(job.database_name);
   if (job.database_name.size() > database_name_limit) job.database_name.resize(database_name_limit);
   if (arguments.size() >= 3) {
     long version = version_number(arguments.back());
@@ -67,8 +69,9 @@ std::string ask(const char* prompt, std::istream& in, std::ostream& out) {
 
 // Step 4: fewer than two arguments; directives, then prompts for what is still missing.
 FolioJob job_from_script_and_prompts(const std::vector<std::string>& arguments,
-                                     std::istream& in, std::ostream& out) {
+                                     std::istream& in, std::ostream& out, bool keep_bytes) {
   FolioJob job;
+  job.keep_bytes = keep_bytes;
   job.script_path = arguments.empty() ? ask(messages::ask_script, in, out) : arguments[0];
   Directives directives = scan_directives(job.script_path);
   job.image_path = directives.image_path;
@@ -87,8 +90,10 @@ bool started_as_exe(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-FolioJob job_from_arguments(const std::vector<std::string>& arguments, std::ostream& console) {
+FolioJob job_from_arguments(const std::vector<std::string>& arguments, std::ostream& console,
+                            bool keep_bytes) {
   FolioJob job;
+  job.keep_bytes = keep_bytes;
   job.script_path = arguments.at(0);
   job.output_path = arguments.at(1);
   bool named = arguments.size() >= 3 && !is_switch(arguments[2]);
@@ -102,13 +107,15 @@ FolioJob job_from_arguments(const std::vector<std::string>& arguments, std::ostr
 int run_foliopress(const std::vector<std::string>& argv, std::istream& console_in,
                    std::ostream& console_out) {
   std::vector<std::string> arguments(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+  bool keep_bytes = !arguments.empty() && (arguments[0] == "/r" || arguments[0] == "-r");
+  if (keep_bytes) arguments.erase(arguments.begin());
   console_out << messages::banner;
   if (!arguments.empty() && asks_for_help(arguments[0])) {
     console_out << messages::usage;
   } else {
     FolioJob job = arguments.size() >= 2
-                       ? job_from_arguments(arguments, console_out)
-                       : job_from_script_and_prompts(arguments, console_in, console_out);
+                       ? job_from_arguments(arguments, console_out, keep_bytes)
+                       : job_from_script_and_prompts(arguments, console_in, console_out, keep_bytes);
     compile_folio(job, console_out);
   }
   if (!started_as_exe(argv)) console_out << messages::closing;

@@ -9,6 +9,7 @@
 #include "builders/foliopress/script_compiler.h"
 #include "builders/pdb/container.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 
 namespace foliopress {
 namespace {
@@ -23,6 +24,7 @@ void compile_into_database(const FolioJob& job, std::ostream& console) {
     messages::print(console, messages::cannot_read_script, job.script_path.c_str());
     return;
   }
+  if (!job.keep_bytes) script = platform::to_handheld(script);
   RecordSink append = [&](std::string_view record) {
     if (pdb::pdb_append_record_bytes(job.output_path, record)) return true;
     messages::print(console, messages::cannot_create_record, job.output_path.c_str());
@@ -45,7 +47,8 @@ void compile_folio(const FolioJob& job, std::ostream& console) {
 
 std::string make_folio(const std::string& script_path, const std::string& database_name,
                        const std::string& output_path, std::ostream& console) {
-  FolioJob job = job_from_arguments({script_path, output_path, database_name}, console);
+  // A plug-in's script and names are handheld text already.
+  FolioJob job = job_from_arguments({script_path, output_path, database_name}, console, true);
   compile_folio(job, console);
   return job.output_path;
 }

@@ -18,6 +18,7 @@ struct FolioJob {
   std::string database_name;  // at most 31 characters
   std::string image_path;     // empty for none
   std::uint8_t format_version = default_format_version;
+  bool keep_bytes = false;  // "/r": script and name as they are, never translated
 };
 
 // Creates the database, runs both passes over the script, imports the image database;
