@@ -64,3 +64,41 @@ TEST(HandheldToUtf8, ShowsTheSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A builder's source: read through its translation only when the whole file is UTF-8
+// with a byte above 127, however the 64 KiB pieces fall.
+TEST(TranslatedSource, WholeFilesOnly) {
+  const std::string piece(65535, 'a');
+  struct Source {
+    const char* what;
+    std::string bytes;
+    bool translated;
+    std::string out;
+  };
+  const std::vector<Source> cases = {
+      {"ASCII", "plain\n", false, ""},
+      {"handheld text", "Caf\xE9\n", false, ""},
+      {"UTF-8", "Caf\xC3\xA9\r\n", true, "Caf\xE9\r\n"},
+      {"a sequence across pieces", piece + "\xE2\x80\x99" + "b", true, piece + "\x92" + "b"},
+      {"a bad byte past the first piece", "\xC3\xA9" + piece + piece + "\xE9", false, ""},
+      {"a cut sequence at the end", "\xC3\xA9" + piece + "\xE2\x80", false, ""},
+  };
+  for (const Source& c : cases) {
+    platform::File file(std::tmpfile());
+    ASSERT_TRUE(file);
+    std::fwrite(c.bytes.data(), 1, c.bytes.size(), file.get());
+    std::rewind(file.get());
+    platform::File translated = platform::translated_source(file.get());
+    EXPECT_EQ(translated != nullptr, c.translated) << c.what;
+    platform::File& read = translated ? translated : file;
+    std::string bytes;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, read.get())) > 0) bytes.append(buffer, got);
+    EXPECT_EQ(bytes, c.translated ? c.out : c.bytes) << c.what;
+  }
+}
+
+}  // namespace
