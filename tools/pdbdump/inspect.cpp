@@ -10,15 +10,6 @@
 namespace pdbdump {
 namespace {
 
-const char* const usage =
-    "Usage: pdbdump [--text [--raw] | --objects | --entries] [--json] FILE\n"
-    "  (no option)  header and record list\n"
-    "  --text       a doc database's text, as UTF-8\n"
-    "  --raw        the text's bytes as stored (the handheld's code page)\n"
-    "  --objects    a folio database's records\n"
-    "  --entries    a restaurant guide's entries and Custom Labels\n"
-    "  --json       the same as JSON\n";
-
 enum class View { header, text, objects, entries };
 
 struct Options {
