@@ -211,7 +211,7 @@ std::optional<std::string_view> named_reference(std::string_view name) {
 }
 
 std::optional<UChar32> numeric_value(std::string_view digits, int base) {
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  if (digits.empty() || digits.size() > (base == 16 ? 6u : 7u)) return std::nullopt;  // no overflow
   UChar32 value = 0;
   for (char digit : digits) {
     int d = std::isdigit(static_cast<unsigned char>(digit))   ? digit - '0'
