@@ -193,18 +193,22 @@ TEST(TreatFetchedPage, RewritesTheFileOrLeavesIt) {
   }
 }
 
-// A German FAQ from Debian's documentation (UTF-8, declared in http-equiv); the expected
-// bytes were made with Python's cp1252 codec.
-TEST(TreatFetchedPage, RealUtf8Page) {
+// Pages from Debian's documentation (UTF-8, declared in http-equiv): a German FAQ and a
+// page with no-break spaces and a copyright sign. The expected bytes were made with
+// Python's cp1252 codec.
+TEST(TreatFetchedPage, RealUtf8Pages) {
   support::TempDir dir;
   std::string path = dir.path() + "/clip0000.tmp";
   std::string testdata = std::string(KIT_SOURCE_DIR) + "/host/testdata/";
-  support::write_file(path, support::read_file(testdata + "w3m-faq-de.html"));
-  std::ostringstream notes;
-  std::string problem;
-  ASSERT_TRUE(host::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes,
-                                       problem));
-  EXPECT_EQ(support::read_file(path), support::read_file(testdata + "w3m-faq-de.handheld.html"));
+  for (const char* page : {"w3m-faq-de", "valgrind-faq"}) {
+    support::write_file(path, support::read_file(testdata + page + ".html"));
+    std::ostringstream notes;
+    std::string problem;
+    ASSERT_TRUE(host::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes,
+                                         problem));
+    EXPECT_EQ(support::read_file(path), support::read_file(testdata + page + ".handheld.html"))
+        << page;
+  }
 }
 
 }  // namespace
