@@ -147,30 +147,38 @@ std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
 
 namespace {
 
-// Whether the stream holds UTF-8 text with a byte above 127, read in pieces; a sequence cut
-// by a piece's end is carried into the next piece.
-bool stream_is_utf8_text(std::FILE* file) {
-  std::vector<char> buffer(65536 + U8_MAX_LENGTH);
+constexpr std::size_t piece_size = 65536;
+
+// Where a piece of `bytes` read so far should end: after its last line feed, else before
+// a UTF-8 sequence that the next read may complete.
+std::size_t piece_end(std::string_view bytes) {
+  std::size_t line_feed = bytes.find_last_of('\n');
+  if (line_feed != std::string_view::npos) return line_feed + 1;
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    unsigned char c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return needed > back ? bytes.size() - back : bytes.size();
+  }
+  return bytes.size();
+}
+
+// Reads `file` to its end in pieces of about 64 KiB cut by piece_end, the last one as it
+// is, and hands each to `take`, which returns false to stop. False when reading failed or
+// `take` stopped.
+template <typename Take>
+bool read_pieces(std::FILE* file, Take take) {
+  std::vector<char> buffer(piece_size);
   std::size_t carried = 0;
-  bool high = false;
   for (;;) {
+    if (buffer.size() - carried < piece_size) buffer.resize(carried + piece_size);
     std::size_t got = std::fread(buffer.data() + carried, 1, buffer.size() - carried, file);
     std::size_t filled = carried + got;
-    if (got == 0) return std::ferror(file) == 0 && carried == 0 && high;
-    std::size_t complete = filled;
-    // Back up to the start of a sequence that may continue in the next piece.
-    for (std::size_t back = 1; back <= 3 && back <= filled; ++back) {
-      unsigned char c = static_cast<unsigned char>(buffer[filled - back]);
-      if ((c & 0xC0) == 0x80) continue;
-      std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (needed > back) complete = filled - back;
-      break;
-    }
-    std::string_view piece(buffer.data(), complete);
-    if (!is_valid_utf8(piece)) return false;
-    high = high || has_high_bytes(piece);
-    carried = filled - complete;
-    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(complete),
+    if (got == 0) return std::ferror(file) == 0 && (filled == 0 || take({buffer.data(), filled}));
+    std::size_t end = piece_end({buffer.data(), filled});
+    if (!take(std::string_view(buffer.data(), end))) return false;
+    carried = filled - end;
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(end),
               buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
   }
 }
@@ -178,20 +186,23 @@ bool stream_is_utf8_text(std::FILE* file) {
 }  // namespace
 
 File translated_source(std::FILE* file) {
-  bool utf8 = stream_is_utf8_text(file);
+  bool high = false;
+  bool utf8 = read_pieces(file, [&](std::string_view piece) {
+    high = high || has_high_bytes(piece);
+    return is_valid_utf8(piece);
+  });
   std::rewind(file);
-  if (!utf8) return nullptr;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  std::rewind(file);
-  // An unnamed temporary file holds the translation, so the stream owns what it reads.
-  std::string text = utf8_to_handheld(bytes);
+  if (!utf8 || !high) return nullptr;
+  // An unnamed temporary file holds the translation, so the stream owns what it reads; it
+  // is made a piece at a time, so a large source is never held whole.
   File translated(std::tmpfile());
-  if (!translated || std::fwrite(text.data(), 1, text.size(), translated.get()) != text.size() ||
-      std::fflush(translated.get()) != 0)
-    return nullptr;
+  if (!translated) return nullptr;
+  bool written = read_pieces(file, [&](std::string_view piece) {
+    std::string text = utf8_to_handheld(piece);
+    return std::fwrite(text.data(), 1, text.size(), translated.get()) == text.size();
+  });
+  std::rewind(file);
+  if (!written || std::fflush(translated.get()) != 0) return nullptr;
   std::rewind(translated.get());
   return translated;
 }

@@ -37,8 +37,8 @@ std::string handheld_to_utf8(std::string_view bytes);
 
 // A source file opened at its start, as a builder reads it: when it is valid UTF-8 with a
 // byte above 127, a stream over its translation into handheld bytes; otherwise null, and
-// `file` is back at its start. The check reads the file in pieces, so a large file of
-// handheld text is never held whole.
+// `file` is back at its start (also when no temporary file could be written). The file
+// is checked and translated in pieces cut at line ends, so it is never held whole.
 File translated_source(std::FILE* file);
 
 }  // namespace platform
