@@ -85,8 +85,9 @@ std::string charset_for_label(std::string_view label, bool from_meta) {
   UErrorCode status = U_ZERO_ERROR;
   UConverter* converter = ucnv_open(name.c_str(), &status);
   if (U_FAILURE(status)) return {};
+  bool utf8 = std::string_view(ucnv_getName(converter, &status)) == "UTF-8";  // "utf8", ...
   ucnv_close(converter);
-  return name;
+  return utf8 ? "utf-8" : name;
 }
 
 // The value of `key` in a "type; key=value" list, or empty.
@@ -348,7 +349,10 @@ PageKind page_kind(std::string_view content_type, std::string_view source) {
   std::string ext = extension(source);
   if (listed(ext, {"pdb", "prc", "pqa", "zip", "gz", "tgz", "jar", "png", "gif", "jpg", "jpeg"}))
     return PageKind::other;
-  if (media == "text/html" || media == "application/xhtml+xml") return PageKind::html;
+  // Feeds and XML are markup with references too, and the plug-ins filter them as HTML.
+  if (listed(media, {"text/html", "application/xhtml+xml", "text/xml", "application/xml",
+                     "application/rss+xml", "application/atom+xml"}))
+    return PageKind::html;
   if (media.rfind("text/", 0) == 0) return PageKind::text;
   if (listed(ext, {"txt", "csv"})) return PageKind::text;
   if (media.empty() && listed(ext, {"html", "htm", "xhtml"})) return PageKind::html;

@@ -22,6 +22,7 @@ TEST(PageKind, ByTypeThenByName) {
   const std::vector<Case> cases = {
       {"text/html; charset=utf-8", "http://example.org/", PageKind::html},
       {"application/xhtml+xml", "http://example.org/a", PageKind::html},
+      {"application/rss+xml", "http://example.org/feed", PageKind::html},
       {"text/plain", "http://example.org/notes", PageKind::text},
       {"text/csv", "http://example.org/t", PageKind::text},
       {"application/octet-stream", "http://example.org/t.CSV?x=1", PageKind::text},
@@ -56,6 +57,7 @@ TEST(DeclaredCharset, MarkThenTypeThenMeta) {
        "shift_jis"},
       {"meta http-equiv", "<meta content=\"text/html; charset=koi8-r\" http-equiv=Content-Type>",
        "", PageKind::html, "koi8-r"},
+      {"UTF-8 by another label", "<p>", "text/html; charset=UTF8", PageKind::html, "utf-8"},
       {"meta naming UTF-16 means UTF-8", "<meta charset=utf-16>", "", PageKind::html, "utf-8"},
       {"unknown label", "<meta charset=klingon>", "", PageKind::html, ""},
       {"meta past 1024 bytes", std::string(1020, ' ') + "<meta charset=koi8-r>", "", PageKind::html,
