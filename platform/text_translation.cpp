@@ -3,6 +3,7 @@
 // outside it.
 #include "platform/text_translation.h"
 
+#include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
@@ -117,20 +118,29 @@ std::string to_handheld(std::string_view text) {
 }
 
 std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  // Most text is composed (NFC) already; only the rest goes through ICU's composition.
+  std::string composed;
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  if (U_SUCCESS(status)) {
-    icu::UnicodeString composed = nfc->normalize(text, status);
-    if (U_SUCCESS(status)) text = composed;
+  icu::StringPiece whole(utf8.data(), static_cast<int32_t>(utf8.size()));
+  if (U_SUCCESS(status) && !nfc->isNormalizedUTF8(whole, status) && U_SUCCESS(status)) {
+    icu::StringByteSink<std::string> sink(&composed);
+    nfc->normalizeUTF8(0, whole, sink, nullptr, status);
+    if (U_SUCCESS(status)) utf8 = composed;
   }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  int32_t length = static_cast<int32_t>(utf8.size());
   std::string out;
   out.reserve(utf8.size());
   icu::UnicodeString run;  // characters outside the set, spelled together for context
-  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-    UChar32 c = text.char32At(i);
-    int byte = handheld_byte(static_cast<char32_t>(c));
+  for (int32_t i = 0; i < length;) {
+    if (bytes[i] < 0x80 && run.isEmpty()) {
+      out += static_cast<char>(bytes[i++]);
+      continue;
+    }
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    int byte = c < 0 ? '?' : handheld_byte(static_cast<char32_t>(c));
     if (byte < 0) {
       run.append(c);
       continue;

@@ -56,6 +56,8 @@ TEST(ToHandheld, EachClassOfCharacter) {
        std::string("a\0b\x1B[1m\xE9", 8)},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::to_handheld(c.in), c.out) << c.what;
+  // Text taken as UTF-8 whatever it holds: each ill-formed sequence becomes "?".
+  EXPECT_EQ(platform::utf8_to_handheld("a\xC3 \xE2\x80\xC3\xA9"), "a? ?\xE9");
 }
 
 TEST(ToHandheld, EveryByteOfTheSetComesBack) {
