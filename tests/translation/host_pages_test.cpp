@@ -104,4 +104,18 @@ TEST(HostPages, KeepBytesLeavesEverythingAsFetched) {
                                "\xE2\x80\x9D\nName\n"));
 }
 
+// fetchinst's download is a database whatever the server calls it: it is installed as
+// fetched, byte for byte.
+TEST(HostPages, FetchinstInstallsADatabaseAsFetched) {
+  support::TempDir dir;
+  PageServer server({{"/Guide.pdb", Page{small_pdb(), 200, "", "text/plain; charset=utf-8"}}});
+  support::RunResult result = host_test::run_cliphost(
+      {"run", "fetchinst", "--work", dir.file("work"), "--out", dir.file("out"), "--set",
+       "URL/Path to prc, pdb, or Zip=" + server.address("/Guide.pdb")},
+      dir.path());
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, dir.file("out") + "/Guide.pdb\n");
+  EXPECT_EQ(support::read_file(dir.file("out") + "/Guide.pdb"), small_pdb());
+}
+
 }  // namespace
