@@ -32,6 +32,7 @@ struct Options {
   TaskLimits limits;
   int plugin_timeout_seconds = RunSettings{}.timeout_seconds;
   bool verbose = false;
+  bool keep_bytes = false;  // pages and form values reach the plug-in as they are
   bool quiet = false;
 };
 
@@ -121,6 +122,8 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
       options.fetch.connect_to.push_back(value);
     } else if (argument == "--verbose") {
       options.verbose = true;
+    } else if (argument == "--keep-bytes") {
+      options.keep_bytes = true;
     } else if (argument == "--quiet") {
       options.quiet = true;
     } else if (argument.rfind("--", 0) == 0) {
@@ -251,6 +254,7 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.fetch = options.fetch;
   task.limits = options.limits;
   task.run.show_output = options.verbose;
+  task.pages.keep_bytes = options.keep_bytes;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.terminal = environment.progress_is_terminal;
   task.quiet = options.quiet;
