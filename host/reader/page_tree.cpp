@@ -100,6 +100,91 @@ std::string joined_text(const GumboNode *node) {
   return text;
 }
 
+bool starts_with_tag(std::string_view html, std::size_t at, std::string_view name) {
+  if (at + 1 + name.size() >= html.size())
+    return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = html[at + 1 + i];
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    if (c != name[i])
+      return false;
+  }
+  char after = html[at + 1 + name.size()];
+  return is_blank(after) || after == '>' || after == '/';
+}
+
+// The end of the tag opening at html[at]: after its '>', quotes respected.
+std::size_t tag_end(std::string_view html, std::size_t at) {
+  char quote = 0;
+  for (std::size_t i = at + 1; i < html.size(); ++i) {
+    char c = html[i];
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i + 1;
+    }
+  }
+  return html.size();
+}
+
+std::size_t find_folded(std::string_view html, std::string_view lower_text, std::size_t from) {
+  for (std::size_t at = html.find('<', from); at != std::string_view::npos;
+       at = html.find('<', at + 1)) {
+    if (lower(html.substr(at, lower_text.size())) == lower_text)
+      return at;
+  }
+  return std::string_view::npos;
+}
+
+// Elements of raw text, taken out before parsing.
+constexpr std::string_view raw_text_tags[] = {"script", "style", "svg"};
+
+// The page without its comments, scripts, styles and drawings, which are most of the
+// bytes of a page of today and none of its reading; JSON-LD script texts go to `json_ld`.
+// The parser then has a tenth of the page to read.
+std::string without_raw_text(std::string_view html, std::vector<std::string> &json_ld) {
+  std::string out;
+  out.reserve(html.size() / 4);
+  std::size_t copied = 0;
+  std::size_t at = html.find('<');
+  while (at != std::string_view::npos) {
+    std::size_t resume = std::string_view::npos;
+    if (html.compare(at, 4, "<!--") == 0) {
+      std::size_t close = html.find("-->", at + 4);
+      resume = close == std::string_view::npos ? html.size() : close + 3;
+    } else {
+      for (std::string_view name : raw_text_tags) {
+        if (!starts_with_tag(html, at, name))
+          continue;
+        std::size_t open_end = tag_end(html, at);
+        std::string closing = "</" + std::string(name);
+        std::size_t close = find_folded(html, closing, open_end);
+        std::size_t end = close == std::string_view::npos ? html.size() : tag_end(html, close);
+        if (name == "script" &&
+            lower(html.substr(at, open_end - at)).find("ld+json") != std::string::npos)
+          json_ld.emplace_back(
+              html.substr(open_end, (close == std::string_view::npos ? html.size() : close) -
+                                        open_end));
+        resume = end;
+        break;
+      }
+    }
+    if (resume == std::string_view::npos) {
+      at = html.find('<', at + 1);
+      continue;
+    }
+    out.append(html.substr(copied, at - copied));
+    copied = resume;
+    at = resume >= html.size() ? std::string_view::npos : html.find('<', resume);
+  }
+  out.append(html.substr(std::min(copied, html.size())));
+  return out;
+}
+
 class TreeBuilder {
 public:
   explicit TreeBuilder(PageTree &tree) : tree_(tree) {}
@@ -274,8 +359,9 @@ std::string PageTree::text_of(int index) const {
 PageTree build_page_tree(std::string_view utf8_html) {
   PageTree tree;
   GumboOptions options = kGumboDefaultOptions;
-  GumboOutput *output = gumbo_parse_with_options(&options, utf8_html.data(), utf8_html.size());
-  tree.nodes.reserve(utf8_html.size() / 40 + 16);
+  std::string markup = without_raw_text(utf8_html, tree.json_ld);
+  GumboOutput *output = gumbo_parse_with_options(&options, markup.data(), markup.size());
+  tree.nodes.reserve(markup.size() / 40 + 16);
   TreeBuilder(tree).element(output->root, -1);
   gumbo_destroy_output(&options, output);
   if (tree.nodes.empty()) { // (the parser always makes <html>; kept for safety)
