@@ -14,6 +14,10 @@
 namespace reader {
 namespace {
 
+// An ancestor holds the article when the prose it adds outweighs six times the other
+// text (captions, bylines, a stray teaser) it brings along.
+constexpr double other_weight = 6.0;
+
 // Class and id words of the parts of a page that are not its article.
 constexpr std::string_view unlikely_hints[] = {
     "comment",          "sidebar",      "share",       "social",          "related",
@@ -185,7 +189,8 @@ double paragraph_score(const PageNode &node) {
 }
 
 struct Scores {
-  std::unordered_map<int, double> of; // scored elements only
+  std::unordered_map<int, double> of;         // scored elements only
+  std::unordered_map<int, std::size_t> prose; // text of the paragraphs below (few links)
 };
 
 Scores score_paragraphs(const PageTree &tree) {
@@ -202,6 +207,9 @@ Scores score_paragraphs(const PageTree &tree) {
         !paragraph_like(tree, node))
       continue;
     double score = paragraph_score(node);
+    if (link_density(node) < 0.3)
+      for (int up = node.parent; up >= 0; up = tree.nodes[up].parent)
+        scores.prose[up] += node.text_length;
     int level = 0;
     for (int up = node.parent; up >= 0 && level < 5; up = tree.nodes[up].parent, ++level) {
       if (tree.nodes[up].tag == GUMBO_TAG_HTML)
@@ -240,6 +248,31 @@ int best_element(const PageTree &tree, const Scores &scores) {
     best = up;
   }
   return best;
+}
+
+std::size_t prose_of(const Scores &scores, int index) {
+  auto found = scores.prose.find(index);
+  return found == scores.prose.end() ? 0 : found->second;
+}
+
+// An article cut into chunks (a block per few paragraphs, each in its own frame) is held
+// by an ancestor of the best element: the one with the most prose over other text.
+int article_holder(const PageTree &tree, const Scores &scores, int best) {
+  auto worth = [&](int index) {
+    double prose = static_cast<double>(prose_of(scores, index));
+    return prose - (static_cast<double>(tree.nodes[index].text_length) - prose) * other_weight;
+  };
+  int holder = best;
+  double most = worth(best);
+  for (int up = tree.nodes[best].parent; up >= 0 && tree.nodes[up].tag != GUMBO_TAG_HTML;
+       up = tree.nodes[up].parent) {
+    double value = worth(up);
+    if (value > most) {
+      most = value;
+      holder = up;
+    }
+  }
+  return holder;
 }
 
 bool reads_as_paragraph(const PageNode &node) {
@@ -386,6 +419,7 @@ Article attempt(PageTree &tree, const PageData &data, bool strict) {
   }
   if (best < 0)
     return {};
+  best = article_holder(tree, scores, best);
   std::vector<int> parts = with_siblings(tree, scores, best);
   drop_clutter(tree, parts);
   return measured(tree, std::move(parts));

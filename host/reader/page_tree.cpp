@@ -166,9 +166,8 @@ std::string without_raw_text(std::string_view html, std::vector<std::string> &js
         std::size_t end = close == std::string_view::npos ? html.size() : tag_end(html, close);
         if (name == "script" &&
             lower(html.substr(at, open_end - at)).find("ld+json") != std::string::npos)
-          json_ld.emplace_back(
-              html.substr(open_end, (close == std::string_view::npos ? html.size() : close) -
-                                        open_end));
+          json_ld.emplace_back(html.substr(
+              open_end, (close == std::string_view::npos ? html.size() : close) - open_end));
         resume = end;
         break;
       }
