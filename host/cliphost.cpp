@@ -23,7 +23,7 @@ const char* const usage_text =
     "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
     "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
     "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
-    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n"
+    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--reader] [--verbose]\n"
     "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
 
 struct Options {
@@ -39,6 +39,7 @@ struct Options {
   FetchSettings fetch;
   int plugin_timeout_seconds = RunSettings{}.timeout_seconds;
   bool verbose = false;
+  bool reader = false;
 };
 
 bool parse_number(const std::string& text, std::uint64_t& number) {
@@ -103,6 +104,8 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         options.plugin_timeout_seconds = static_cast<int>(number);
     } else if (argument == "--verbose") {
       options.verbose = true;
+    } else if (argument == "--reader") {
+      options.reader = true;
     } else if (argument.rfind("--", 0) == 0) {
       err << "cliphost: unknown option " << argument << "\n";
       return false;
@@ -240,6 +243,9 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
   task.run.show_output = options.verbose;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.terminal = environment.progress_is_terminal;
+  task.pages.reader = options.reader && reader_view_applies(options.plugin);
+  if (options.reader && !task.pages.reader)
+    err << "cliphost: " << options.plugin << " reads its site's own markup; --reader is left off\n";
   return run_task(task, out, err);
 }
 

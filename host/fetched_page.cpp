@@ -2,24 +2,73 @@
 // the reader view's article in its place, then the handheld's code page.
 #include "host/fetched_page.h"
 
+#include <cstdio>
+
 #include "host/page_charset.h"
+#include "host/reader/reader_view.h"
 #include "platform/files.h"
 
 namespace host {
+namespace {
+
+// The reader view of an HTML page; a page that is no article (an index, a list of
+// links) stays whole, with a note.
+std::string reader_step(std::string utf8, const FetchedPage &page, std::ostream &notes) {
+  reader::ReaderPage article = reader::reader_page(utf8);
+  if (!article.article) {
+    notes << "reader view: " << page.source << " is not an article; left whole\n";
+    return utf8;
+  }
+  return std::move(article.html);
+}
+
+// The file's new bytes through a temporary file beside it and a rename, so a failure
+// leaves the page as fetched.
+bool replace_file(const std::string &path, const std::string &bytes, std::string &problem) {
+  std::string temporary = path + ".new";
+  if (!platform::write_binary_file(temporary, bytes)) {
+    platform::remove_file(temporary);
+    problem = "cannot write " + temporary;
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    platform::remove_file(temporary);
+    problem = "cannot replace " + path;
+    return false;
+  }
+  return true;
+}
+
+constexpr std::string_view page_clippers[] = {"pagegrab"};
+
+} // namespace
+
+bool reader_view_applies(std::string_view plugin_name) {
+  for (std::string_view name : page_clippers)
+    if (name == plugin_name)
+      return true;
+  return false;
+}
 
 bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
                         std::ostream &notes, std::string &problem) {
   PageKind kind = page_kind(page.content_type, page.source);
   if (kind == PageKind::other)
     return true;
-  if (treatment.keep_bytes && !treatment.reader)
+  bool reader = treatment.reader && kind == PageKind::html;
+  if (treatment.keep_bytes && !reader)
     return true;
-  (void)notes;
-  (void)problem;
-  // Steps: page_as_utf8, then the reader view (html pages of page clippers,
-  // when treatment.reader), then page_for_handheld unless treatment.keep_bytes;
-  // the result replaces page.path through a temporary file and a rename.
-  return true;
+  std::string bytes;
+  if (!platform::read_binary_file(page.path, bytes)) {
+    problem = "cannot read " + page.path;
+    return false;
+  }
+  std::string text = page_as_utf8(bytes, page.content_type, kind);
+  if (reader)
+    text = reader_step(std::move(text), page, notes);
+  if (!treatment.keep_bytes)
+    text = page_for_handheld(text, kind);
+  return replace_file(page.path, text, problem);
 }
 
 } // namespace host

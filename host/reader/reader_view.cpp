@@ -362,7 +362,7 @@ ReaderPage reader_page(std::string_view utf8_html) {
   Article article = find_article(tree, data);
   ReaderPage page;
   bool from_markup = article.text_length - article.link_length >= least_article_text;
-  bool from_data = !from_markup && data.article_body.size() >= 2 * least_article_text;
+  bool from_data = !from_markup && data.article_body.size() >= least_article_text;
   if (!from_markup && !from_data)
     return page;
   page.article = true;
