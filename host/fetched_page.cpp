@@ -16,7 +16,9 @@ namespace {
 std::string reader_step(std::string utf8, const FetchedPage &page, std::ostream &notes) {
   reader::ReaderPage article = reader::reader_page(utf8);
   if (!article.article) {
-    notes << "reader view: " << page.source << " is not an article; left whole\n";
+    notes << "reader view: " << page.source
+          << (article.readable ? " is not an article" : " is nested too deeply or too large")
+          << "; left whole\n";
     return utf8;
   }
   return std::move(article.html);

@@ -184,6 +184,37 @@ std::string without_raw_text(std::string_view html, std::vector<std::string> &js
   return out;
 }
 
+// Tags that end by themselves or at their next sibling, and so add no nesting.
+constexpr std::string_view flat_tags[] = {
+    "area",  "base",  "br",       "col",    "embed", "hr",     "img",      "input",
+    "link",  "meta",  "param",    "source", "track", "wbr",    "p",        "li",
+    "dt",    "dd",    "tr",       "td",     "th",    "option", "optgroup", "thead",
+    "tbody", "tfoot", "colgroup", "rb",     "rt",    "rp",     "!doctype"};
+
+// The deepest nesting the markup's tags ask for: every start tag that is not flat counts
+// against its end tag. "<div/>" counts too, since the parser leaves such a block open.
+int nesting_depth(std::string_view html) {
+  int depth = 0, deepest = 0;
+  for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+    bool closing = at + 1 < html.size() && html[at + 1] == '/';
+    std::size_t start = at + 1 + closing, stop = start;
+    while (stop < html.size() && stop - start <= 16 && !is_blank(html[stop]) && html[stop] != '>' &&
+           html[stop] != '/')
+      ++stop;
+    if (stop == start || stop - start > 16)
+      continue;
+    std::string name = lower(html.substr(start, stop - start));
+    if (!(name[0] >= 'a' && name[0] <= 'z') ||
+        std::find(std::begin(flat_tags), std::end(flat_tags), name) != std::end(flat_tags))
+      continue;
+    if (closing)
+      depth = std::max(0, depth - 1);
+    else
+      deepest = std::max(deepest, ++depth);
+  }
+  return deepest;
+}
+
 class TreeBuilder {
 public:
   explicit TreeBuilder(PageTree &tree) : tree_(tree) {}
@@ -359,6 +390,12 @@ PageTree build_page_tree(std::string_view utf8_html) {
   PageTree tree;
   GumboOptions options = kGumboDefaultOptions;
   std::string markup = without_raw_text(utf8_html, tree.json_ld);
+  if (markup.size() > max_markup || nesting_depth(markup) > max_nesting) {
+    tree.nodes.emplace_back();
+    tree.nodes[0].tag = GUMBO_TAG_HTML;
+    return tree;
+  }
+  tree.parsed = true;
   GumboOutput *output = gumbo_parse_with_options(&options, markup.data(), markup.size());
   tree.nodes.reserve(markup.size() / 40 + 16);
   TreeBuilder(tree).element(output->root, -1);

@@ -34,7 +34,14 @@ struct PageNode {
   int paragraphs = 0; // <p> elements below
 };
 
+// The parser's time and memory grow with the square of the nesting depth (a page of
+// 20,000 nested blocks takes seconds and gigabytes), so deeper or larger pages are not
+// parsed at all.
+inline constexpr int max_nesting = 1000;
+inline constexpr std::size_t max_markup = 8u << 20; // bytes left after scripts and styles
+
 struct PageTree {
+  bool parsed = false;         // false: too deep or too large, and nodes hold just <html>
   std::vector<PageNode> nodes; // nodes[0] is <html>
   int body = 0;
   std::vector<std::string> json_ld;                      // the texts of application/ld+json scripts

@@ -358,9 +358,13 @@ void body_paragraphs(const std::string &body, std::string &out) {
 
 ReaderPage reader_page(std::string_view utf8_html) {
   PageTree tree = build_page_tree(utf8_html);
+  ReaderPage page;
+  if (!tree.parsed) {
+    page.readable = false;
+    return page;
+  }
   PageData data = page_data(tree);
   Article article = find_article(tree, data);
-  ReaderPage page;
   bool from_markup = article.text_length - article.link_length >= least_article_text;
   bool from_data = !from_markup && data.article_body.size() >= least_article_text;
   if (!from_markup && !from_data)

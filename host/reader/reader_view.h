@@ -7,7 +7,8 @@
 namespace reader {
 
 struct ReaderPage {
-  bool article = false; // false: the page is an index or a list of links, left whole
+  bool article = false; // false: an index, a list of links, or a page too deep to read
+  bool readable = true; // false: nested too deeply or too large to parse, left whole
   std::string title;    // the headline, empty when none was found
   std::string html;     // the reader page (UTF-8); empty when !article
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/reader/page_data.h"
+#include "host/reader/page_tree.h"
 
 namespace reader {
 namespace {
@@ -117,25 +118,46 @@ TEST(ReaderView, ArticlesBecomePlainReaderPages) {
   }
 }
 
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += text;
+  return out;
+}
+
 TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   using namespace std::literals;
-  const std::string_view pages[] = {
+  const std::string story_text = repeated("A sentence of the story, with a comma. ", 20);
+  struct Case {
+    std::string page;
+    bool readable; // false: not even parsed
+  } cases[] = {
       // an index: links with a line each
-      R"(<html><head><title>Garden Weekly</title></head><body><h1>Garden Weekly</h1>
+      {R"(<html><head><title>Garden Weekly</title></head><body><h1>Garden Weekly</h1>
 <ul><li><a href="/a">Beans in a cold spring: why waiting a week pays</a></li>
 <li><a href="/b">Peas in pots on a balcony, from sowing to picking</a></li>
 <li><a href="/c">Leeks from seed, and how to blanch them well</a></li>
 <li><a href="/d">Ten tips for onions that keep all winter long</a></li></ul>
-<p>More stories <a href="/more">in the archive</a>.</p></body></html>)"sv,
-      "",
-      "<p>Too short.</p>",
-      "\x00\xff<<<>>>&&&</p></div><script>"sv,
+<p>More stories <a href="/more">in the archive</a>.</p></body></html>)",
+       true},
+      {"", true},
+      {"<p>Too short.</p>", true},
+      {std::string("\x00\xff<<<>>>&&&</p></div><script>"sv), true},
+      // a story under more nesting than the parser is given (it would take seconds)
+      {repeated("<div>", max_nesting + 1) + "<p>" + story_text + "</p>", false},
+      {repeated("<div/>", max_nesting + 1) + "<p>" + story_text + "</p>", false},
   };
-  for (std::string_view page : pages) {
-    ReaderPage result = reader_page(page);
-    EXPECT_FALSE(result.article) << page;
-    EXPECT_EQ(result.html, "") << page;
+  for (const Case &c : cases) {
+    ReaderPage result = reader_page(c.page);
+    EXPECT_FALSE(result.article) << c.page.substr(0, 80);
+    EXPECT_EQ(result.readable, c.readable) << c.page.substr(0, 80);
+    EXPECT_EQ(result.html, "") << c.page.substr(0, 80);
   }
+  // Just within the limit, and with flat tags (paragraphs, list items) left open, it reads.
+  std::string deep = repeated("<div>", max_nesting - 10) + "<p>" + story_text + "</p>";
+  EXPECT_TRUE(reader_page(deep).article);
+  std::string open_paragraphs = repeated("<li><p>" + story_text, 2000);
+  EXPECT_TRUE(reader_page(open_paragraphs).article);
 }
 
 TEST(PageData, JsonStringMembersAreDecoded) {
