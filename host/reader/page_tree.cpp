@@ -235,6 +235,11 @@ public:
         tree_.meta.emplace_back(lower(key), std::string(attribute(element, "content")));
       return;
     }
+    if (element.tag == GUMBO_TAG_BASE) {
+      if (tree_.base.empty())
+        tree_.base = attribute(element, "href");
+      return;
+    }
     if (element.tag == GUMBO_TAG_SCRIPT) {
       if (lower(attribute(element, "type")).find("ld+json") != std::string::npos)
         tree_.json_ld.push_back(joined_text(node));

@@ -47,6 +47,7 @@ struct PageTree {
   std::vector<std::string> json_ld;                      // the texts of application/ld+json scripts
   std::vector<std::pair<std::string, std::string>> meta; // <meta property|name, content>
   std::string title;                                     // <title>
+  std::string base; // <base href>: the reader page keeps it, so its links lead where they did
 
   void measure();             // recomputes the measures, skipping dropped nodes
   bool gone(int index) const; // dropped itself or below a dropped element

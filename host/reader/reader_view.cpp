@@ -383,7 +383,13 @@ ReaderPage reader_page(std::string_view utf8_html) {
   }
   page.html = "<!DOCTYPE html>\n<html>\n<head>\n<title>";
   escape(page.title, page.html, false);
-  page.html += "</title>\n</head>\n<body>\n";
+  page.html += "</title>\n";
+  if (!tree.base.empty()) {
+    page.html += "<base href=\"";
+    escape(tree.base, page.html, true);
+    page.html += "\">\n";
+  }
+  page.html += "</head>\n<body>\n";
   if (!page.title.empty()) {
     page.html += "<h1>";
     escape(page.title, page.html, false);

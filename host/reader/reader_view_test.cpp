@@ -14,6 +14,7 @@ namespace {
 // A story in a site's frame: menu, sidebar, share row, related teasers, comments, footer.
 const char *const framed_story = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Beans in a Cold Spring | Garden Weekly</title>
+<base href="https://garden.example/2026/">
 <style>p { color: green }</style><script>var tracking = "<p>not text</p>";</script></head>
 <body>
 <header class="site-header"><a href="/">Garden Weekly</a>
@@ -54,6 +55,7 @@ const char *const framed_story_reader = R"(<!DOCTYPE html>
 <html>
 <head>
 <title>Beans in a Cold Spring</title>
+<base href="https://garden.example/2026/">
 </head>
 <body>
 <h1>Beans in a Cold Spring</h1>
