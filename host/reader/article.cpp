@@ -302,6 +302,16 @@ std::vector<int> with_siblings(const PageTree &tree, const Scores &scores, int b
   return parts;
 }
 
+int links_below(const PageTree &tree, const PageNode &node) {
+  int links = 0;
+  for (int child : node.children) {
+    const PageNode &below = tree.nodes[child];
+    if (!below.is_text && !below.dropped)
+      links += (below.tag == GUMBO_TAG_A) + links_below(tree, below);
+  }
+  return links;
+}
+
 // Inside the article: what its hints or its links call a teaser, a share row, a list of
 // related links.
 bool clutter(const PageTree &tree, const PageNode &node, std::size_t article_length) {
@@ -326,13 +336,13 @@ bool clutter(const PageTree &tree, const PageNode &node, std::size_t article_len
   if (unlikely(node.hints) && !likely(node.hints) && node.text_length * 2 < article_length)
     return true;
   double density = link_density(node);
-  if (node.tag == GUMBO_TAG_P || node.tag == GUMBO_TAG_H2 || node.tag == GUMBO_TAG_H3 ||
-      node.tag == GUMBO_TAG_H4)
+  if (node.tag == GUMBO_TAG_P) // a row of links ("Home | Archive | Write to us")
+    return density > 0.7 && links_below(tree, node) >= 3;
+  if (node.tag == GUMBO_TAG_H2 || node.tag == GUMBO_TAG_H3 || node.tag == GUMBO_TAG_H4)
     return false;
   bool listing = node.tag == GUMBO_TAG_UL || node.tag == GUMBO_TAG_OL;
   if (density > (listing ? 0.6 : 0.5) && node.text_length * 4 < article_length)
     return true;
-  (void)tree;
   return node.text_length == 0 && node.tag != GUMBO_TAG_FIGURE;
 }
 

@@ -315,25 +315,36 @@ std::string folded(std::string_view text) {
   return out;
 }
 
-// The page's own headline element, when its text is the headline or part of it: it then
-// gives the headline and leaves the article (which shows the headline once, at its top).
-void take_headline(PageTree &tree, const Article &article, std::string &headline) {
-  std::string wanted = folded(headline);
-  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-    PageNode &node = tree.nodes[i];
-    if (node.is_text || !(node.tag == GUMBO_TAG_H1 || node.tag == GUMBO_TAG_H2) ||
-        tree.gone(static_cast<int>(i)))
-      continue;
-    std::string text = tree.text_of(static_cast<int>(i));
-    std::string key = folded(text);
-    if (key.empty() || (wanted.find(key) == std::string::npos && !wanted.empty()))
-      continue;
-    if (key.size() * 3 < wanted.size())
-      continue;
-    headline = text;
-    node.dropped = true;
-    (void)article;
-    return;
+// Whether a heading's text names the article: it is the headline or the page's whole
+// <title>, or most of either.
+bool names_article(const std::string &key, const std::string &headline, const std::string &title) {
+  if (key.empty())
+    return false;
+  if (headline.empty() && title.empty())
+    return true;
+  for (const std::string *name : {&headline, &title})
+    if (!name->empty() && name->find(key) != std::string::npos && key.size() * 3 >= name->size())
+      return true;
+  return false;
+}
+
+// The page's own headline element (an <h1>, else an <h2>), when it names the article: it
+// then gives the headline and leaves the article, which shows the headline once, at its
+// top.
+void take_headline(PageTree &tree, std::string &headline) {
+  std::string wanted = folded(headline), title = folded(tree.title);
+  for (GumboTag tag : {GUMBO_TAG_H1, GUMBO_TAG_H2}) {
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+      PageNode &node = tree.nodes[i];
+      if (node.is_text || node.tag != tag || tree.gone(static_cast<int>(i)))
+        continue;
+      std::string text = tree.text_of(static_cast<int>(i));
+      if (!names_article(folded(text), wanted, title))
+        continue;
+      headline = text;
+      node.dropped = true;
+      return;
+    }
   }
 }
 
@@ -373,7 +384,7 @@ ReaderPage reader_page(std::string_view utf8_html) {
   page.title = data.headline;
   std::string content;
   if (from_markup) {
-    take_headline(tree, article, page.title);
+    take_headline(tree, page.title);
     Writer writer(tree);
     for (int part : article.parts)
       writer.part(part);

@@ -104,6 +104,37 @@ const char *const scripted_story_reader = R"(<!DOCTYPE html>
 </html>
 )";
 
+// A page of 2005: the site's name first in the title, a row of links, the story loose in
+// the body, a picture alone.
+const char *const old_story =
+    R"(<html><head><title>Harbour Gardens Weekly - Spring Planting Notes</title></head>
+<body bgcolor="#ffffff">
+<p><a href="index.html">Home</a> | <a href="archive/index.htm">Archive</a> |
+<a href="mailto:editor@harbourgardens.example">Write to us</a></p>
+<h1>Spring Planting Notes</h1>
+<p>The last frost has passed and the beds along the sea wall are ready.
+This week we sow peas, broad beans and the first row of lettuce. Bring
+gloves; the soil by the gate is still heavy after the rain.</p>
+<p>The shed key now hangs in the caf&eacute; behind the counter. Please
+sign the book when you borrow the wheelbarrow. See the
+<a href="rota.htm">volunteer rota</a> for the weekend shifts.</p>
+<p><a href="photos/beds.jpg"><img src="photos/beds-small.jpg" alt="The new raised beds"></a></p>
+</body></html>
+)";
+
+const char *const old_story_reader = R"(<!DOCTYPE html>
+<html>
+<head>
+<title>Spring Planting Notes</title>
+</head>
+<body>
+<h1>Spring Planting Notes</h1>
+<p>The last frost has passed and the beds along the sea wall are ready. This week we sow peas, broad beans and the first row of lettuce. Bring gloves; the soil by the gate is still heavy after the rain.</p>
+<p>The shed key now hangs in the café behind the counter. Please sign the book when you borrow the wheelbarrow. See the <a href="rota.htm">volunteer rota</a> for the weekend shifts.</p>
+</body>
+</html>
+)";
+
 TEST(ReaderView, ArticlesBecomePlainReaderPages) {
   struct Case {
     const char *name;
@@ -112,6 +143,7 @@ TEST(ReaderView, ArticlesBecomePlainReaderPages) {
   } cases[] = {
       {"a story in a frame of menus, sidebar and comments", framed_story, framed_story_reader},
       {"a story held only by its JSON-LD", scripted_story, scripted_story_reader},
+      {"a story loose in an old page's body", old_story, old_story_reader},
   };
   for (const Case &c : cases) {
     ReaderPage page = reader_page(c.page);
