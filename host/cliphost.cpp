@@ -301,8 +301,10 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
     err << "cliphost: cannot read the task file " << saved.params_path << "\n";
   } else if ((form = read_form(text, saved.params_path, err))) {
     std::ostringstream written;  // the summary line counts them
-    status = run_form(options, environment, saved.plugin, *program, std::move(*form), written, err,
-                      &report);
+    Options task_options = options;
+    task_options.reader = options.reader || saved.reader;
+    status = run_form(task_options, environment, saved.plugin, *program, std::move(*form), written,
+                      err, &report);
   }
   const char* outcome = status == task_failed ? "failed" : "done";
   out << saved.name << ": " << outcome << ", "

@@ -2,6 +2,8 @@
 // alone; a page that is no article is clipped whole, with a note.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/host/database_file.h"
 #include "tests/host/host_fixture.h"
 
@@ -42,7 +44,7 @@ std::string run_log(const support::TempDir &dir, int page_bytes, const std::stri
 }
 
 std::string clipped(const support::TempDir &dir, const std::string &page, bool reader,
-                    support::RunResult &result) {
+                    support::RunResult &result, std::vector<std::string> extra = {}) {
   support::write_file(dir.file("page.html"), page);
   std::vector<std::string> arguments = {"run",    "pagegrab",
                                         "--work", dir.file("work"),
@@ -51,6 +53,7 @@ std::string clipped(const support::TempDir &dir, const std::string &page, bool r
                                         "--set",  "Output Format=Generic Doc"};
   if (reader)
     arguments.push_back("--reader");
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
   result = run_cliphost(arguments, dir.path());
   std::string problem;
   std::string text = doc_text(read_database(dir.file("out") + "/Clipped_Document.pdb"), problem);
@@ -58,21 +61,43 @@ std::string clipped(const support::TempDir &dir, const std::string &page, bool r
   return text;
 }
 
+const char *const story_doc =
+    "page.html\n\n\xBB\xBB"
+    "Beans in a Cold Spring\n \n\nBeans in a Cold Spring\n\n\n"
+    "Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them "
+    "early often lose the whole row to rot before the first leaves show. \n\n"
+    "Wait until the soil is warm, at least ten degrees, and sow five centimetres "
+    "deep, two seeds to a station, thinning to the stronger one. \n\n"
+    "   \x95 Fleece on cold nights. \n"
+    "   \x95 Cloches for two weeks. \n\n"
+    "<\xBB\xBB>";
+
 TEST(ReaderRun, TheDocHoldsTheArticleAlone) {
   support::TempDir dir;
   support::RunResult result;
   std::string text = clipped(dir, story, true, result);
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(text, "page.html\n\n\xBB\xBB"
-                  "Beans in a Cold Spring\n \n\nBeans in a Cold Spring\n\n\n"
-                  "Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them "
-                  "early often lose the whole row to rot before the first leaves show. \n\n"
-                  "Wait until the soil is warm, at least ten degrees, and sow five centimetres "
-                  "deep, two seeds to a station, thinning to the stronger one. \n\n"
-                  "   \x95 Fleece on cold nights. \n"
-                  "   \x95 Cloches for two weeks. \n\n"
-                  "<\xBB\xBB>");
+  EXPECT_EQ(text, story_doc);
   EXPECT_EQ(result.err, run_log(dir, 820, ""));
+}
+
+// A task saved by serve with its reader view box ticked keeps it in run-all.
+TEST(ReaderRun, ASavedTaskKeepsItsReaderView) {
+  support::TempDir dir;
+  support::RunResult saved;
+  clipped(dir, story, false, saved, {"--save-task", "clip.task"});
+  ASSERT_EQ(saved.exit_status, 0) << saved.err;
+  std::filesystem::create_directories(dir.file("tasks/Beans"));
+  support::write_file(dir.file("tasks/Beans/params.in"), support::read_file(dir.file("clip.task")));
+  support::write_file(dir.file("tasks/Beans/plugin"), "pagegrab\n");
+  support::write_file(dir.file("tasks/Beans/options"), "reader\n");
+  support::RunResult run =
+      run_cliphost({"run-all", dir.file("tasks"), "--out", dir.file("again")}, dir.path());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  std::string problem;
+  EXPECT_EQ(doc_text(read_database(dir.file("again") + "/Clipped_Document.pdb"), problem),
+            story_doc);
+  EXPECT_EQ(problem, "");
 }
 
 TEST(ReaderRun, APageThatIsNoArticleIsClippedWholeWithANote) {
