@@ -31,7 +31,7 @@ constexpr std::string_view unlikely_hints[] = {
     "dateline",         "caption",      "tags",        "print",           "paywall",
     "hidden",           "offscreen",    "sr-only",     "role-navigation", "role-complementary",
     "role-contentinfo", "role-banner",  "role-dialog", "role-alert",      "role-search",
-    "role-menu",
+    "role-menu",        "slider",       "carousel",    "credit",
 };
 // Whole words among the hints (a word inside another word is no hint: "canvas").
 constexpr std::string_view unlikely_words[] = {"ad",    "ads",    "nav",    "menu",  "meta",
@@ -312,9 +312,24 @@ int links_below(const PageTree &tree, const PageNode &node) {
   return links;
 }
 
+// Lines that send the reader to another story ("Related: ...", "Read more: ...").
+constexpr std::string_view pointer_openings[] = {
+    "related:", "read more:", "read also:", "see also:", "more:", "also read:"};
+
+bool points_elsewhere(const PageTree &tree, int index) {
+  std::string opening;
+  for (char c : tree.text_of(index).substr(0, 12))
+    opening += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (std::string_view words : pointer_openings)
+    if (opening.rfind(words, 0) == 0)
+      return true;
+  return false;
+}
+
 // Inside the article: what its hints or its links call a teaser, a share row, a list of
 // related links.
-bool clutter(const PageTree &tree, const PageNode &node, std::size_t article_length) {
+bool clutter(const PageTree &tree, int index, std::size_t article_length) {
+  const PageNode &node = tree.nodes[index];
   switch (node.tag) {
   case GUMBO_TAG_DIV:
   case GUMBO_TAG_SECTION:
@@ -336,8 +351,9 @@ bool clutter(const PageTree &tree, const PageNode &node, std::size_t article_len
   if (unlikely(node.hints) && !likely(node.hints) && node.text_length * 2 < article_length)
     return true;
   double density = link_density(node);
-  if (node.tag == GUMBO_TAG_P) // a row of links ("Home | Archive | Write to us")
-    return density > 0.7 && links_below(tree, node) >= 3;
+  if (node.tag == GUMBO_TAG_P) // a row of links ("Home | Archive | Write to us"), a pointer
+    return (density > 0.7 && links_below(tree, node) >= 3) ||
+           (density >= 0.5 && points_elsewhere(tree, index));
   if (node.tag == GUMBO_TAG_H2 || node.tag == GUMBO_TAG_H3 || node.tag == GUMBO_TAG_H4)
     return false;
   bool listing = node.tag == GUMBO_TAG_UL || node.tag == GUMBO_TAG_OL;
@@ -358,7 +374,7 @@ void drop_clutter(PageTree &tree, const std::vector<int> &parts) {
     ++end;
     for (std::size_t i = static_cast<std::size_t>(part) + 1; i < end; ++i) {
       PageNode &node = tree.nodes[i];
-      if (!node.is_text && !node.dropped && clutter(tree, node, length))
+      if (!node.is_text && !node.dropped && clutter(tree, static_cast<int>(i), length))
         node.dropped = true;
     }
   }
