@@ -2,9 +2,8 @@
 #include "plugins/common/form.h"
 
 #include <array>
+#include <climits>
 #include <utility>
-
-#include "plugins/common/params_reader.h"
 
 namespace plugin {
 namespace {
@@ -66,6 +65,41 @@ std::string quoted(std::string_view text) {
 }
 
 }  // namespace
+
+bool leading_number(std::string_view text, std::size_t& position, int& number) {
+  while (position < text.size() && (text[position] == ' ' || text[position] == '\t')) ++position;
+  std::size_t start = position;
+  if (position < text.size() && (text[position] == '+' || text[position] == '-')) ++position;
+  std::size_t digits = position;
+  while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
+  if (position == digits) {
+    position = start;
+    return false;
+  }
+  long long value = 0;
+  for (std::size_t i = digits; i < position; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (text[start] == '-') value = -value;
+  number = static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
+  return true;
+}
+
+std::vector<int> header_numbers(std::string_view header) {
+  std::vector<int> numbers;
+  std::size_t position = header.find_first_not_of(" \t");
+  if (position == std::string_view::npos) return numbers;
+  position = header.find_first_of(" \t", position);
+  if (position == std::string_view::npos) return numbers;
+  int number = 0;
+  while (leading_number(header, position, number)) {
+    // A word such as "12abc" ends the numbers after 12, as a scanf reader would.
+    numbers.push_back(number);
+    if (position < header.size() && header[position] != ' ' && header[position] != '\t') break;
+  }
+  return numbers;
+}
 
 const char* control_keyword(ControlKind kind) {
   for (const KindName& entry : kind_names) {

@@ -15,6 +15,14 @@ const char* control_keyword(ControlKind kind);
 // The kind of an exact keyword (upper case as written by plug-ins and host), if any.
 std::optional<ControlKind> control_kind(std::string_view keyword);
 
+// A leading decimal integer as %d reads it from `position` (blanks first, optional sign),
+// clamped to int; `position` moves past it. False, `position` unchanged, without digits.
+bool leading_number(std::string_view text, std::size_t& position, int& number);
+// The numbers of a control header after its keyword, in order (the count first), as a
+// scanf-style reader takes them: stops at the first word that is not a number. Values
+// beyond the range of int are clamped.
+std::vector<int> header_numbers(std::string_view header);
+
 // One control: its header is the keyword, the count (lines.size() + 1, computed), then
 // `numbers`; then come `lines` and the label (the last line of the block).
 //   UPDATE           numbers: none                      lines: program file, address, caption
