@@ -16,7 +16,7 @@
 #include "platform/dynamic_library.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 
 namespace host {
 namespace {

@@ -10,7 +10,7 @@
 #include "host/install_queue.h"
 #include "host/work_paths.h"
 #include "platform/textfile.h"
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 
 namespace host {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host::web {
 

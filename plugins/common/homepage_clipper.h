@@ -4,7 +4,7 @@
 #include <functional>
 #include <ostream>
 
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 #include "plugins/common/plugin_frame.h"
 
 namespace plugin {

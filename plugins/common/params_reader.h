@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/common/exchange_files.h"
-#include "plugins/common/form.h"
+#include "protocol/exchange_files.h"
+#include "protocol/form.h"
 
 namespace plugin {
 

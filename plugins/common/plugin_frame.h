@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "plugins/common/exchange_files.h"
-#include "plugins/common/form.h"
+#include "protocol/exchange_files.h"
+#include "protocol/form.h"
 
 namespace plugin {
 

@@ -1,6 +1,6 @@
 // The installer plug-in as the host sees it: its texts and its one working run.
 #pragma once
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 #include "plugins/common/plugin_frame.h"
 
 namespace fetchinst {

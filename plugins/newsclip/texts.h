@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 #include "plugins/common/kit_texts.h"
 
 namespace newsclip {

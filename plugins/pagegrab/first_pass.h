@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 #include "plugins/common/link_recorder.h"
 #include "plugins/pagegrab/pagegrab_settings.h"
 

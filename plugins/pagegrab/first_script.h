@@ -1,6 +1,6 @@
 // Mode -s: the first command script, one fetch per address of the list.
 #pragma once
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 #include "plugins/pagegrab/pagegrab_settings.h"
 
 namespace pagegrab {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/textfile.h"
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 #include "plugins/pagegrab/pagegrab_texts.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

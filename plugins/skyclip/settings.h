@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 
 namespace skyclip {
 

@@ -1,6 +1,6 @@
 // The CSV plug-in as the host sees it: its texts and its two working runs.
 #pragma once
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 #include "plugins/common/plugin_frame.h"
 
 namespace tableclip {

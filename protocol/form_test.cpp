@@ -1,5 +1,5 @@
 // The form model: the template writer's exact bytes, parsing back, and bad templates.
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The form model: control builders, the template writer and the template parser.
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 #include <array>
 #include <climits>

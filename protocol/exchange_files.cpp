@@ -1,5 +1,5 @@
 // Paths and writers for the exchange files of a plug-in run.
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 
 namespace plugin {
 
