@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/command_script.h"
 #include "host/work_paths.h"
+#include "protocol/command_script.h"
 
 namespace {
 
@@ -61,16 +61,16 @@ void check_file_name(std::string_view database_name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  host::CommandScript script;
+  plugin::CommandScript script;
   std::string problem;
-  if (host::parse_command_script(text, script, problem)) {
-    for (const host::Command& command : script.commands) {
-      if (host::command_word(command.kind) == nullptr) std::abort();
-      if (command.kind == host::CommandKind::http) check_path(command.file, true);
-      if (command.kind == host::CommandKind::unzip || command.kind == host::CommandKind::install ||
-          command.kind == host::CommandKind::make_doc || command.kind == host::CommandKind::make_folio)
+  if (plugin::parse_command_script(text, script, problem)) {
+    for (const plugin::Command& command : script.commands) {
+      if (plugin::command_word(command.kind) == nullptr) std::abort();
+      if (command.kind == plugin::CommandKind::http) check_path(command.file, true);
+      if (command.kind == plugin::CommandKind::unzip || command.kind == plugin::CommandKind::install ||
+          command.kind == plugin::CommandKind::make_doc || command.kind == plugin::CommandKind::make_folio)
         check_path(command.file, false);
-      if (command.kind == host::CommandKind::make_doc || command.kind == host::CommandKind::make_folio)
+      if (command.kind == plugin::CommandKind::make_doc || command.kind == plugin::CommandKind::make_folio)
         check_file_name(command.text);
     }
   }

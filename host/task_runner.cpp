@@ -5,15 +5,19 @@
 #include <streambuf>
 
 #include "host/builds.h"
-#include "host/command_script.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/work_paths.h"
 #include "platform/textfile.h"
+#include "protocol/command_script.h"
 #include "protocol/exchange_files.h"
 
 namespace host {
 namespace {
+
+using plugin::Command;
+using plugin::CommandKind;
+using plugin::CommandScript;
 
 constexpr int max_returns = 2; // RETURN starts -r0, then -r1
 const char *const return_modes[] = {"-r0", "-r1"};

@@ -1,9 +1,9 @@
 // Reading HTTP, MESSAGE, RETURN, MAKEDOC, MAKEFOLIO, UNZIP, INSTALL, DONE and "ERROR: ".
-#include "host/command_script.h"
+#include "protocol/command_script.h"
 
 #include <optional>
 
-namespace host {
+namespace plugin {
 namespace {
 
 constexpr std::string_view error_prefix = "ERROR: ";
@@ -169,4 +169,4 @@ bool parse_command_script(std::string_view text, CommandScript& script, std::str
   return true;
 }
 
-}  // namespace host
+}  // namespace plugin

@@ -1,9 +1,9 @@
 // Reading command scripts: sources with blanks and quotes, names with quotes, options.
-#include "host/command_script.h"
+#include "protocol/command_script.h"
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace plugin {
 namespace {
 
 struct Expected {
@@ -73,4 +73,4 @@ TEST(CommandScript, LineNumbersCountEmptyLinesToo) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace plugin

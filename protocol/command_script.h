@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace plugin {
 
 enum class CommandKind { http, message, again, make_doc, make_folio, unzip, install, done };
 
@@ -32,4 +32,4 @@ bool parse_command_script(std::string_view text, CommandScript& script, std::str
 
 const char* command_word(CommandKind kind);
 
-}  // namespace host
+}  // namespace plugin
