@@ -1,7 +1,8 @@
-// The host's reader of a plug-in's command script (status.out) over any text, and the
-// path rules the host applies to the files a script names: an accepted path is the work
-// folder, then plain parts (no "." or "..", no separators left, no NUL); a database name
-// becomes a file name of letters, digits, "-", "_" and "." that does not start with ".".
+// The reader of a plug-in's command script (status.out) over any text, the writer giving
+// back what it read (read, write, read again: the same script), and the path rules the
+// host applies to the files a script names: an accepted path is the work folder, then
+// plain parts (no "." or "..", no separators left, no NUL); a database name becomes a
+// file name of letters, digits, "-", "_" and "." that does not start with ".".
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,20 @@ void check_file_name(std::string_view database_name) {
   }
 }
 
+// A script the reader accepted, written and read again, is the same script; only its line
+// numbers may differ (the writer leaves out empty lines).
+void check_round_trip(plugin::CommandScript script) {
+  int line = 0;
+  for (plugin::Command& command : script.commands) command.line = ++line;
+  std::string written = plugin::write_command_script(script);
+  plugin::CommandScript again;
+  std::string problem;
+  if (!plugin::parse_command_script(written, again, problem) || !(again == script)) {
+    std::fprintf(stderr, "written script not read back: %s\n%s", problem.c_str(), written.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (command.kind == plugin::CommandKind::make_doc || command.kind == plugin::CommandKind::make_folio)
         check_file_name(command.text);
     }
+    check_round_trip(script);
   }
   // Any line as a path too, so the rules see more than well-formed commands.
   std::string_view first_line = text.substr(0, text.find('\n'));

@@ -1,4 +1,5 @@
-// Reading HTTP, MESSAGE, RETURN, MAKEDOC, MAKEFOLIO, UNZIP, INSTALL, DONE and "ERROR: ".
+// Writing and reading HTTP, MESSAGE, RETURN, MAKEDOC, MAKEFOLIO, UNZIP, INSTALL, DONE and
+// "ERROR: ".
 #include "protocol/command_script.h"
 
 #include <optional>
@@ -29,9 +30,13 @@ std::optional<CommandKind> kind_of(std::string_view word) {
   return std::nullopt;
 }
 
+// A CR at the edge of an argument counts as a blank: it is line-end debris, and a name
+// ending in one could not be written back (the reader drops CRs at line ends).
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -55,8 +60,10 @@ bool parse_http(std::string_view arguments, Command& command, std::string& probl
   }
   command.file = std::string(word);
   rest = trim_blanks(rest);
-  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
     rest = rest.substr(1, rest.size() - 2);
+    command.quoted = true;
+  }
   command.source = std::string(rest);
   if (command.source.empty() || command.file.empty()) {
     problem = "HTTP needs a source and a result file name";
@@ -168,5 +175,92 @@ bool parse_command_script(std::string_view text, CommandScript& script, std::str
   }
   return true;
 }
+
+std::string write_command(const Command& command) {
+  std::string line = command_word(command.kind);
+  auto add = [&line](std::string_view part) {
+    line += ' ';
+    line += part;
+  };
+  switch (command.kind) {
+    case CommandKind::http:
+      add(command.quoted ? "\"" + command.source + "\"" : command.source);
+      add(command.file);
+      if (!command.option.empty()) add(command.option);
+      break;
+    case CommandKind::message:
+      add(command.text);
+      break;
+    case CommandKind::make_doc:
+    case CommandKind::make_folio:
+      add(command.file);
+      add("\"" + command.text + "\"");
+      if (!command.option.empty()) add(command.option);
+      break;
+    case CommandKind::unzip:
+    case CommandKind::install:
+      add(command.file);
+      break;
+    case CommandKind::again:
+    case CommandKind::done:
+      break;
+  }
+  line += '\n';
+  return line;
+}
+
+std::string write_command_script(const CommandScript& script) {
+  if (script.is_error) return script.error_line;
+  std::string text;
+  for (const Command& command : script.commands) text += write_command(command);
+  return text;
+}
+
+CommandWriter& CommandWriter::add(const Command& command) {
+  text_ += write_command(command);
+  return *this;
+}
+
+CommandWriter& CommandWriter::http(std::string_view source, std::string_view file) {
+  return add({.kind = CommandKind::http, .source = std::string(source), .file = std::string(file)});
+}
+
+CommandWriter& CommandWriter::http_quoted(std::string_view source, std::string_view file,
+                                          bool overwrite) {
+  return add({.kind = CommandKind::http,
+              .source = std::string(source),
+              .file = std::string(file),
+              .option = overwrite ? "-o" : "",
+              .quoted = true});
+}
+
+CommandWriter& CommandWriter::message(std::string_view text) {
+  return add({.kind = CommandKind::message, .text = std::string(text)});
+}
+
+CommandWriter& CommandWriter::again() { return add({.kind = CommandKind::again}); }
+
+CommandWriter& CommandWriter::make_doc(std::string_view file, std::string_view name,
+                                       std::string_view option) {
+  return add({.kind = CommandKind::make_doc,
+              .file = std::string(file),
+              .text = std::string(name),
+              .option = std::string(option)});
+}
+
+CommandWriter& CommandWriter::make_folio(std::string_view file, std::string_view name) {
+  return add(
+      {.kind = CommandKind::make_folio, .file = std::string(file), .text = std::string(name)});
+}
+
+CommandWriter& CommandWriter::unzip(std::string_view archive) {
+  return add({.kind = CommandKind::unzip, .file = std::string(archive)});
+}
+
+CommandWriter& CommandWriter::install(std::string_view path) {
+  return add({.kind = CommandKind::install, .file = std::string(path)});
+}
+
+CommandWriter& CommandWriter::done() { return add({.kind = CommandKind::done}); }
 
 }  // namespace plugin

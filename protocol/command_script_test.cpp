@@ -33,6 +33,8 @@ TEST(CommandScript, ReadsEachCommandsArguments) {
        {CommandKind::make_folio, "", "csvout.tmp", "Spreadsheet 12/20/26", ""}},
       {"UNZIP downin.tmp", {CommandKind::unzip, "", "downin.tmp", "", ""}},
       {"INSTALL ziptmp\\*.pdb", {CommandKind::install, "", "ziptmp\\*.pdb", "", ""}},
+      {"UNZIP down in.tmp\r\t", {CommandKind::unzip, "", "down in.tmp", "", ""}},
+      {"HTTP a.htm b.tmp\r\t", {CommandKind::http, "a.htm", "b.tmp", "", ""}},
       {"RETURN", {CommandKind::again, "", "", "", ""}},
       {"DONE", {CommandKind::done, "", "", "", ""}},
   };
@@ -70,6 +72,66 @@ TEST(CommandScript, LineNumbersCountEmptyLinesToo) {
   EXPECT_EQ(
       problem,
       "status.out line 1: MAKEDOC needs one file name before the name in \"MAKEDOC a b \"N\"\"");
+}
+
+// Each command's line, and the reader giving back the same command.
+TEST(CommandScript, WritesLinesTheReaderGivesBack) {
+  struct Case {
+    Command command;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{.kind = CommandKind::http, .source = "http://a.example/b.htm", .file = "clip0001.tmp"},
+       "HTTP http://a.example/b.htm clip0001.tmp\n"},
+      {{.kind = CommandKind::http,
+        .source = "http://a.example/x y.htm",
+        .file = "clip0000.tmp",
+        .option = "-o",
+        .quoted = true},
+       "HTTP \"http://a.example/x y.htm\" clip0000.tmp -o\n"},
+      {{.kind = CommandKind::http, .source = "\"", .file = "f", .quoted = true}, "HTTP \"\"\" f\n"},
+      {{.kind = CommandKind::http, .source = "a", .file = "-o", .option = "-o"}, "HTTP a -o -o\n"},
+      {{.kind = CommandKind::message, .text = "Analyzing Page(s)..."},
+       "MESSAGE Analyzing Page(s)...\n"},
+      {{.kind = CommandKind::message}, "MESSAGE \n"},
+      {{.kind = CommandKind::make_doc, .file = "clipout.tmp", .text = "Say \"hi\"", .option = "-t"},
+       "MAKEDOC clipout.tmp \"Say \"hi\"\" -t\n"},
+      {{.kind = CommandKind::make_folio, .file = "csvout.tmp", .text = ""},
+       "MAKEFOLIO csvout.tmp \"\"\n"},
+      {{.kind = CommandKind::unzip, .file = "downin.tmp"}, "UNZIP downin.tmp\n"},
+      {{.kind = CommandKind::install, .file = "ziptmp\\my file.pdb"},
+       "INSTALL ziptmp\\my file.pdb\n"},
+      {{.kind = CommandKind::again}, "RETURN\n"},
+      {{.kind = CommandKind::done}, "DONE\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(write_command(c.command), c.line);
+    CommandScript script;
+    std::string problem;
+    ASSERT_TRUE(parse_command_script(c.line, script, problem)) << c.line << ": " << problem;
+    Command expected = c.command;
+    expected.line = 1;
+    EXPECT_EQ(script, (CommandScript{.commands = {expected}})) << c.line;
+  }
+  CommandScript error{.is_error = true, .error_line = "ERROR: Could not fetch requested page"};
+  EXPECT_EQ(write_command_script(error), "ERROR: Could not fetch requested page");
+}
+
+TEST(CommandWriter, AScriptOneCallALine) {
+  std::string text = CommandWriter()
+                         .http_quoted("http://a.example/f.zip", "downin.tmp")
+                         .message("Processing File...")
+                         .unzip("downin.tmp")
+                         .install("ziptmp\\*.pdb")
+                         .make_doc("clipout.tmp", "Clipped Page", "/t")
+                         .make_folio("csvout.tmp", "SpreadSheet")
+                         .again()
+                         .done()
+                         .text();
+  EXPECT_EQ(text,
+            "HTTP \"http://a.example/f.zip\" downin.tmp\nMESSAGE Processing File...\n"
+            "UNZIP downin.tmp\nINSTALL ziptmp\\*.pdb\nMAKEDOC clipout.tmp \"Clipped Page\" /t\n"
+            "MAKEFOLIO csvout.tmp \"SpreadSheet\"\nRETURN\nDONE\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "plugins/common/database_name.h"
 #include "plugins/common/params_reader.h"
+#include "protocol/command_script.h"
 
 namespace plugin {
 
@@ -22,8 +23,11 @@ HomepageSettings read_homepage_settings(const Workspace& workspace) {
 }
 
 void start_homepage_task(const HomepageClipper& clipper, const Workspace& workspace) {
-  workspace.write_status(std::string("HTTP ") + clipper.page_address + " " + clipper.page_file +
-                         "\nMESSAGE Analyzing Page...\nRETURN\n");
+  workspace.write_status(CommandWriter()
+                             .http(clipper.page_address, clipper.page_file)
+                             .message("Analyzing Page...")
+                             .again()
+                             .text());
 }
 
 void build_homepage_document(const HomepageClipper& clipper, const Workspace& workspace,

@@ -9,9 +9,7 @@ namespace fetchinst {
 
 void write_install_script(const plugin::Workspace& workspace) {
   Settings settings = read_settings(workspace.params_path());
-  workspace.write_status("HTTP \"");
-  workspace.append_status(settings.source);
-  workspace.append_status(script_after_source(settings.source, settings.file_in_archive));
+  workspace.write_status(install_script(settings.source, settings.file_in_archive));
 }
 
 plugin::PluginDescription fetchinst_plugin() {

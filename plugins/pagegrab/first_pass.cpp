@@ -10,6 +10,7 @@
 #include "plugins/pagegrab/clip_files.h"
 #include "plugins/pagegrab/link_list.h"
 #include "plugins/pagegrab/page_text.h"
+#include "protocol/command_script.h"
 
 namespace pagegrab {
 namespace {
@@ -103,15 +104,14 @@ plugin::LinkSettings link_settings(const Settings& settings) {
 
 std::string link_requests(std::FILE* link_list) {
   std::vector<LinkRecord> records = read_link_list(link_list);
-  std::string script;
+  plugin::CommandWriter script;
   for (std::size_t i = 0; i < records.size(); ++i) {
     // The host splits the line at blanks: an address that is not one word is never
     // passed on (the recorder encodes blanks, so this guards the file alone).
     if (!records[i].is_new_link || !is_single_word_address(records[i].address)) continue;
-    script += "HTTP " + records[i].address + " " + page_file_name(static_cast<int>(i) + 1) + "\n";
+    script.http(records[i].address, page_file_name(static_cast<int>(i) + 1));
   }
-  script += "RETURN\n";
-  return script;
+  return script.again().text();
 }
 
 void run_first_return(const plugin::Workspace& workspace, std::ostream& err) {

@@ -1,11 +1,12 @@
 // The CSV plug-in's -s and -r0 runs.
 #include "plugins/tableclip/tableclip_runs.h"
 
+#include "platform/textfile.h"
 #include "plugins/common/database_name.h"
 #include "plugins/tableclip/table_script.h"
 #include "plugins/tableclip/tableclip_settings.h"
 #include "plugins/tableclip/tableclip_texts.h"
-#include "platform/textfile.h"
+#include "protocol/command_script.h"
 
 namespace tableclip {
 namespace {
@@ -24,10 +25,11 @@ void cut_at_text_end(std::string& text) {
 
 void write_fetch_script(const plugin::Workspace& workspace) {
   Settings settings = read_settings(workspace.params_path());
-  workspace.write_status("HTTP \"");
-  workspace.append_status(settings.location);
-  workspace.append_status(std::string("\" ") + fetched_file_name +
-                          "\nMESSAGE Analyzing file...\nRETURN\n");
+  workspace.write_status(plugin::CommandWriter()
+                             .http_quoted(settings.location, fetched_file_name)
+                             .message("Analyzing file...")
+                             .again()
+                             .text());
 }
 
 void convert_fetched_table(const plugin::Workspace& workspace) {
