@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "host/work_paths.h"
-#include "platform/dynamic_library.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "protocol/exchange_files.h"
