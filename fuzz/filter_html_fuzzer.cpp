@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/ascii.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/filter_settings.h"
 #include "plugins/common/link_recorder.h"
@@ -90,13 +91,6 @@ plugin::LinkSettings link_settings(std::uint8_t detail, int output_format) {
   return settings;
 }
 
-std::string lowered(std::string_view text) {
-  std::string low(text);
-  for (char& c : low)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  return low;
-}
-
 void check(bool good, const char* what) {
   if (good) return;
   std::fprintf(stderr, "link list fault: %s\n", what);
@@ -124,9 +118,11 @@ void check_link_list(const std::string& list, int new_link_count) {
       for (char c : value) check(static_cast<unsigned char>(c) > 32 && c != 127, "blank or control in an address");
       if (head == "LINK:") {
         ++links;
-        check(addresses.insert(lowered(value)).second, "one address recorded twice");
+        check(addresses.insert(platform::lowered_ascii(value)).second,
+              "one address recorded twice");
       } else {
-        check(addresses.count(lowered(value)) == 1, "DUPE of an address not recorded");
+        check(addresses.count(platform::lowered_ascii(value)) == 1,
+              "DUPE of an address not recorded");
       }
     }
     name_next = !name_next;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/ascii.h"
 #include "protocol/command_script.h"
 
 namespace fetchinst {
@@ -12,19 +13,11 @@ constexpr std::string_view archive_ending = ".zip";
 constexpr const char* fetched_file = "downin.tmp";
 constexpr const char* archive_folder = "ziptmp\\";
 
-char lower_ascii(char character) {
-  return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                              : character;
-}
-
 }  // namespace
 
 bool is_archive(std::string_view source) {
-  if (source.size() <= archive_ending.size()) return false;
-  std::string_view ending = source.substr(source.size() - archive_ending.size());
-  for (std::size_t i = 0; i < ending.size(); ++i)
-    if (lower_ascii(ending[i]) != archive_ending[i]) return false;
-  return true;
+  return source.size() > archive_ending.size() &&
+         platform::ends_with_ignoring_ascii_case(source, archive_ending);
 }
 
 // The archive folder's prefix keeps the host command's own separator, "ziptmp\"; the
