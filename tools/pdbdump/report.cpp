@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace pdbdump {
 
 Node Node::of_text(std::string_view value) {
@@ -54,9 +56,9 @@ std::string quoted(std::string_view bytes) {
       case '\\': out += "\\\\"; break;
       default:
         if (c < 32 || c > 126) {
-          char escape[5];
-          std::snprintf(escape, sizeof escape, "\\x%02X", c);
-          out += escape;
+          out += "\\x";
+          out += platform::hex_digit(c >> 4);
+          out += platform::hex_digit(c);
         } else {
           out += static_cast<char>(c);
         }
