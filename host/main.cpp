@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "host/cliphost.h"
-#if CLIPHOST_SERVE
 #include "host/web/serve.h"
-#endif
 
 int main(int argc, char** argv) {
   std::error_code error;
@@ -20,11 +18,9 @@ int main(int argc, char** argv) {
   environment.program_folder = error ? std::string(".") : self.parent_path().string();
   environment.progress_is_terminal = ::isatty(2) == 1;
   std::vector<std::string> arguments(argv + 1, argv + argc);
-#if CLIPHOST_SERVE
   if (!arguments.empty() && arguments[0] == "serve") {
     arguments.erase(arguments.begin());
     return host::serve_command(arguments, environment, std::cout, std::cerr);
   }
-#endif
   return host::run_cliphost(arguments, environment, std::cout, std::cerr);
 }
