@@ -1,5 +1,27 @@
 // filter_html: the main loop over the scan window, the tag table, the output rules, the
 // anchor handling of the link recorder and the header-row table layout.
+//
+// Design note.
+// State: one Filter per call. It holds the scan window over the input (the page's next
+// bytes, which replacements may rewrite in place), the output with its own position
+// count, and the text state: line length, the run of line breaks just written, list,
+// bold and heading depth, the wrap text, the skip-until text of a dropped stretch
+// (comment, script, style), the end-marker count, and the header-row table's withheld
+// cells. The link recorder (when links are recorded) keeps whether a link is open, where
+// its text began in the output and how to close it.
+// One iteration, at the window's first byte, in this order (the numbers mark the steps
+// in iteration()):
+//   1. anchors: open a link at "<a ", or close an open one at "</a>" or by length;
+//   2. the end-marker list, 3. replacements, 4. skips, 5. the end marker: only at a byte
+//      that can begin one of their texts (first_bytes_); an end marker is counted once
+//      at a position, and the last one stops the filter;
+//   6. a dropped stretch swallows bytes up to its skip-until text;
+//   7. "&" character references, 8. plain characters, 9. "<" tags through the tag table.
+// Output moves: the output is written forward, except where the recorder's "links only"
+// setting keeps a link list. Then each link's opening text is written at the end of the
+// list so far (links_only_position), over whatever page text was written after it, and
+// the list's end moves on when the link closes. The header-row layout never moves the
+// output: it keeps the first row's cells in memory and writes them before later cells.
 #include "plugins/common/filter_html.h"
 
 #include <algorithm>
