@@ -1,7 +1,7 @@
 // fetchinst: the file and zip installer plug-in, started by the host with one mode switch.
 #include <iostream>
 
-#include "plugins/fetchinst/fetchinst_runs.h"
+#include "plugins/fetchinst/runs.h"
 
 int main(int argc, char** argv) {
   return plugin::run_plugin_main(fetchinst::fetchinst_plugin(), argc, argv, std::cout);

@@ -6,7 +6,7 @@
 
 #include "protocol/exchange_files.h"
 #include "plugins/common/link_recorder.h"
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/pagegrab/settings.h"
 
 namespace pagegrab {
 

@@ -1,7 +1,7 @@
 // Mode -s: the first command script, one fetch per address of the list.
 #pragma once
 #include "protocol/exchange_files.h"
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/pagegrab/settings.h"
 
 namespace pagegrab {
 

@@ -1,5 +1,5 @@
 // The CSV plug-in's texts and form template.
-#include "plugins/tableclip/tableclip_texts.h"
+#include "plugins/tableclip/texts.h"
 
 #include "plugins/common/kit_texts.h"
 

@@ -1,5 +1,5 @@
 // The page clipper's texts and form template, as data.
-#include "plugins/pagegrab/pagegrab_texts.h"
+#include "plugins/pagegrab/texts.h"
 
 namespace pagegrab {
 

@@ -1,5 +1,5 @@
 // The installer plug-in's texts and form template.
-#include "plugins/fetchinst/fetchinst_texts.h"
+#include "plugins/fetchinst/texts.h"
 
 #include "plugins/common/kit_texts.h"
 

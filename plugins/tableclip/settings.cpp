@@ -1,5 +1,5 @@
 // Reading the CSV plug-in's settings from params.in.
-#include "plugins/tableclip/tableclip_settings.h"
+#include "plugins/tableclip/settings.h"
 
 #include "plugins/common/params_reader.h"
 

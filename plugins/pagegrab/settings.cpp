@@ -1,5 +1,5 @@
 // Reading the page clipper's settings: the labels and captions of its form locate them.
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/pagegrab/settings.h"
 
 #include <climits>
 

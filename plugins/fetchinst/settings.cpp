@@ -1,8 +1,8 @@
 // Reading the installer's settings from params.in.
-#include "plugins/fetchinst/fetchinst_settings.h"
+#include "plugins/fetchinst/settings.h"
 
 #include "plugins/common/params_reader.h"
-#include "plugins/fetchinst/fetchinst_texts.h"
+#include "plugins/fetchinst/texts.h"
 
 namespace fetchinst {
 

@@ -1,5 +1,5 @@
 // The -s and -r0 runs of the local weather plug-in and its description.
-#include "plugins/skyclip/skyclip.h"
+#include "plugins/skyclip/runs.h"
 
 #include "plugins/common/database_name.h"
 #include "plugins/skyclip/settings.h"

@@ -1,5 +1,5 @@
 // The -s and -r0 runs of the stock quotes plug-in and its description.
-#include "plugins/tickerclip/tickerclip.h"
+#include "plugins/tickerclip/runs.h"
 
 #include "plugins/common/database_name.h"
 #include "plugins/tickerclip/folio_script.h"

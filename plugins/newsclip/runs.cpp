@@ -1,5 +1,5 @@
 // The maker news plug-in and its description.
-#include "plugins/newsclip/newsclip.h"
+#include "plugins/newsclip/runs.h"
 
 #include "plugins/common/homepage_clipper.h"
 #include "plugins/newsclip/news_page.h"

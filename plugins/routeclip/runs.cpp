@@ -1,5 +1,5 @@
 // The -s, -r0 and -r1 runs of the driving directions plug-in and its description.
-#include "plugins/routeclip/routeclip.h"
+#include "plugins/routeclip/runs.h"
 
 #include "platform/files.h"
 #include "platform/textfile.h"

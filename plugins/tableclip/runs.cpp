@@ -1,11 +1,11 @@
 // The CSV plug-in's -s and -r0 runs.
-#include "plugins/tableclip/tableclip_runs.h"
+#include "plugins/tableclip/runs.h"
 
 #include "platform/textfile.h"
 #include "plugins/common/database_name.h"
 #include "plugins/tableclip/table_script.h"
-#include "plugins/tableclip/tableclip_settings.h"
-#include "plugins/tableclip/tableclip_texts.h"
+#include "plugins/tableclip/settings.h"
+#include "plugins/tableclip/texts.h"
 #include "protocol/command_script.h"
 
 namespace tableclip {

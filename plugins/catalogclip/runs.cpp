@@ -1,5 +1,5 @@
 // The software catalogue plug-in and its description.
-#include "plugins/catalogclip/catalogclip.h"
+#include "plugins/catalogclip/runs.h"
 
 #include "plugins/catalogclip/catalog_page.h"
 #include "plugins/catalogclip/texts.h"

@@ -1,12 +1,12 @@
 // Reading the page clipper's settings from params.in as the host writes it.
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/pagegrab/settings.h"
 
 #include <climits>
 #include <gtest/gtest.h>
 
 #include "platform/textfile.h"
 #include "protocol/form.h"
-#include "plugins/pagegrab/pagegrab_texts.h"
+#include "plugins/pagegrab/texts.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 

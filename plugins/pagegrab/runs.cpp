@@ -1,9 +1,9 @@
 // The page clipper's texts and runs, wired into the plug-in frame.
-#include "plugins/pagegrab/pagegrab_runs.h"
+#include "plugins/pagegrab/runs.h"
 
 #include "plugins/pagegrab/first_pass.h"
 #include "plugins/pagegrab/first_script.h"
-#include "plugins/pagegrab/pagegrab_texts.h"
+#include "plugins/pagegrab/texts.h"
 #include "plugins/pagegrab/second_pass.h"
 
 namespace pagegrab {
