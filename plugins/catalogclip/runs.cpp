@@ -16,14 +16,9 @@ plugin::HomepageClipper clipper() {
 
 }  // namespace
 
-plugin::PluginDescription catalogclip_plugin(std::ostream& err) {
+plugin::PluginDescription description() {
   return plugin::homepage_plugin({banner_text(), menu_name(), about_text(), settings_form()},
-                                 clipper(), err);
-}
-
-int run_catalogclip(const char* argument, std::ostream& out, std::ostream& err,
-                    const plugin::Workspace& workspace) {
-  return plugin::run_plugin(catalogclip_plugin(err), argument, out, workspace);
+                                 clipper());
 }
 
 }  // namespace catalogclip

@@ -39,13 +39,14 @@ void build_homepage_document(const HomepageClipper& clipper, const Workspace& wo
   workspace.write_status(makedoc_request(clipper.document_file, name, settings.output_format));
 }
 
-PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper,
-                                  std::ostream& err) {
+PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper) {
   PluginDescription plugin = std::move(texts);
   plugin.error_line = page_fetch_error;
-  plugin.start = [clipper](const Workspace& workspace) { start_homepage_task(clipper, workspace); };
-  plugin.first_return = [clipper, &err](const Workspace& workspace) {
-    build_homepage_document(clipper, workspace, err);
+  plugin.start = [clipper](const Workspace& workspace, const Console&) {
+    start_homepage_task(clipper, workspace);
+  };
+  plugin.first_return = [clipper](const Workspace& workspace, const Console& console) {
+    build_homepage_document(clipper, workspace, console.err);
   };
   return plugin;
 }

@@ -43,8 +43,7 @@ void build_homepage_document(const HomepageClipper& clipper, const Workspace& wo
                              std::ostream& err);
 
 // `texts` (banner, menu name, about text, form) completed with the page fetch error line
-// and the -s and -r0 handlers of `clipper`; `err` must outlive the description.
-PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper,
-                                  std::ostream& err);
+// and the -s and -r0 handlers of `clipper` (its progress lines to the console's `err`).
+PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper);
 
 }  // namespace plugin

@@ -10,7 +10,16 @@
 
 namespace plugin {
 
-using RunHandler = std::function<void(const Workspace&)>;
+// Where a run writes what it shows: standard output and standard error in the programs,
+// string streams in tests.
+struct Console {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// A run of -s, -r0 or -r1: it reads and writes the workspace's files and shows progress
+// on the console.
+using RunHandler = std::function<void(const Workspace&, const Console&)>;
 
 // What a plug-in is, as data. Texts are written as given (each line ending in "\n").
 struct PluginDescription {
@@ -29,13 +38,13 @@ struct PluginDescription {
 // Runs one start of the plug-in for its first argument (`argument` null = none):
 // -n, -a, -p write data.out then exactly "DONE" (no line end) to status.out;
 // -e writes the error line to status.out; -s, -r0, -r1 call their handler;
-// anything else prints the banner to `out` and touches no file. Returns 0 (the exit
-// status is not part of the protocol).
-int run_plugin(const PluginDescription& plugin, const char* argument, std::ostream& out,
+// anything else prints the banner to the console's `out` and touches no file. Returns 0
+// (the exit status is not part of the protocol).
+int run_plugin(const PluginDescription& plugin, const char* argument, const Console& console,
                const Workspace& workspace = {});
-// For main: run_plugin on argv[1] (argc < 2: no argument).
-int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv,
-                    std::ostream& out);
+// Every plug-in's main: run_plugin on argv[1] (argc < 2: no argument) over standard output
+// and standard error, in the current directory.
+int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv);
 
 // The error lines of -e: page and site clippers, and the CSV plug-in and installer.
 inline constexpr const char* page_fetch_error = "ERROR: Could not fetch requested page";

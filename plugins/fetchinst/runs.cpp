@@ -7,12 +7,12 @@
 
 namespace fetchinst {
 
-void write_install_script(const plugin::Workspace& workspace) {
+void write_install_script(const plugin::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   workspace.write_status(install_script(settings.source, settings.file_in_archive));
 }
 
-plugin::PluginDescription fetchinst_plugin() {
+plugin::PluginDescription description() {
   return {banner(), menu_name(), about_text(), form(), error_line, write_install_script};
 }
 

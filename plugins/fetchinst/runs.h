@@ -6,8 +6,9 @@
 namespace fetchinst {
 
 // -s: the whole job in one script; there is no RETURN and so no -r0 run.
-void write_install_script(const plugin::Workspace& workspace);
+void write_install_script(const plugin::Workspace& workspace, const plugin::Console& console);
 
-plugin::PluginDescription fetchinst_plugin();
+// Texts, form and the -s run.
+plugin::PluginDescription description();
 
 }  // namespace fetchinst

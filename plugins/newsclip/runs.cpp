@@ -15,14 +15,9 @@ plugin::HomepageClipper clipper() {
 
 }  // namespace
 
-plugin::PluginDescription newsclip_plugin(std::ostream& err) {
+plugin::PluginDescription description() {
   return plugin::homepage_plugin({banner_text(), menu_name(), about_text(), settings_form()},
-                                 clipper(), err);
-}
-
-int run_newsclip(const char* argument, std::ostream& out, std::ostream& err,
-                 const plugin::Workspace& workspace) {
-  return plugin::run_plugin(newsclip_plugin(err), argument, out, workspace);
+                                 clipper());
 }
 
 }  // namespace newsclip

@@ -114,11 +114,11 @@ std::string link_requests(std::FILE* link_list) {
   return script.again().text();
 }
 
-void run_first_return(const plugin::Workspace& workspace, std::ostream& err) {
+void run_first_return(const plugin::Workspace& workspace, const plugin::Console& console) {
   Settings settings = read_settings(workspace.params_path());
   std::string output_path = workspace.path(clip_output_name);
   platform::File output = platform::open_file(output_path, "wb");
-  FirstPass pass{workspace, settings, output.get(), err, {}, {}};
+  FirstPass pass{workspace, settings, output.get(), console.err, {}, {}};
   pass.recorder.settings = link_settings(settings);
   if (output) {
     for (std::size_t j = 0; j < settings.addresses.size(); ++j) clip_list_page(pass, static_cast<int>(j));

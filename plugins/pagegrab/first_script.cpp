@@ -16,7 +16,7 @@ std::string first_script(const Settings& settings) {
   return script.message("Analyzing Page(s)...").again().text();
 }
 
-void run_start(const plugin::Workspace& workspace) {
+void run_start(const plugin::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   workspace.write_status("");
   workspace.append_status(first_script(settings));

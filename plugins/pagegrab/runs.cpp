@@ -8,26 +8,17 @@
 
 namespace pagegrab {
 
-plugin::PluginDescription pagegrab_plugin(std::ostream& out, std::ostream& err) {
+plugin::PluginDescription description() {
   plugin::PluginDescription plugin;
   plugin.banner = banner;
   plugin.menu_name = menu_name;
   plugin.about = about_text;
   plugin.form = pagegrab_form();
   plugin.error_line = plugin::page_fetch_error;
-  plugin.start = [](const plugin::Workspace& workspace) { run_start(workspace); };
-  plugin.first_return = [&err](const plugin::Workspace& workspace) {
-    run_first_return(workspace, err);
-  };
-  plugin.second_return = [&out, &err](const plugin::Workspace& workspace) {
-    run_second_return(workspace, out, err);
-  };
+  plugin.start = run_start;
+  plugin.first_return = run_first_return;
+  plugin.second_return = run_second_return;
   return plugin;
-}
-
-int run_pagegrab(const char* argument, std::ostream& out, std::ostream& err,
-                 const plugin::Workspace& workspace) {
-  return plugin::run_plugin(pagegrab_plugin(out, err), argument, out, workspace);
 }
 
 }  // namespace pagegrab

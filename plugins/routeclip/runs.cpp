@@ -54,22 +54,29 @@ void run_return(const plugin::Workspace& workspace, Pass pass) {
 
 }  // namespace
 
-void start_task(const plugin::Workspace& workspace) {
+void start_task(const plugin::Workspace& workspace, const plugin::Console&) {
   workspace.write_status(directions_request(read_settings(workspace).route));
 }
 
-void build_directions(const plugin::Workspace& workspace) { run_return(workspace, Pass::first); }
+void build_directions(const plugin::Workspace& workspace, const plugin::Console&) {
+  run_return(workspace, Pass::first);
+}
 
-void build_retried_directions(const plugin::Workspace& workspace) {
+void build_retried_directions(const plugin::Workspace& workspace, const plugin::Console&) {
   run_return(workspace, Pass::second);
 }
 
-const plugin::PluginDescription& description() {
-  static const plugin::PluginDescription plugin_description{
-      banner_text(),  menu_name(),      about_text(),           settings_form(),
-      plugin::page_fetch_error, start_task, build_directions, build_retried_directions,
+plugin::PluginDescription description() {
+  return {
+      banner_text(),
+      menu_name(),
+      about_text(),
+      settings_form(),
+      plugin::page_fetch_error,
+      start_task,
+      build_directions,
+      build_retried_directions,
   };
-  return plugin_description;
 }
 
 }  // namespace routeclip

@@ -10,11 +10,11 @@
 
 namespace skyclip {
 
-void start_task(const plugin::Workspace& workspace) {
+void start_task(const plugin::Workspace& workspace, const plugin::Console&) {
   workspace.write_status(weather_request(read_settings(workspace).zip_code));
 }
 
-void build_weather(const plugin::Workspace& workspace) {
+void build_weather(const plugin::Workspace& workspace, const plugin::Console&) {
   WeatherSettings settings = read_settings(workspace);
   // The build line goes out even when the text file cannot be written.
   clip_weather_page(workspace, settings.output_format);
@@ -23,12 +23,11 @@ void build_weather(const plugin::Workspace& workspace) {
                                                  settings.output_format));
 }
 
-const plugin::PluginDescription& description() {
-  static const plugin::PluginDescription plugin_description{
-      banner_text(), menu_name(),  about_text(), settings_form(),
-      plugin::page_fetch_error, start_task, build_weather, nullptr,
+plugin::PluginDescription description() {
+  return {
+      banner_text(), menu_name(),   about_text(), settings_form(), plugin::page_fetch_error,
+      start_task,    build_weather, nullptr,
   };
-  return plugin_description;
 }
 
 }  // namespace skyclip

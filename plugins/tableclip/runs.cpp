@@ -23,7 +23,7 @@ void cut_at_text_end(std::string& text) {
 
 }  // namespace
 
-void write_fetch_script(const plugin::Workspace& workspace) {
+void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   workspace.write_status(plugin::CommandWriter()
                              .http_quoted(settings.location, fetched_file_name)
@@ -32,7 +32,7 @@ void write_fetch_script(const plugin::Workspace& workspace) {
                              .text());
 }
 
-void convert_fetched_table(const plugin::Workspace& workspace) {
+void convert_fetched_table(const plugin::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   std::string csv;
   // A missing csvin.tmp converts nothing; MAKEFOLIO is still asked for.
@@ -51,7 +51,7 @@ void convert_fetched_table(const plugin::Workspace& workspace) {
   workspace.write_status(plugin::makefolio_request(script_file_name, name));
 }
 
-plugin::PluginDescription tableclip_plugin() {
+plugin::PluginDescription description() {
   return {banner(), menu_name(), about_text(), form(), error_line, write_fetch_script,
           convert_fetched_table};
 }

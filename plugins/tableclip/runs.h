@@ -9,10 +9,11 @@ inline constexpr const char* fetched_file_name = "csvin.tmp";
 inline constexpr const char* script_file_name = "csvout.tmp";
 
 // -s: ask the host to fetch the CSV file into csvin.tmp, then start again with -r0.
-void write_fetch_script(const plugin::Workspace& workspace);
+void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console& console);
 // -r0: convert csvin.tmp into the folio script csvout.tmp and ask for MAKEFOLIO.
-void convert_fetched_table(const plugin::Workspace& workspace);
+void convert_fetched_table(const plugin::Workspace& workspace, const plugin::Console& console);
 
-plugin::PluginDescription tableclip_plugin();
+// Texts, form and the -s and -r0 runs.
+plugin::PluginDescription description();
 
 }  // namespace tableclip

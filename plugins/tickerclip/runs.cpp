@@ -11,12 +11,12 @@
 
 namespace tickerclip {
 
-void start_task(const plugin::Workspace& workspace) {
+void start_task(const plugin::Workspace& workspace, const plugin::Console&) {
   TickerSettings settings = read_settings(workspace);
   workspace.write_status(quotes_request(settings.ticker_symbols));
 }
 
-void build_quotes(const plugin::Workspace& workspace) {
+void build_quotes(const plugin::Workspace& workspace, const plugin::Console&) {
   TickerSettings settings = read_settings(workspace);
   clip_quotes_page(workspace, settings.output_format);
   std::string name =
@@ -31,12 +31,11 @@ void build_quotes(const plugin::Workspace& workspace) {
   }
 }
 
-const plugin::PluginDescription& description() {
-  static const plugin::PluginDescription plugin_description{
-      banner_text(), menu_name(),  about_text(), settings_form(),
-      plugin::page_fetch_error, start_task, build_quotes, nullptr,
+plugin::PluginDescription description() {
+  return {
+      banner_text(), menu_name(),  about_text(), settings_form(), plugin::page_fetch_error,
+      start_task,    build_quotes, nullptr,
   };
-  return plugin_description;
 }
 
 }  // namespace tickerclip
