@@ -57,7 +57,8 @@ namespace {
 
 // Tables below are indexed by output format: doc markup first, generic doc second.
 int format_index(int output_format) {
-  return output_format == plugin::homepage_generic_doc_format ? 1 : 0;
+  return output_format == plugin::generic_doc_format ? plugin::generic_doc_format
+                                                     : plugin::doc_markup_format;
 }
 
 // The title is wrapped after 20 characters into further

@@ -28,7 +28,7 @@ std::string cut_database_name(std::string_view name) {
 
 std::string makedoc_request(std::string_view file, std::string_view name, int output_format,
                             bool second_pass) {
-  std::string_view option = output_format != 0 ? "" : second_pass ? "-t" : "/t";
+  std::string_view option = output_format != doc_markup_format ? "" : second_pass ? "-t" : "/t";
   return CommandWriter().make_doc(file, name, option).done().text();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/common/output_format.h"
+
 namespace plugin {
 
 // Room for a handheld database name (one more byte holds its terminating zero).

@@ -263,14 +263,14 @@ class Output {
 
 class Filter {
  public:
-  Filter(std::FILE* input, std::FILE* output, const FilterCall& call, const FilterSettings& settings,
-         LinkRecorder* recorder)
+  Filter(std::FILE* input, std::FILE* output, const FilterCall& call,
+         const FilterSettings& settings, LinkRecorder* recorder)
       : window_(input, settings.window_size),
         out_(output),
         call_(call),
         settings_(settings),
         recorder_(settings.link_recording && recorder && recorder->active() ? recorder : nullptr),
-        layout_(settings.header_row_layout && call.output_format != 2),
+        layout_(settings.header_row_layout && call.output_format != folio_format),
         wrap_text_(call.wrap_text),
         count_(call.count) {
     prepare_tables();
@@ -918,7 +918,8 @@ void Filter::anchor_start() {
   const bool links_only = recorder_->settings.links_only;
   if (heading_) out_.write(text_of(call_.heading_end));
   if (links_only) out_.move_to(recorder_->links_only_position);
-  if (links_only || (line_length_ > 0 && recorder_->settings.output_format == 0)) out_.put('\n');
+  if (links_only || (line_length_ > 0 && recorder_->settings.output_format == doc_markup_format))
+    out_.put('\n');
   out_.write(texts.opening);
   line_length_ += static_cast<long>(texts.opening.size());
   if (links_only) recorder_->links_only_position = out_.position();

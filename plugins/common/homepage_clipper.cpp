@@ -17,8 +17,7 @@ HomepageSettings read_homepage_settings(const Workspace& workspace) {
                              {&settings.add_date, &settings.add_time, &settings.include_title})
       .choice("Pelagra", &settings.output_format);
   reader.read(workspace);
-  if (settings.output_format != homepage_generic_doc_format)
-    settings.output_format = homepage_doc_markup_format;
+  if (settings.output_format != generic_doc_format) settings.output_format = doc_markup_format;
   return settings;
 }
 

@@ -4,17 +4,15 @@
 #include <functional>
 #include <ostream>
 
-#include "protocol/exchange_files.h"
+#include "plugins/common/output_format.h"
 #include "plugins/common/plugin_frame.h"
+#include "protocol/exchange_files.h"
 
 namespace plugin {
 
-// Output format numbers, as a home page form's "Output Format" radio buttons select them.
-enum HomepageFormat : int { homepage_doc_markup_format = 0, homepage_generic_doc_format = 1 };
-
 // What the user chose in a home page form, with the built-in defaults.
 struct HomepageSettings {
-  int output_format = homepage_doc_markup_format;
+  int output_format = doc_markup_format;
   bool add_date = false;
   bool add_time = false;
   bool include_title = true;

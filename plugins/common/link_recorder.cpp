@@ -226,7 +226,7 @@ int find_duplicate(std::FILE* list, const std::string& work, int& records, std::
 void make_texts(const LinkSettings& settings, int label, const std::string& name,
                 const std::string& alternative, LinkTexts& texts) {
   char buffer[64];
-  if (settings.output_format == 1) {
+  if (settings.output_format == generic_doc_format) {
     std::snprintf(buffer, sizeof buffer, "[%hd: ", static_cast<short>(label));
     texts.opening = buffer + name + "]";
     texts.closing = " ";

@@ -53,7 +53,8 @@ const Surroundings surroundings[] = {
 constexpr std::string_view body_start = "      ";
 
 int format_index(int output_format) {
-  return output_format == plugin::homepage_generic_doc_format ? 1 : 0;
+  return output_format == plugin::generic_doc_format ? plugin::generic_doc_format
+                                                     : plugin::doc_markup_format;
 }
 
 using plugin::write_bytes;

@@ -98,7 +98,8 @@ plugin::LinkSettings link_settings(const Settings& settings) {
   link.skip_off_domain = settings.options.skip_off_domain;
   link.skip_non_html = settings.options.skip_non_html;
   link.links_only = settings.options.links_only;
-  link.output_format = settings.doc_markup_output() ? doc_markup : generic_doc;
+  link.output_format =
+      settings.doc_markup_output() ? plugin::doc_markup_format : plugin::generic_doc_format;
   return link;
 }
 

@@ -18,14 +18,17 @@ plugin::FilterCall title_call(bool doc_markup) {
   call.count = 1;
   call.wrap_width = doc_markup ? 100 : 20;
   // A long title goes on in a further centred heading, as long headings of the body do.
-  call.wrap_text = doc_markup ? plugin::site_page_decorations(pagegrab::doc_markup).heading_continuation : "\r\n";
+  call.wrap_text =
+      doc_markup ? plugin::site_page_decorations(plugin::doc_markup_format).heading_continuation
+                 : "\r\n";
   return call;
 }
 
 // The body has the decorations the site clippers give their pages: rules, centred
 // headings continued after 60 characters in doc markup, plain lines in generic doc.
 plugin::FilterCall body_call(const Settings& settings) {
-  int format = settings.doc_markup_output() ? doc_markup : generic_doc;
+  int format =
+      settings.doc_markup_output() ? plugin::doc_markup_format : plugin::generic_doc_format;
   plugin::FilterCall call = plugin::site_page_call(format, nullptr, nullptr, nullptr);
   call.end_marker = settings.end_marker.c_str();
   call.count = occurrence_count(settings.end_occurrence);

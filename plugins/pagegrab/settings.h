@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "plugins/common/output_format.h"
+
 namespace pagegrab {
 
 inline constexpr std::size_t address_limit = 50;  // entries of the address list
@@ -25,8 +27,6 @@ struct Options {
   bool convert_from_html = true;      // 13 "Convert from HTML"
 };
 
-enum OutputFormat { doc_markup = 0, generic_doc = 1 };
-
 struct Settings {
   std::string database_name = "Clipped Page";
   std::vector<std::string> addresses;  // empty entries keep their number
@@ -34,11 +34,11 @@ struct Settings {
   int start_occurrence = 0;            // 0 = first
   std::string end_marker;
   int end_occurrence = 0;              // 0 = next
-  int output_format = doc_markup;      // anything but 0 is generic doc
+  int output_format = plugin::doc_markup_format;  // anything but 0 is generic doc
   Options options;
 
   bool link_recording() const { return options.links_from_text || options.links_from_images; }
-  bool doc_markup_output() const { return output_format == doc_markup; }
+  bool doc_markup_output() const { return output_format == plugin::doc_markup_format; }
 };
 
 // Reads params.in at `path` over the built-in defaults; a missing file leaves them all.

@@ -40,7 +40,7 @@ TEST(PagegrabSettings, MissingParamsKeepsBuiltInDefaults) {
   EXPECT_EQ(settings.database_name, "Clipped Page");
   EXPECT_TRUE(settings.addresses.empty());
   EXPECT_EQ(settings.start_marker, "");
-  EXPECT_EQ(settings.output_format, doc_markup);
+  EXPECT_EQ(settings.output_format, plugin::doc_markup_format);
   EXPECT_EQ(option_list(settings.options), default_options);
 }
 
@@ -62,7 +62,7 @@ TEST(PagegrabSettings, ReadsEveryValueOfTheFilledInForm) {
   EXPECT_EQ(settings.start_occurrence, 1);
   EXPECT_EQ(settings.end_marker, "<hr");
   EXPECT_EQ(settings.end_occurrence, 2);
-  EXPECT_EQ(settings.output_format, generic_doc);
+  EXPECT_EQ(settings.output_format, plugin::generic_doc_format);
   EXPECT_EQ(option_list(settings.options),
             (std::vector<bool>{true, true, false, false, true, true, true, true, false, false,
                                true, true, false}));

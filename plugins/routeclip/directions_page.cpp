@@ -50,7 +50,7 @@ plugin::FilterCall directions_filter_call(int output_format) {
 std::string directions_title(const Route& route, int output_format) {
   const std::string from = shown_address(route.start_address);
   const std::string to = shown_address(route.end_address);
-  if (output_format == doc_markup_format)
+  if (output_format == plugin::doc_markup_format)
     return "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Driving Directions\">\r\n" +
            markup_address_heading(from) + markup_address_heading("to") +
            markup_address_heading(to);
@@ -59,7 +59,7 @@ std::string directions_title(const Route& route, int output_format) {
 
 std::string service_notice(int output_format) {
   std::string notice = "\r\n" + disclaimer_text() + "\r\n\r\n" + copyright_line();
-  if (output_format == generic_doc_format) notice += "<\x8D>";
+  if (output_format == plugin::generic_doc_format) notice += "<\x8D>";
   return notice;
 }
 

@@ -42,8 +42,9 @@ RouteSettings read_settings(const plugin::Workspace& workspace) {
   for (std::size_t i = 0; i < std::size(address_fields); ++i)
     settings.route.*address_fields[i].value =
         encode_address(typed[i], address_fields[i].buffer_size);
-  if (settings.output_format != doc_markup_format && settings.output_format != generic_doc_format)
-    settings.output_format = doc_markup_format;
+  if (settings.output_format != plugin::doc_markup_format &&
+      settings.output_format != plugin::generic_doc_format)
+    settings.output_format = plugin::doc_markup_format;
   return settings;
 }
 

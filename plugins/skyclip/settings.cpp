@@ -13,8 +13,9 @@ WeatherSettings read_settings(const plugin::Workspace& workspace) {
       .checkbox_by_caption("Add Date to Name", {&settings.add_date, &settings.add_time})
       .choice("Pelagra", &settings.output_format);
   reader.read(workspace);
-  if (settings.output_format != doc_markup_format && settings.output_format != generic_doc_format)
-    settings.output_format = doc_markup_format;
+  if (settings.output_format != plugin::doc_markup_format &&
+      settings.output_format != plugin::generic_doc_format)
+    settings.output_format = plugin::doc_markup_format;
   return settings;
 }
 

@@ -82,7 +82,7 @@ plugin::FilterCall weather_filter_call(int output_format) {
 
 void convert_weather(std::FILE* page, std::FILE* text, int output_format) {
   const Headings& headings =
-      output_format == doc_markup_format ? markup_headings : plain_headings;
+      output_format == plugin::doc_markup_format ? markup_headings : plain_headings;
   // A search that fails leaves the page where it was, so a page without the location
   // marker gives its text up to the first "<BR>".
   write_bytes(text, headings.location_start);
@@ -101,7 +101,7 @@ bool clip_weather_page(const plugin::Workspace& workspace, int output_format) {
   if (!text) return false;
   if (platform::File page = platform::open_file(workspace.path(weather_page_file), "rb"))
     convert_weather(page.get(), text.get(), output_format);
-  if (output_format == generic_doc_format) write_bytes(text.get(), bookmark_line);
+  if (output_format == plugin::generic_doc_format) write_bytes(text.get(), bookmark_line);
   return std::fclose(text.release()) == 0;
 }
 

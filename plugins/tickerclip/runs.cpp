@@ -21,7 +21,7 @@ void build_quotes(const plugin::Workspace& workspace, const plugin::Console&) {
   clip_quotes_page(workspace, settings.output_format);
   std::string name =
       plugin::database_name(settings.database_name, settings.add_date, settings.add_time);
-  if (settings.output_format == folio_format) {
+  if (settings.output_format == plugin::folio_format) {
     // The build line goes out even when the conversion finds no text to convert.
     write_folio_script(workspace.path(folio_text_file), workspace.path(builder_input_file));
     workspace.write_status(plugin::makefolio_request(builder_input_file, name));
