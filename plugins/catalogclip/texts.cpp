@@ -29,9 +29,11 @@ plugin::Form settings_form() {
           {
               plugin::plugin_update_control("catalogclip", "Update PalmGear Plug-in"),
               plugin::checkbox_control(
-                  {0, 0, 1}, {"Add Date to Name", "Add Time to Name", "Include Title in Page"},
+                  {0, 0, 1},
+                  {plugin::add_date_caption, plugin::add_time_caption, "Include Title in Page"},
                   "Options"),
-              plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
+              plugin::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
+                                    "Output Format"),
           }};
 }
 

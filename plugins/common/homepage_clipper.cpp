@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plugins/common/database_name.h"
+#include "plugins/common/kit_texts.h"
 #include "plugins/common/params_reader.h"
 #include "protocol/command_script.h"
 
@@ -13,9 +14,10 @@ namespace plugin {
 HomepageSettings read_homepage_settings(const Workspace& workspace) {
   HomepageSettings settings;
   ParamsReader reader;
-  reader.checkbox_by_caption("Add Date to Name",
-                             {&settings.add_date, &settings.add_time, &settings.include_title})
-      .choice("Pelagra", &settings.output_format);
+  reader
+      .checkbox_by_caption(add_date_caption,
+                           {&settings.add_date, &settings.add_time, &settings.include_title})
+      .choice(doc_markup_choice, &settings.output_format);
   reader.read(workspace);
   if (settings.output_format != generic_doc_format) settings.output_format = doc_markup_format;
   return settings;

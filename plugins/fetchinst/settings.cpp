@@ -9,8 +9,8 @@ namespace fetchinst {
 Settings read_settings(const std::string& path) {
   Settings settings{default_source, ""};
   plugin::ParamsReader()
-      .text("URL/Path to prc, pdb, or Zip", &settings.source)
-      .text("File to get in Zip (blank for all)", &settings.file_in_archive)
+      .text(source_label, &settings.source)
+      .text(file_in_archive_label, &settings.file_in_archive)
       .read(path);
   return settings;
 }

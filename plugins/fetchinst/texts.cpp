@@ -34,8 +34,8 @@ plugin::Form form() {
   return {"[ Unnamed File/Zip Download ]",
           {
               plugin::plugin_update_control("fetchinst", "Update Download Plug-in"),
-              plugin::file_control(300, 200, default_source, "URL/Path to prc, pdb, or Zip"),
-              plugin::text_control(150, 200, "hostdoc.prc", "File to get in Zip (blank for all)"),
+              plugin::file_control(300, 200, default_source, source_label),
+              plugin::text_control(150, 200, "hostdoc.prc", file_in_archive_label),
           }};
 }
 

@@ -7,6 +7,10 @@
 
 namespace fetchinst {
 
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* source_label = "URL/Path to prc, pdb, or Zip";
+inline constexpr const char* file_in_archive_label = "File to get in Zip (blank for all)";
+
 std::string banner();
 std::string menu_name();
 std::string about_text();

@@ -6,6 +6,13 @@
 
 namespace pagegrab {
 
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* database_name_label = "File Name on Palm";
+inline constexpr const char* end_marker_label = "   occurance of";
+inline constexpr const char* start_marker_label = "occurance of";
+inline constexpr const char* start_occurrence_first_choice = "First";
+inline constexpr const char* end_occurrence_first_choice = "Next";
+
 extern const char* const banner;
 extern const char* const menu_name;
 extern const char* const about_text;

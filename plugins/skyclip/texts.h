@@ -7,6 +7,9 @@
 
 namespace skyclip {
 
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* zip_code_label = "5-Digit Zip Code";
+
 // The weather service the page is fetched from.
 inline constexpr const char* weather_host = "weather.example.net";
 

@@ -32,14 +32,14 @@ plugin::Form form() {
   return {"[ Unnamed .CSV Table ]",
           {
               plugin::plugin_update_control("tableclip", "Update CSV Plug-in"),
-              plugin::file_control(250, 200, "C:\\sheet.csv", "CSV File Location (or URL)"),
-              plugin::text_control(250, 32, "Spreadsheet", "Palm File Name"),
-              plugin::checkbox_control({0, 0, 1, 0, 0, 0},
-                                       {"Add Date to Name", "Add Time to Name",
-                                        "Add row/col headers", "Skip first row",
-                                        "Skip empty rows", "Add edit button"},
-                                       "Options"),
-              plugin::number_control(50, 4, "500", "Maximum Column Width"),
+              plugin::file_control(250, 200, "C:\\sheet.csv", location_label),
+              plugin::text_control(250, 32, "Spreadsheet", plugin::palm_file_name_label),
+              plugin::checkbox_control(
+                  {0, 0, 1, 0, 0, 0},
+                  {plugin::add_date_caption, plugin::add_time_caption, "Add row/col headers",
+                   "Skip first row", "Skip empty rows", "Add edit button"},
+                  "Options"),
+              plugin::number_control(50, 4, "500", column_width_label),
           }};
 }
 

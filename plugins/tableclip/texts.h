@@ -6,6 +6,10 @@
 
 namespace tableclip {
 
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* location_label = "CSV File Location (or URL)";
+inline constexpr const char* column_width_label = "Maximum Column Width";
+
 std::string banner();
 std::string menu_name();
 std::string about_text();

@@ -8,6 +8,9 @@
 
 namespace tickerclip {
 
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* symbols_label = "Ticker Symbols";
+
 // The quotes service the page is fetched from, and the kit maker's web server.
 inline constexpr const char* quotes_host = "quotes.example.net";
 using plugin::maker_host;
