@@ -14,9 +14,15 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/ascii.h"
+#include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/filter_settings.h"
 #include "plugins/common/link_recorder.h"
+#include "plugins/newsclip/filter_settings.h"
+#include "plugins/pagegrab/filter_settings.h"
+#include "plugins/routeclip/filter_settings.h"
+#include "plugins/skyclip/filter_settings.h"
+#include "plugins/tickerclip/filter_settings.h"
 
 namespace {
 
@@ -51,12 +57,12 @@ struct SiteBuild {
 };
 
 const SiteBuild builds[] = {
-    {&plugin::pagegrab_filter, nullptr, nullptr, nullptr},
-    {&plugin::routeclip_filter, no_entries, directions_replacements, no_entries},
-    {&plugin::catalogclip_filter, no_entries, catalog_replacements, catalog_skips},
-    {&plugin::tickerclip_filter, quotes_end_markers, quotes_replacements, no_entries},
-    {&plugin::newsclip_filter, news_end_markers, news_replacements, news_skips},
-    {&plugin::skyclip_filter, weather_end_markers, weather_replacements, weather_skips},
+    {&pagegrab::filter_settings, nullptr, nullptr, nullptr},
+    {&routeclip::filter_settings, no_entries, directions_replacements, no_entries},
+    {&catalogclip::filter_settings, no_entries, catalog_replacements, catalog_skips},
+    {&tickerclip::filter_settings, quotes_end_markers, quotes_replacements, no_entries},
+    {&newsclip::filter_settings, news_end_markers, news_replacements, news_skips},
+    {&skyclip::filter_settings, weather_end_markers, weather_replacements, weather_skips},
 };
 constexpr std::size_t build_count = sizeof builds / sizeof builds[0];
 

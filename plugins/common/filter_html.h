@@ -33,7 +33,6 @@ struct FilterCall {
 // the call ends is closed then, so the link markup is never left cut. The page is read
 // once through the scan window. A three-digit reference above 255 is written as "?".
 int filter_html(std::FILE* input, std::FILE* output, const FilterCall& call,
-                const FilterSettings& settings = pagegrab_filter,
-                LinkRecorder* recorder = nullptr);
+                const FilterSettings& settings, LinkRecorder* recorder = nullptr);
 
 }  // namespace plugin

@@ -6,6 +6,7 @@
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/site_page_call.h"
 #include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/filter_settings.h"
 
 namespace pagegrab {
 namespace {
@@ -53,7 +54,7 @@ void write_title(std::FILE* page, std::FILE* output, const Settings& settings, P
   } else {
     write_bytes(output, pass == Pass::first ? "\r\n\xBB\xBB" : "\r\n");
   }
-  plugin::filter_html(page, output, title_call(doc_markup), plugin::pagegrab_filter, recorder);
+  plugin::filter_html(page, output, title_call(doc_markup), pagegrab::filter_settings, recorder);
   skip_past_tag_end(page);
   write_bytes(output, doc_markup ? "\">\r\n" : "\r\n");
 }
@@ -66,7 +67,7 @@ void skip_to_start(std::FILE* page, const Settings& settings) {
 
 void write_body(std::FILE* page, std::FILE* output, const Settings& settings,
                 plugin::LinkRecorder* recorder) {
-  plugin::filter_html(page, output, body_call(settings), plugin::pagegrab_filter, recorder);
+  plugin::filter_html(page, output, body_call(settings), pagegrab::filter_settings, recorder);
 }
 
 }  // namespace pagegrab

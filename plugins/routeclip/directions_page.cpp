@@ -5,6 +5,7 @@
 #include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
 #include "plugins/routeclip/address_encoding.h"
+#include "plugins/routeclip/filter_settings.h"
 #include "plugins/routeclip/texts.h"
 
 namespace routeclip {
@@ -66,10 +67,10 @@ std::string service_notice(int output_format) {
 void convert_directions(std::FILE* page, std::FILE* text, int output_format) {
   std::rewind(page);
   std::fseek(text, 0, SEEK_END);
-  const int window = plugin::routeclip_filter.window_size;
+  const int window = routeclip::filter_settings.window_size;
   plugin::FilterCall call = directions_filter_call(output_format);
   call.end_marker = plugin::find_first_listed(page, start_table, window);
-  plugin::filter_html(page, text, call, plugin::routeclip_filter);
+  plugin::filter_html(page, text, call, routeclip::filter_settings);
   write_bytes(text, service_notice(output_format));
 }
 

@@ -6,6 +6,7 @@
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
+#include "plugins/skyclip/filter_settings.h"
 #include "plugins/skyclip/settings.h"
 #include "plugins/skyclip/work_files.h"
 
@@ -64,14 +65,14 @@ constexpr Headings plain_headings{"Weather Report for ", "", "\n\xAC" "urrent Co
 
 constexpr std::string_view bookmark_line = "<\x8D>";
 
-constexpr int window = plugin::skyclip_filter.window_size;
+constexpr int window = skyclip::filter_settings.window_size;
 
 using plugin::write_bytes;
 
 void filter_piece(std::FILE* page, std::FILE* text, int output_format, const char* end_marker) {
   plugin::FilterCall call = weather_filter_call(output_format);
   call.end_marker = end_marker;
-  plugin::filter_html(page, text, call, plugin::skyclip_filter);
+  plugin::filter_html(page, text, call, skyclip::filter_settings);
 }
 
 }  // namespace

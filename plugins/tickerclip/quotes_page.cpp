@@ -6,6 +6,7 @@
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
+#include "plugins/tickerclip/filter_settings.h"
 #include "plugins/tickerclip/settings.h"
 #include "plugins/tickerclip/texts.h"
 #include "plugins/tickerclip/work_files.h"
@@ -72,11 +73,11 @@ bool clip_quotes_page(const plugin::Workspace& workspace, int output_format) {
   if (!text) return false;
 
   write_bytes(text.get(), title(output_format));
-  const int window = plugin::tickerclip_filter.window_size;
+  const int window = tickerclip::filter_settings.window_size;
   plugin::find_occurrence(page.get(), module_marker, 1, false, window);
   plugin::find_occurrence(page.get(), ">", 1, false, window);
   plugin::filter_html(page.get(), text.get(), quotes_filter_call(output_format),
-                      plugin::tickerclip_filter);
+                      tickerclip::filter_settings);
   write_bytes(text.get(), closing(output_format));
   return std::fclose(text.release()) == 0;
 }
