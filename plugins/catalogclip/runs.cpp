@@ -16,9 +16,6 @@ plugin::HomepageClipper clipper() {
 
 }  // namespace
 
-plugin::PluginDescription description() {
-  return plugin::homepage_plugin({banner_text(), menu_name(), about_text(), settings_form()},
-                                 clipper());
-}
+plugin::PluginDescription description() { return plugin::homepage_plugin(texts, clipper()); }
 
 }  // namespace catalogclip

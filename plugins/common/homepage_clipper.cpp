@@ -40,8 +40,23 @@ void build_homepage_document(const HomepageClipper& clipper, const Workspace& wo
   workspace.write_status(makedoc_request(clipper.document_file, name, settings.output_format));
 }
 
-PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper) {
-  PluginDescription plugin = std::move(texts);
+Form homepage_form(const HomepageTexts& texts) {
+  return {
+      std::string(texts.site) + " Homepage (" + texts.host + ")",
+      {
+          plugin_update_control(texts.program, std::string("Update ") + texts.site + " Plug-in"),
+          checkbox_control({0, 0, 1}, {add_date_caption, add_time_caption, "Include Title in Page"},
+                           "Options"),
+          radio_control(0, {doc_markup_choice, generic_doc_choice}, "Output Format"),
+      }};
+}
+
+PluginDescription homepage_plugin(const HomepageTexts& texts, HomepageClipper clipper) {
+  PluginDescription plugin;
+  plugin.banner = site_banner_text(texts.title_line, texts.description);
+  plugin.menu_name = std::string(texts.site) + " (" + texts.host + ")";
+  plugin.about = site_about_text(texts.title_line, texts.version, texts.description);
+  plugin.form = homepage_form(texts);
   plugin.error_line = page_fetch_error;
   plugin.start = [clipper](const Workspace& workspace, const Console&) {
     start_homepage_task(clipper, workspace);
