@@ -2,7 +2,6 @@
 #include "plugins/common/homepage_clipper.h"
 
 #include <string>
-#include <utility>
 
 #include "plugins/common/database_name.h"
 #include "plugins/common/kit_texts.h"
