@@ -47,3 +47,12 @@ function(kit_depend_on_program test program)
   endif()
   add_dependencies(${test} ${program})
 endfunction()
+
+# kit_install(TARGET... DESTINATION dir): install rules for programs and shared libraries.
+function(kit_install)
+  cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
+  foreach(target IN LISTS ARG_UNPARSED_ARGUMENTS)
+    install(TARGETS ${target} RUNTIME DESTINATION ${ARG_DESTINATION}
+            LIBRARY DESTINATION ${ARG_DESTINATION})
+  endforeach()
+endfunction()

@@ -161,10 +161,9 @@ Outcome build_command(TaskState &state, const Command &command) {
   state.progress << "Building " << (doc ? "doc" : "folio") << " database "
                  << quoted(command.text) << " from " << command.file << "\n";
   BuildResult built =
-      doc ? build_doc(state.task.work_folder, *input, command.text,
-                      command.option, state.task.output_folder)
-          : build_folio(state.task.work_folder, *input, command.text,
-                        state.task.output_folder);
+      doc ? build_doc(*input, command.text, command.option,
+                      state.task.output_folder)
+          : build_folio(*input, command.text, state.task.output_folder);
   if (state.task.run.show_output || !built.ok)
     state.progress << built.log;
   if (!built.ok) {

@@ -38,13 +38,17 @@ struct PluginDescription {
 // Runs one start of the plug-in for its first argument (`argument` null = none):
 // -n, -a, -p write data.out then exactly "DONE" (no line end) to status.out;
 // -e writes the error line to status.out; -s, -r0, -r1 call their handler;
-// anything else prints the banner to the console's `out` and touches no file. Returns 0
-// (the exit status is not part of the protocol).
+// "--help" and "--version" print the usage or version line to the console's `out`;
+// anything else prints the banner there; none of these touches a file. Returns 0 (the
+// exit status is not part of the protocol).
 int run_plugin(const PluginDescription& plugin, const char* argument, const Console& console,
                const Workspace& workspace = {});
 // Every plug-in's main: run_plugin on argv[1] (argc < 2: no argument) over standard output
 // and standard error, in the current directory.
 int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv);
+
+// The --help text of the plug-in program called `name`.
+std::string plugin_usage(const std::string& name);
 
 // The error lines of -e: page and site clippers, and the CSV plug-in and installer.
 inline constexpr const char* page_fetch_error = "ERROR: Could not fetch requested page";
