@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "plugins/common/database_name.h"
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/link_list.h"
 #include "plugins/pagegrab/page_text.h"
 #include "protocol/command_script.h"

@@ -1,7 +1,7 @@
 // The -s run: fetch requests for the address list.
 #include "plugins/pagegrab/first_script.h"
 
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
 #include "protocol/command_script.h"
 
 namespace pagegrab {

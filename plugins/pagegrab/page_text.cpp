@@ -5,7 +5,7 @@
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/site_page_call.h"
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/filter_settings.h"
 
 namespace pagegrab {

@@ -7,7 +7,7 @@
 #include "plugins/common/database_name.h"
 #include "plugins/common/link_recorder.h"
 #include "plugins/common/scan_window.h"
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/page_text.h"
 
 namespace pagegrab {

@@ -1,5 +1,5 @@
 // Page file names and the byte-level writes on the collected text.
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
 
 #include <unistd.h>
 
