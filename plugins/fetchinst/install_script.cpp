@@ -4,14 +4,13 @@
 #include <string>
 
 #include "platform/ascii.h"
+#include "plugins/fetchinst/work_files.h"
 #include "protocol/command_script.h"
 
 namespace fetchinst {
 namespace {
 
 constexpr std::string_view archive_ending = ".zip";
-constexpr const char* fetched_file = "downin.tmp";
-constexpr const char* archive_folder = "ziptmp\\";
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "plugins/tableclip/table_script.h"
 #include "plugins/tableclip/settings.h"
 #include "plugins/tableclip/texts.h"
+#include "plugins/tableclip/work_files.h"
 #include "protocol/command_script.h"
 
 namespace tableclip {

@@ -5,9 +5,6 @@
 
 namespace tableclip {
 
-inline constexpr const char* fetched_file_name = "csvin.tmp";
-inline constexpr const char* script_file_name = "csvout.tmp";
-
 // -s: ask the host to fetch the CSV file into csvin.tmp, then start again with -r0.
 void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console& console);
 // -r0: convert csvin.tmp into the folio script csvout.tmp and ask for MAKEFOLIO.
