@@ -116,6 +116,8 @@ const TagRow tag_table[] = {
     {"<H3", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
     {"<H4", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
     {"<H5", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
+    // One news site's sub-headline class (closed by any "</span"); every build has always
+    // taken it as a heading, so it stays in the one table.
     {"<span class=\"storysubheadline\"", false, TagAction::heading_open,
      TagCondition::heading_closed, ">"},
     {"</H1", false, TagAction::heading_close, TagCondition::heading_open, ">"},
