@@ -226,11 +226,11 @@ CommandWriter& CommandWriter::http(std::string_view source, std::string_view fil
 }
 
 CommandWriter& CommandWriter::http_quoted(std::string_view source, std::string_view file,
-                                          bool overwrite) {
+                                          bool dash_o) {
   return add({.kind = CommandKind::http,
               .source = std::string(source),
               .file = std::string(file),
-              .option = overwrite ? "-o" : "",
+              .option = dash_o ? "-o" : "",
               .quoted = true});
 }
 

@@ -41,9 +41,9 @@ const char* command_word(CommandKind kind);
 // One command as its line, ending in "\n" (`line` is not used). Arguments are written as
 // given: nothing is quoted or escaped beyond the double quotes the command's form has.
 std::string write_command(const Command& command);
-// The whole script: its "ERROR: " line as it is, or each command's line in order.
-// parse_command_script reads what this writes back into the same script (line numbers
-// then counting from 1).
+// The whole script: its "ERROR: " line as it is, or each command's line in order. A script
+// that parse_command_script gave comes back the same when what this writes is read again
+// (its line numbers then counting from 1).
 std::string write_command_script(const CommandScript& script);
 
 // How plug-ins build a script, one call a line:
@@ -54,10 +54,11 @@ class CommandWriter {
  public:
   // HTTP source file: the source as one bare word.
   CommandWriter& http(std::string_view source, std::string_view file);
-  // HTTP "source" file [-o]: the source in double quotes (it may hold blanks); `overwrite`
-  // adds -o.
+  // HTTP "source" file [-o]: the source in double quotes (it may hold blanks); `dash_o`
+  // adds the trailing word -o of the page clipper's first pass (what it asks is the host's
+  // to decide).
   CommandWriter& http_quoted(std::string_view source, std::string_view file,
-                             bool overwrite = false);
+                             bool dash_o = false);
   CommandWriter& message(std::string_view text);
   CommandWriter& again();  // RETURN
   // MAKEDOC file "name" [option], option "/t", "-t" or empty.

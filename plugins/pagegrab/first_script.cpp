@@ -11,7 +11,7 @@ std::string first_script(const Settings& settings) {
   for (std::size_t i = 0; i < settings.addresses.size(); ++i) {
     const std::string& entry = settings.addresses[i];
     if (entry.empty()) continue;  // keeps its number, fetches nothing
-    script.http_quoted(entry, page_file_name(static_cast<int>(i)), true);
+    script.http_quoted(entry, page_file_name(static_cast<int>(i)), /*dash_o=*/true);
   }
   return script.message("Analyzing Page(s)...").again().text();
 }
