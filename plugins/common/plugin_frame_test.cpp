@@ -30,7 +30,10 @@ PluginDescription sample_plugin(std::string* calls) {
     workspace.write_status("HTTP x a.tmp\n");
     workspace.append_status("RETURN\n");
   };
-  plugin.first_return = [calls](const Workspace&, const Console&) { *calls += "0"; };
+  plugin.first_return = [calls](const Workspace&, const Console& console) {
+    *calls += "0";
+    console.err << "progress\n";
+  };
   return plugin;
 }
 
@@ -72,13 +75,14 @@ TEST(PluginFrame, ErrorSwitchReplacesStatusWithItsLine) {
 TEST(PluginFrame, WorkingSwitchesCallTheirHandlers) {
   support::TempDir dir;
   std::string calls;
-  std::ostringstream out;
+  std::ostringstream out, err;
   PluginDescription plugin = sample_plugin(&calls);
-  run_plugin(plugin, "-s", {out, out}, {dir.path()});
+  run_plugin(plugin, "-s", {out, err}, {dir.path()});
   EXPECT_EQ(read_file(dir.file("status.out")), "HTTP x a.tmp\r\nRETURN\r\n");
-  run_plugin(plugin, "-r0", {out, out}, {dir.path()});
+  run_plugin(plugin, "-r0", {out, err}, {dir.path()});
   EXPECT_EQ(calls, "s0");
   EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "progress\n");  // the run's console is the one the frame was given
 }
 
 TEST(PluginFrame, UnknownOrMissingSwitchPrintsBannerAndTouchesNoFile) {
