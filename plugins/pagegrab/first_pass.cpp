@@ -128,9 +128,9 @@ void run_first_return(const plugin::Workspace& workspace, const plugin::Console&
   std::string name = plugin::database_name(settings.database_name, settings.options.add_date,
                                            settings.options.add_time);
   if (pass.recorder.new_link_count > 0) {
-    workspace.write_status("");
+    // A link list that cannot be read back leaves an empty script.
     platform::File link_list = platform::open_file(workspace.path(plugin::link_list_file_name), "rb");
-    if (link_list) workspace.append_status(link_requests(link_list.get()));
+    workspace.write_status(link_list ? link_requests(link_list.get()) : "");
     return;
   }
   remove_markers(output_path, pass.marker_positions);

@@ -18,8 +18,7 @@ std::string first_script(const Settings& settings) {
 
 void run_start(const plugin::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
-  workspace.write_status("");
-  workspace.append_status(first_script(settings));
+  workspace.write_status(first_script(settings));
 }
 
 }  // namespace pagegrab
