@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "protocol/exchange_files.h"
+
 namespace plugin {
 namespace {
 
@@ -145,12 +147,9 @@ bool parse_command_script(std::string_view text, CommandScript& script, std::str
     return true;
   }
   int line_number = 0;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  for (const std::string& text_line : split_lines(text)) {
+    std::string_view line = text_line;
     ++line_number;
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     std::size_t blank = line.find(' ');
     std::string_view word = line.substr(0, blank);

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/textfile.h"
 
@@ -18,6 +19,10 @@ using platform::write_text_file;
 // Appends `text` in text mode to an existing file; if `path` does not exist nothing is
 // written (false). A status script is started with write_text_file and continued here.
 using platform::append_text_file;
+
+// The lines of an exchange file's text: each line end ("\n", "\r\n") and the CRs before
+// it dropped; a last line without a line end counts, an empty text has no lines.
+std::vector<std::string> split_lines(std::string_view text);
 
 // Where a plug-in run finds its exchange and working files: the current directory when
 // `directory` is empty (as the host starts plug-ins), or the named folder (tests, host).

@@ -5,6 +5,8 @@
 #include <climits>
 #include <utility>
 
+#include "protocol/exchange_files.h"
+
 namespace plugin {
 namespace {
 
@@ -32,21 +34,6 @@ Control make_control(ControlKind kind, std::vector<int> numbers, std::vector<std
   control.lines = std::move(lines);
   control.label = std::move(label);
   return control;
-}
-
-// Splits text into lines, dropping the line end ("\n", "\r\n", trailing CRs).
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    std::string_view line = text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = next;
-  }
-  return lines;
 }
 
 std::string_view first_word(std::string_view line) {
