@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 #include "builders/textpress/doc_container.h"
 #include "builders/textpress/encoding_run.h"
 #include "builders/textpress/lock.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "builders/foliopress/messages.h"
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 #include "platform/textfile.h"
 
 namespace foliopress {

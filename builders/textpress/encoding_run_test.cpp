@@ -7,9 +7,9 @@
 
 #include <random>
 
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/container.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/big_endian.h"
+#include "formats/container.h"
+#include "formats/doc_decoder.h"
 #include "builders/textpress/compress_record.h"
 #include "platform/files.h"
 #include "platform/textfile.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/container.h"
+#include "formats/big_endian.h"
+#include "formats/container.h"
 #include "platform/textfile.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

@@ -3,8 +3,8 @@
 // and over-long settings.
 #include <gtest/gtest.h>
 
-#include "builders/pdb/container.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/container.h"
+#include "formats/doc_decoder.h"
 #include "builders/textpress/lock.h"
 #include <filesystem>
 

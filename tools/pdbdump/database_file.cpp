@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/container.h"
+#include "formats/big_endian.h"
+#include "formats/container.h"
 
 namespace pdbdump {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "builders/foliopress/folio_tables.h"
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 
 namespace pdbdump {
 namespace {

@@ -3,7 +3,7 @@
 #include "tools/pdbdump/views.h"
 
 #include "builders/dinerpress/restaurant_list.h"
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 
 namespace pdbdump {
 namespace {

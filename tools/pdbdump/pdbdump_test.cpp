@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "builders/foliopress/folio_compiler.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/doc_decoder.h"
 #include "tests/support/palm_database.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

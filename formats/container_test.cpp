@@ -1,10 +1,10 @@
 // The container: exact bytes of new databases, records added one by one and all
 // at once, readers, and growth that must leave the image as it was.
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 
 #include <gtest/gtest.h>
 
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 #include "platform/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

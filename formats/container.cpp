@@ -1,11 +1,11 @@
 // The Palm database container: template, images in memory, readers.
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 
 namespace pdb {
 namespace {
