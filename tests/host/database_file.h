@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 
 namespace host_test {
 

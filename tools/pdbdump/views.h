@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 #include "tools/pdbdump/report.h"
 #include "tools/pdbdump/text_buffer.h"
 

@@ -1,5 +1,5 @@
 // Reading and checking the container of any database the kit writes.
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 
 #include <cstdio>
 
