@@ -7,10 +7,11 @@
 
 #include <random>
 
+#include "builders/textpress/compress_record.h"
 #include "formats/big_endian.h"
 #include "formats/container.h"
+#include "formats/database_file.h"
 #include "formats/doc_decoder.h"
-#include "builders/textpress/compress_record.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "tests/support/run_program.h"
@@ -51,8 +52,9 @@ struct Decoded {
 
 Decoded decode_database(const std::string &database) {
   Decoded result;
-  pdb::pdb_image_header_fields(database, &result.record_count, nullptr,
-                               nullptr);
+  pdb::Header container;
+  EXPECT_TRUE(pdb::read_header(database, container));
+  result.record_count = container.record_count;
   std::uint32_t offset = 0, size = 0;
   EXPECT_EQ(pdb::pdb_image_record_entry(database, 0, &offset, &size), 0);
   EXPECT_EQ(size, 16u);

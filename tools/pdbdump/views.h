@@ -12,6 +12,12 @@
 
 namespace pdbdump {
 
+// The views read the database through the container's own checked reader.
+using pdb::Database;
+using pdb::palm_date;
+using pdb::read_database;
+using pdb::RecordEntry;
+
 Node header_view(const Database& database);
 
 struct DocText {
