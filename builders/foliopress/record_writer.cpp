@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "builders/foliopress/folio_tables.h"
+#include "formats/folio_tables.h"
 #include "formats/big_endian.h"
 
 namespace foliopress {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "builders/foliopress/folio_tables.h"
+#include "formats/folio_tables.h"
 #include "formats/big_endian.h"
 
 namespace pdbdump {

@@ -1,5 +1,5 @@
 // The kind, field and style-tag tables of the folio language.
-#include "builders/foliopress/folio_tables.h"
+#include "formats/folio_tables.h"
 
 #include <initializer_list>
 
