@@ -1,5 +1,4 @@
-// foliopress: compiles a folio script into a folio database for the Skerrit
-// viewer.
+// foliopress: compiles a folio script into a folio database for the Skerrit viewer.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -7,11 +6,11 @@
 
 #include "builders/foliopress/command_line.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   try {
     std::vector<std::string> arguments(argv, argv + argc);
     return foliopress::run_foliopress(arguments, std::cin, std::cout);
-  } catch (const std::exception &) {
-    return 1; // nothing sensible was built
+  } catch (const std::exception&) {
+    return 1;  // nothing sensible was built
   }
 }

@@ -6,9 +6,8 @@
 
 namespace http {
 
-// `arguments` are the words after the program name. Data and the ver report go
-// to `out`, messages to `err`. Returns the exit status (0 or 5).
-int run_http(const std::vector<std::string> &arguments, std::FILE *out,
-             std::FILE *err);
+// `arguments` are the words after the program name. Data and the ver report go to `out`,
+// messages to `err`. Returns the exit status (0 or 5).
+int run_http(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
-} // namespace http
+}  // namespace http

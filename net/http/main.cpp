@@ -1,12 +1,11 @@
-// HTTP: a command-line HTTP/1.0 client. Parses nothing itself; the library runs
-// the command.
+// HTTP: a command-line HTTP/1.0 client. Parses nothing itself; the library runs the command.
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "net/http/commands.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   // A reader that goes away must show up as a write error, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
