@@ -10,6 +10,10 @@ constexpr std::size_t database_name_length = 29;
 // The largest record a handheld loads; a longer entry is refused.
 constexpr std::size_t max_record_size = 65000;
 
+// The help line shown for a first argument beginning with "?" (or "-?", "/?").
+inline constexpr const char* usage_line =
+    "   Usage: dinerpress <input text file> <output database name> [<palm file name>]\n";
+
 // Builds the whole database for the list at `input_path` in memory and puts it over
 // `output_path` in one step; prints the summary or the failure message to `console`.
 // True when the database was written; after a failure an existing file there keeps its
