@@ -3,11 +3,12 @@
 // and over-long settings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "builders/pdb/container.h"
 #include "builders/pdb/doc_decoder.h"
 #include "builders/textpress/lock.h"
-#include <filesystem>
-
 #include "tests/support/damage.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -250,6 +251,26 @@ TEST_F(TextpressProgram, FullDiskKeepsTheOldDatabase) {
   EXPECT_TRUE(result.err.ends_with("ERROR: Can't create database file out.pdb\n")) << result.err;
   EXPECT_EQ(support::read_file(disk.file("out.pdb")), "the old database");
   EXPECT_EQ(support::names_in(disk.path()), std::vector<std::string>{"out.pdb"});
+}
+
+TEST_F(TextpressProgram, TwoBuildsInOneFolderBothLand) {
+  write("a.txt", numbers(2 << 20));
+  write("b.txt", numbers(3 << 20));
+  ASSERT_EQ(run({"a.txt", "a-alone.pdb", "A"}).exit_status, 0);
+  ASSERT_EQ(run({"b.txt", "b-alone.pdb", "B"}).exit_status, 0);
+  for (int round = 0; round < 3; ++round) {
+    support::RunResult first;
+    std::thread other([&] { first = run({"a.txt", "a.pdb", "A"}); });
+    support::RunResult second = run({"b.txt", "b.pdb", "B"});
+    other.join();
+    EXPECT_EQ(first.exit_status, 0);
+    EXPECT_EQ(second.exit_status, 0);
+    EXPECT_EQ(file("a.pdb"), file("a-alone.pdb"));
+    EXPECT_EQ(file("b.pdb"), file("b-alone.pdb"));
+  }
+  EXPECT_EQ(
+      support::names_in(dir_.path()),
+      (std::vector<std::string>{"a-alone.pdb", "a.pdb", "a.txt", "b-alone.pdb", "b.pdb", "b.txt"}));
 }
 
 TEST_F(TextpressProgram, KilledBuildLeavesTheOldOrTheWholeNewDatabase) {
