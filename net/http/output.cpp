@@ -67,9 +67,10 @@ int report_end(const Transfer& transfer, std::FILE* err) {
                  static_cast<long>(transfer.last_error), transfer.total);
     return transfer_failed;
   }
-  if (transfer.total < transfer.expected_length) {
-    std::fprintf(err, "\nError: the server closed the connection after %ld of %ld bytes.\n",
-                 transfer.total, transfer.expected_length);
+  long body = transfer.total - transfer.body_offset;
+  if (body < transfer.expected_length) {
+    std::fprintf(err, "\nError: the server closed the connection after %ld of %ld bytes.\n", body,
+                 transfer.expected_length);
     return transfer_failed;
   }
   std::fprintf(err, "\nSuccess!  Retrieved %ld bytes.\n", transfer.total);

@@ -63,6 +63,7 @@ struct Transfer {
   long total = 0;
   int idle_seconds = 0;  // > 0: the last recv failed because nothing came for this long
   long expected_length = 0;
+  long body_offset = 0;  // bytes of `total` that came before the body (headers kept)
 };
 
 // "\nError during read: ..." after a failed recv (a message of its own when the

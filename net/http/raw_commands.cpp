@@ -61,7 +61,7 @@ int run_head(const std::string& url, const std::optional<std::string>& file, std
   if (int result = connection.open(target, err)) return result;
   connection.send_all(*request);
   std::vector<char> buffer(receive_buffer_size);
-  return copy_answered_response(connection, output, true, buffer, err);
+  return copy_answered_response(connection, output, true, buffer, err, Answer::http_headers);
 }
 
 int run_do(const std::string& url, const std::string& request_file, const std::optional<std::string>& file,
@@ -78,8 +78,7 @@ int run_do(const std::string& url, const std::string& request_file, const std::o
   Connection connection;
   if (int result = connection.open(target, err)) return result;
   connection.send_all(std::string_view(buffer.data(), request_length));
-  return copy_answered_response(connection, output, true, buffer, err,
-                                /*any_protocol=*/true);
+  return copy_answered_response(connection, output, true, buffer, err, Answer::any);
 }
 
 }  // namespace http

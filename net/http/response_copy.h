@@ -23,13 +23,17 @@ void print_progress(const Transfer& transfer, long expected_length, std::FILE* e
 bool copy_response(Connection& connection, Output& output, bool show_progress, std::vector<char>& buffer,
                    Transfer& transfer, std::FILE* err, long expected_length = 0);
 
-// For the commands that copy the whole response: receives until the first line
-// is complete and accepts only a 2xx status line there (with `any_protocol`, as
-// for a raw request, a first line that is no HTTP status line is accepted too).
-// Then opens the output (which may have waited so far, so that a failed request
-// never empties an existing file), writes what came so far and copies the rest.
-// The exit status: 0, or transfer_failed / 5 after a message.
+// What a command that copies the whole response expects: an HTTP answer with a body (a
+// body shorter than its Content-Length then fails), HTTP headers only (HEAD), or any
+// answer (a raw request: only an HTTP error status is refused).
+enum class Answer { http_body, http_headers, any };
+
+// For the commands that copy the whole response: receives until the first line (for
+// http_body, the header block) is complete and accepts only a 2xx status line there.
+// Then opens the output (which may have waited so far, so that a failed request never
+// empties an existing file), writes what came so far and copies the rest. The exit
+// status: 0, or transfer_failed / 5 after a message.
 int copy_answered_response(Connection& connection, Output& output, bool show_progress,
-                           std::vector<char>& buffer, std::FILE* err, bool any_protocol = false);
+                           std::vector<char>& buffer, std::FILE* err, Answer answer);
 
 }  // namespace http

@@ -121,7 +121,8 @@ int run_transfer(TransferKind kind, const std::string& url, const std::optional<
   std::vector<char> buffer(receive_buffer_size);
   return reads_headers(kind)
              ? receive_headers_and_body(connection, output, resuming, position, buffer, err)
-             : copy_answered_response(connection, output, output.named(), buffer, err);
+             : copy_answered_response(connection, output, output.named(), buffer, err,
+                                      Answer::http_body);
 }
 
 }  // namespace http

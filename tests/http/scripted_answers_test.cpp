@@ -165,6 +165,26 @@ std::vector<AnswerCase> whole_response_cases(const std::string& file) {
        "old bytes",
        "",
        1},
+      {"get of a short body keeps what came",
+       {"get", "{url}/short", "{file}"},
+       {read_request(get("/short")),
+        send_bytes("HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nabcd")},
+       "",
+       fetching("/short") +
+           "Retrieved 43 bytes\r\nError: the server closed the connection after 4 of 10 bytes.\n",
+       "old bytes",
+       "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nabcd",
+       "",
+       1},
+      {"get closed inside the headers",
+       {"get", "{url}/cut", "{file}"},
+       {read_request(get("/cut")), send_bytes("HTTP/1.0 200 OK\r\nContent-Le")},
+       "",
+       fetching("/cut") + "Warning: Server sent no data bytes.\n",
+       "old bytes",
+       "old bytes",
+       "",
+       1},
       {"get of a non-HTTP answer",
        {"get", "{url}/odd"},
        {read_request(get("/odd")), send_bytes("PONG\n")},
@@ -501,7 +521,7 @@ TEST(HttpScriptedServer, WriteFailuresEndTheTransfer) {
 namespace {
 
 // Answers made of header-like pieces and random bytes: get passes them on whole, bget
-// writes a tail of them; neither may fail or overrun (the suite runs under ASan).
+// writes a tail of them; neither may crash or overrun (the suite runs under ASan).
 std::string random_answer(unsigned seed) {
   const std::vector<std::string> pieces = {"HTTP/1.0 200 OK", "HTTP/1.1 206 x", "Content-Length:", " 12", "\r", "\n",
                                            "\r\n\r\n", std::string(300, 'L'), "%s%n%d", std::string(3, '\0')};
@@ -524,11 +544,11 @@ TEST(HttpScriptedServer, ArbitraryAnswersAreHandledSafely) {
       http_test::ScriptedServer server({read_request(get("/")), send_bytes(answer)});
       support::RunResult run = support::run_program(
           PROGRAM_HTTP, {command, "127.0.0.1:" + std::to_string(server.port())});
+      EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.exit_status;
       if (std::string(command) == "get") {
-        EXPECT_EQ(run.exit_status, 0);
-        EXPECT_EQ(run.out, answer);
+        // Passed on whole, or nothing when the header block never ends.
+        EXPECT_TRUE(run.out == answer || (run.exit_status == 1 && run.out.empty()));
       } else {
-        EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.exit_status;
         EXPECT_LE(run.out.size(), answer.size());
         EXPECT_EQ(answer.substr(answer.size() - run.out.size()), run.out);
       }
