@@ -73,10 +73,20 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// The permissions a file created by fopen gets: 0666 less the umask.
-mode_t created_file_mode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
+// The permissions the new file gets: those of the regular file it replaces, else what
+// fopen would give (0666 less the umask, read from /proc so that no other thread sees a
+// changed umask).
+mode_t new_file_mode(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  mode_t mask = 022;
+  if (File status = open_file("/proc/self/status", "r")) {
+    char line[128];
+    unsigned value = 0;
+    while (std::fgets(line, sizeof line, status.get())) {
+      if (std::sscanf(line, "Umask: %o", &value) == 1) mask = static_cast<mode_t>(value);
+    }
+  }
   return 0666 & ~mask;
 }
 
@@ -84,7 +94,7 @@ mode_t created_file_mode() {
 // behind. -1 where the file system cannot make one.
 int open_nameless(const std::string& folder) {
 #ifdef O_TMPFILE
-  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, created_file_mode());
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #else
   (void)folder;
   errno = EOPNOTSUPP;
@@ -139,8 +149,8 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string* 
     fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return fail_with(error, errno);
     named = true;
-    (void)::fchmod(fd, created_file_mode());
   }
+  (void)::fchmod(fd, new_file_mode(path));
   bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
   if (ok && !named) {
     ok = name_nameless(fd, temporary);

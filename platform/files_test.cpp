@@ -89,13 +89,16 @@ TEST(ReplaceFile, MissingFolderIsReported) {
   EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
-TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
+TEST(ReplaceFile, PermissionsOfTheUsualNewFileOrOfTheReplacedOne) {
   support::TempDir dir;
-  mode_t mask = ::umask(022);
-  ASSERT_TRUE(platform::replace_file(dir.file("doc.pdb"), "x"));
+  mode_t mask = ::umask(027);
+  ASSERT_TRUE(platform::replace_file(dir.file("new.pdb"), "x"));
+  support::write_file(dir.file("old.pdb"), "old");
+  std::filesystem::permissions(dir.file("old.pdb"), std::filesystem::perms(0604));
+  ASSERT_TRUE(platform::replace_file(dir.file("old.pdb"), "new"));
   ::umask(mask);
-  auto perms = std::filesystem::status(dir.file("doc.pdb")).permissions();
-  EXPECT_EQ(static_cast<int>(perms), 0644);
+  EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("new.pdb")).permissions()), 0640);
+  EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("old.pdb")).permissions()), 0604);
 }
 
 }  // namespace
