@@ -451,7 +451,7 @@ TEST_F(ServeTest, PreviewsShowWhatTheInspectorReads) {
   EXPECT_NE(folio.find("<pre class=\"header\">" + escaped(inspected("", "Quotes.pdb"), false) + "</pre>"),
             std::string::npos);
   std::string doc = http.Get("/preview/Doc.pdb")->body;
-  EXPECT_NE(doc.find("<h3>Text</h3>\n<pre class=\"doc-text\">" + escaped(inspected("--text", "Doc.pdb"), true) +
+  EXPECT_NE(doc.find("<h3>Text</h3>\n<pre class=\"doc-text\">" + escaped(inspected("--text", "Doc.pdb"), false) +
                      "</pre>\n"),
             std::string::npos)
       << doc;
