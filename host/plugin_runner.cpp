@@ -53,17 +53,20 @@ bool is_kit_plugin(const std::string& name) {
   ::_exit(127);
 }
 
-// Waits for the child; kills it when the time is up.
-bool wait_for(pid_t child, int timeout_seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+enum class Ending { exited, timed_out, cancelled };
+
+// Waits for the child; kills it when the time is up or the run is cancelled.
+Ending wait_for(pid_t child, const RunSettings& settings) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeout_seconds);
   int status = 0;
   for (;;) {
     pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (done == child || (done < 0 && errno != EINTR)) return Ending::exited;
+    bool cancelled = settings.cancel && settings.cancel->load();
+    if (cancelled || std::chrono::steady_clock::now() >= deadline) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      return false;
+      return cancelled ? Ending::cancelled : Ending::timed_out;
     }
     platform::sleep_milliseconds(5);
   }
@@ -109,7 +112,10 @@ PluginAnswer run_plugin_program(const std::string& program, const std::string& m
   if (child < 0) return answer;
   if (child == 0) exec_plugin(absolute_program, mode, work_folder, settings.show_output);
   answer.started = true;
-  answer.timed_out = !wait_for(child, settings.timeout_seconds);
+  Ending ending = wait_for(child, settings);
+  answer.timed_out = ending == Ending::timed_out;
+  answer.cancelled = ending == Ending::cancelled;
+  if (answer.cancelled) return answer;
   answer.has_status = platform::read_text_file(workspace.status_path(), answer.status);
   answer.has_data = platform::read_text_file(workspace.data_path(), answer.data);
   return answer;

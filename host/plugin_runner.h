@@ -1,5 +1,6 @@
 // Finding the plug-in programs and starting one with its mode switch in the work folder.
 #pragma once
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ std::optional<std::string> plugin_path(const PluginFolder& folder, const std::st
 struct PluginAnswer {
   bool started = false;
   bool timed_out = false;
+  bool cancelled = false;  // killed because the task was cancelled
   bool has_status = false;
   std::string status;  // status.out read as text (line ends LF)
   bool has_data = false;
@@ -34,11 +36,13 @@ struct PluginAnswer {
 struct RunSettings {
   int timeout_seconds = 120;
   bool show_output = false;  // the plug-in's own console lines go to standard error
+  const std::atomic<bool>* cancel = nullptr;  // when set (from another thread) the plug-in is killed
 };
 
 // Removes data.out and status.out from `work_folder`, starts `program` there with the
 // single argument `mode` (nothing from a script ever reaches a command line), waits for
-// it (killing it after the timeout) and reads its answer files.
+// it (killing it after the timeout, or at once when the run is cancelled) and reads its
+// answer files; a cancelled plug-in's answer files are not read.
 PluginAnswer run_plugin_program(const std::string& program, const std::string& mode,
                                 const std::string& work_folder, const RunSettings& settings);
 

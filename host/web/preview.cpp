@@ -25,7 +25,7 @@ std::string fault_note(const std::string& what, const std::string& fault) {
   return "<p class=\"fault\">The inspector cannot read the " + what + ": " + shown(fault) + "</p>\n";
 }
 
-std::string doc_section(const pdbdump::Database& database) {
+std::string doc_section(const pdbdump::Database& database, std::size_t text_limit) {
   pdbdump::DocText doc;
   std::string fault;
   if (!pdbdump::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
@@ -33,10 +33,10 @@ std::string doc_section(const pdbdump::Database& database) {
   if (!doc.lock_mode.empty())
     out += "<p class=\"note\">Locked document " + shown(doc.lock_tag) + " (password asked " +
            shown(doc.lock_mode) + "): the text after the tag is scrambled.</p>\n";
-  bool cut = doc.text.size() > preview_text_limit;
-  out += section("Text", "doc-text", doc.text.substr(0, preview_text_limit));
+  bool cut = doc.text.size() > text_limit;
+  out += section("Text", "doc-text", doc.text.substr(0, text_limit));
   if (cut)
-    out += "<p class=\"note\">The first " + std::to_string(preview_text_limit) + " of " +
+    out += "<p class=\"note\">The first " + std::to_string(text_limit) + " of " +
            std::to_string(doc.text.size()) + " bytes are shown.</p>\n";
   return out;
 }
@@ -52,13 +52,13 @@ std::string view_section(bool (*view)(const pdbdump::Database&, pdbdump::Node&, 
 
 }  // namespace
 
-std::string preview_html(const std::string& path) {
+std::string preview_html(const std::string& path, std::size_t text_limit) {
   std::string bytes, fault;
   if (!platform::read_binary_file(path, bytes)) return fault_note("file", "it cannot be read");
   pdbdump::Database database;
   if (!pdbdump::read_database(std::move(bytes), database, fault)) return fault_note("database", fault);
   std::string out = "<div class=\"preview\">\n";
-  if (database.type == "TEXt") out += doc_section(database);
+  if (database.type == "TEXt") out += doc_section(database, text_limit);
   else if (database.type == "Info") out += view_section(pdbdump::folio_view, database, "Objects", "folio");
   else if (database.type == "Data" && database.creator == "BrBw")
     out += view_section(pdbdump::guide_view, database, "Entries", "guide");

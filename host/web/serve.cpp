@@ -5,6 +5,9 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <memory>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -17,6 +20,8 @@
 #include "host/work_paths.h"
 #include "host/web/assets.h"
 #include "host/web/form_input.h"
+#include "host/web/form_view.h"
+#include "host/web/guarded_server.h"
 #include "host/web/pages.h"
 #include "host/web/plugin_catalogue.h"
 #include "host/web/runs.h"
@@ -37,7 +42,11 @@ const char* const serve_usage =
 
 // Only this computer: the pages run tasks that may read local files.
 const char* const listen_address = "127.0.0.1";
-constexpr std::size_t max_request_bytes = 1 << 20;
+// Forms with an uploaded file are the largest requests.
+constexpr std::size_t max_request_bytes = 16 << 20;
+// On Ctrl-C the running task has this long to finish before it is cancelled.
+constexpr std::chrono::seconds stop_grace{10};
+constexpr std::size_t max_upload_name = 40;
 
 struct ServeOptions {
   int port = default_serve_port;
@@ -131,6 +140,41 @@ void send_message(httplib::Response& response, int status, const std::string& ti
   send_html(response, status, message_page(title, message));
 }
 
+// The fields of a post, url-encoded or multipart (where the parts without a file name
+// are the fields).
+PostedFields posted_fields(const httplib::Request& request) {
+  PostedFields fields(request.params.begin(), request.params.end());
+  for (const auto& [name, part] : request.files)
+    if (part.filename.empty()) fields.emplace(name, part.content);
+  return fields;
+}
+
+std::string posted_value(const PostedFields& fields, const std::string& name) {
+  auto found = fields.find(name);
+  return found == fields.end() ? "" : found->second;
+}
+
+// Files uploaded to FILE controls are kept in a folder of their own for the run, and the
+// control names the kept file. An upload beats a typed path; saving a task keeps paths only.
+bool apply_uploads(plugin::Form& form, const httplib::Request& request, std::shared_ptr<ScratchFolder>& folder,
+                   std::string& problem) {
+  for (std::size_t i = 0; i < form.controls.size(); ++i) {
+    if (form.controls[i].kind != plugin::ControlKind::file) continue;
+    auto part = request.files.find(upload_field_name(i));
+    if (part == request.files.end() || part->second.filename.empty()) continue;
+    if (!folder) folder = std::make_shared<ScratchFolder>("cliphost-upload-");
+    std::string name = header_file_name(part->second.filename).substr(0, max_upload_name);
+    if (name.empty() || name[0] == '.') name = "upload" + name;
+    std::string path = folder->path() + "/" + name;
+    if (folder->path().empty() || !platform::write_binary_file(path, part->second.content)) {
+      problem = "the uploaded file " + part->second.filename + " cannot be kept";
+      return false;
+    }
+    form.controls[i].lines = {path};
+  }
+  return true;
+}
+
 class Site {
  public:
   Site(const ServeOptions& options, const HostEnvironment& environment)
@@ -146,7 +190,8 @@ class Site {
   const std::string& output_folder() const { return output_folder_; }
   const std::string& tasks_folder() const { return tasks_.folder(); }
   const std::string& plugin_folder() const { return catalogue_.folder().path; }
-  void wait_for_runs() { runs_.wait_all(); }
+  // Waiting runs are cancelled; the running one has stop_grace to finish.
+  void stop_runs() { runs_.stop(stop_grace); }
 
   // The names this server answers to; any other Host header is refused, so a page of
   // another site cannot reach it through a name that points here.
@@ -189,8 +234,16 @@ class Site {
     server.Get("/runs/([0-9]{1,9})", [this](Request request, Response response) { run(request, response, false); });
     server.Get("/runs/([0-9]{1,9})/progress",
                [this](Request request, Response response) { run(request, response, true); });
+    server.Get("/runs/([0-9]{1,9})/edit", [this](Request request, Response response) { edit_run(request, response); });
+    server.Post("/runs/([0-9]{1,9})/cancel", [this](Request request, Response response) {
+      if (token_given(request, response)) cancel_run(request, response);
+    });
     server.Get("/out/([^/]+)", [this](Request request, Response response) { download(request, response); });
+    server.Post("/out/([^/]+)", [this](Request request, Response response) {
+      if (token_given(request, response)) delete_output(request, response);
+    });
     server.Get("/preview/([^/]+)", [this](Request request, Response response) { preview(request, response); });
+    server.Get("/handheld/([^/]+)", [this](Request request, Response response) { handheld(request, response); });
     server.set_error_handler([](Request, Response response) {
       if (response.body.empty()) send_message(response, response.status, "Not here", "There is no such page.");
     });
@@ -199,7 +252,7 @@ class Site {
  private:
   // Every request that changes something carries the token of this server's pages.
   bool token_given(const httplib::Request& request, httplib::Response& response) {
-    if (same_token(request.get_param_value("token"), token_)) return true;
+    if (same_token(posted_value(posted_fields(request), "token"), token_)) return true;
     send_message(response, 403, "Refused",
                  "This request did not come from this server's own pages (its token is missing or "
                  "out of date). Reload the page and try again.");
@@ -254,28 +307,42 @@ class Site {
   }
 
   void start_run(const PluginInfo& plugin, plugin::Form form, const std::string& task_name,
-                 httplib::Response& response) {
+                 std::shared_ptr<ScratchFolder> uploads, httplib::Response& response) {
     Task task;
     task.plugin_name = plugin.name;
     task.plugin_program = plugin.program;
     task.form = std::move(form);
     task.output_folder = output_folder_;
     task.terminal = true;  // the byte counter of fetches, redrawn in the run's progress
-    int id = runs_.start(std::move(task), task_name);
-    response.set_redirect("/runs/" + std::to_string(id), 303);
+    RunStart started = runs_.start(std::move(task), task_name, std::move(uploads));
+    if (started.id == 0)
+      return send_message(response, started.status, started.status == 429 ? "Too many runs waiting" : "Not started",
+                          started.problem);
+    response.set_redirect("/runs/" + std::to_string(started.id), 303);
+  }
+
+  // The field that still holds its template hint, if any: the run is refused beside it.
+  std::optional<TemplateLeft> unfilled(const PluginInfo& plugin, const plugin::Form& form) const {
+    return plugin.form ? template_left(*plugin.form, form) : std::nullopt;
   }
 
   void plugin_post(const httplib::Request& request, httplib::Response& response) {
     std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
     if (!info || !info->form) return send_message(response, 404, "Not here", "There is no such plug-in.");
     plugin::Form form = *info->form;
+    PostedFields fields = posted_fields(request);
     std::string problem, file;
-    if (!apply_posted_values(form, request.params, problem))
-      return send_message(response, 400, "Not accepted", problem);
-    std::string action = request.get_param_value("action");
-    if (action == "run") return start_run(*info, std::move(form), "", response);
+    if (!apply_posted_values(form, fields, problem)) return send_message(response, 400, "Not accepted", problem);
+    std::string action = posted_value(fields, "action");
+    if (action == "run") {
+      std::shared_ptr<ScratchFolder> uploads;
+      if (!apply_uploads(form, request, uploads, problem)) return send_message(response, 500, "Not started", problem);
+      if (std::optional<TemplateLeft> left = unfilled(*info, form))
+        return send_html(response, 400, plugin_page(*info, token_, &form, {{left->index, left->message}}));
+      return start_run(*info, std::move(form), "", std::move(uploads), response);
+    }
     if (action != "save") return send_message(response, 400, "Not accepted", "unknown action");
-    if (!tasks_.save(request.get_param_value("task_name"), info->name, form, false, file, problem))
+    if (!tasks_.save(posted_value(fields, "task_name"), info->name, form, false, file, problem))
       return send_message(response, 400, "Not saved", problem);
     response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
   }
@@ -290,13 +357,14 @@ class Site {
   void task_post(const httplib::Request& request, httplib::Response& response) {
     std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
     if (!task) return send_message(response, 404, "Not here", "There is no such task.");
-    std::string action = request.get_param_value("action"), problem, file;
+    PostedFields fields = posted_fields(request);
+    std::string action = posted_value(fields, "action"), problem, file;
     if (action == "delete") {
       if (!tasks_.remove(task->file, problem)) return send_message(response, 500, "Not deleted", problem);
       return response.set_redirect("/", 303);
     }
     plugin::Form form = task->form;
-    if (has_posted_values(request.params) && !apply_posted_values(form, request.params, problem))
+    if (has_posted_values(fields) && !apply_posted_values(form, fields, problem))
       return send_message(response, 400, "Not accepted", problem);
     if (action == "save") {
       if (!tasks_.save(task->name, task->plugin, form, true, file, problem))
@@ -308,14 +376,52 @@ class Site {
     if (!info)
       return send_message(response, 404, "Not here",
                           "The plug-in " + task->plugin + " is not in the plug-in folder.");
-    start_run(*info, std::move(form), task->name, response);
+    std::shared_ptr<ScratchFolder> uploads;
+    if (!apply_uploads(form, request, uploads, problem)) return send_message(response, 500, "Not started", problem);
+    if (std::optional<TemplateLeft> left = unfilled(*info, form)) {
+      task->form = form;
+      return send_html(response, 400, task_page(*task, &*info, token_, false, {{left->index, left->message}}));
+    }
+    start_run(*info, std::move(form), task->name, std::move(uploads), response);
   }
 
   void run(const httplib::Request& request, httplib::Response& response, bool progress) {
     std::optional<RunView> run = runs_.find(std::stoi(request.matches[1].str()));
     if (!run) return send_message(response, 404, "Not here", "There is no such run.");
     if (progress) return response.set_content(run_progress_json(*run), "application/json");
-    send_html(response, 200, run_page(*run, output_folder_));
+    send_html(response, 200, run_page(*run, output_folder_, token_));
+  }
+
+  // The plug-in's form with the values the run had, to change and run again.
+  void edit_run(const httplib::Request& request, httplib::Response& response) {
+    std::optional<RunView> run = runs_.find(std::stoi(request.matches[1].str()));
+    if (!run) return send_message(response, 404, "Not here", "There is no such run.");
+    std::optional<PluginInfo> info = catalogue_.info(run->plugin);
+    if (!info || !info->form)
+      return send_message(response, 404, "Not here", "The plug-in " + run->plugin + " is not in the plug-in folder.");
+    if (run->form.controls.size() != info->form->controls.size()) run->form = *info->form;  // the plug-in changed
+    send_html(response, 200, plugin_page(*info, token_, &run->form));
+  }
+
+  void cancel_run(const httplib::Request& request, httplib::Response& response) {
+    int id = std::stoi(request.matches[1].str());
+    if (!runs_.find(id)) return send_message(response, 404, "Not here", "There is no such run.");
+    runs_.cancel(id);  // (one that is over already stays as it ended)
+    response.set_redirect("/runs/" + std::to_string(id), 303);
+  }
+
+  // Only a plain file directly in the output folder, by its exact name; a symbolic link
+  // there is neither followed nor removed.
+  void delete_output(const httplib::Request& request, httplib::Response& response) {
+    if (posted_value(posted_fields(request), "action") != "delete")
+      return send_message(response, 400, "Not accepted", "unknown action");
+    std::string name = request.matches[1].str();
+    std::optional<std::string> path = output_file(name);
+    if (!path) return send_message(response, 404, "Not here", "There is no such file in the output folder.");
+    std::error_code error;
+    if (!std::filesystem::remove(*path, error))
+      return send_message(response, 500, "Not deleted", name + " cannot be deleted: " + error.message());
+    response.set_redirect("/#output", 303);
   }
 
   void download(const httplib::Request& request, httplib::Response& response) {
@@ -332,6 +438,13 @@ class Site {
     std::optional<std::string> path = output_file(name);
     if (!path) return send_message(response, 404, "Not here", "There is no such file in the output folder.");
     send_html(response, 200, preview_page(name, *path));
+  }
+
+  void handheld(const httplib::Request& request, httplib::Response& response) {
+    std::string name = request.matches[1].str();
+    std::optional<std::string> path = output_file(name);
+    if (!path) return send_message(response, 404, "Not here", "There is no such file in the output folder.");
+    send_html(response, 200, handheld_page(name, *path));
   }
 
   PluginCatalogue catalogue_;
@@ -362,7 +475,7 @@ int serve_command(const std::vector<std::string>& arguments, const HostEnvironme
   if (!make_folder(site.tasks_folder(), "cliphost serve", err) ||
       !make_folder(site.output_folder(), "cliphost serve", err))
     return task_failed;
-  httplib::Server server;
+  web::GuardedServer server;
   server.set_socket_options(web::plain_socket_options);
   site.install(server);
   errno = 0;
@@ -386,7 +499,7 @@ int serve_command(const std::vector<std::string>& arguments, const HostEnvironme
     web::StopSignals stop([&server] { server.stop(); });
     server.listen_after_bind();
   }
-  site.wait_for_runs();
+  site.stop_runs();
   out << "cliphost: stopped\n" << std::flush;
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include "tests/support/run_program.h"
@@ -29,6 +30,11 @@ void write_fake_plugin(const std::string& folder, const std::string& name,
   std::string path = folder + "/" + name;
   support::write_file(path, script);
   ::chmod(path.c_str(), 0755);
+}
+
+std::string steady(const std::string& progress) {
+  static const std::regex elapsed("\"elapsed\": [0-9]+");
+  return std::regex_replace(progress, elapsed, "\"elapsed\": E");
 }
 
 std::string token_in(const std::string& page) {
@@ -69,10 +75,9 @@ std::string ServeTest::wait_for_run(int id) {
   while (std::chrono::steady_clock::now() < deadline) {
     httplib::Result answer = client().Get(path.c_str());
     if (!answer) return "";
-    last = answer->body;
-    if (last.find("\"state\": \"done\"") != std::string::npos ||
-        last.find("\"state\": \"failed\"") != std::string::npos)
-      return last;
+    last = steady(answer->body);
+    for (const char* over : {"done", "failed", "cancelled"})
+      if (last.find(std::string("\"state\": \"") + over + "\"") != std::string::npos) return last;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return last;

@@ -21,6 +21,13 @@ namespace serve_test {
 void write_fake_plugin(const std::string& folder, const std::string& name,
                        const std::map<std::string, std::string>& answers);
 
+// A run's progress answer with its elapsed seconds written "E", so whole answers compare.
+std::string steady(const std::string& progress);
+// The live counts of a run that fetched nothing (or whose counts are not fed), after the
+// state and progress text.
+inline const std::string no_counts =
+    ", \"round\": 0, \"pages_done\": 0, \"pages_total\": 0, \"bytes\": 0, \"bytes_total\": 0, \"elapsed\": E}\n";
+
 // The token of the server's pages, taken from a page's hidden field.
 std::string token_in(const std::string& page);
 
@@ -37,7 +44,7 @@ class ServeTest : public testing::Test {
   std::string token(const std::string& page = "/plugins/fake");  // from a form page
   // Posts form fields (url-encoded); the answer.
   httplib::Result post(const std::string& path, const httplib::Params& fields);
-  // Polls a run's progress until it is over (at most 60 seconds); its last answer.
+  // Polls a run's progress until it is over (at most 60 seconds); its last answer, steady.
   std::string wait_for_run(int id);
   // A server that was started stops cleanly on SIGTERM, with nothing on standard error.
   void TearDown() override;

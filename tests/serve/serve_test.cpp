@@ -124,7 +124,7 @@ TEST_F(ServeTest, TextsFromPluginsRunsAndTasksAreEscaped) {
   ASSERT_EQ(id, 1);
   EXPECT_EQ(wait_for_run(id),
             "{\"state\": \"done\", \"progress\": \"Starting fake -s\\n\\u003cscript\\u003eprogress()"
-            "\\u003c/script\\u003e \\u0026 done\\nDone.\\n\"}\n");
+            "\\u003c/script\\u003e \\u0026 done\\nDone.\\n\"" + no_counts);
 
   std::vector<std::string> pages = {"/", "/plugins/fake", "/runs/1",
                                     "/tasks/%253Cscript%253Et%253C%252Fscript%253E"};
@@ -298,7 +298,7 @@ TEST_F(ServeTest, TasksAreSavedListedEditedRunAgainAndDeleted) {
   // Run again as saved: the plug-in is given the stored params.in.
   int id = run_number(post("/tasks/Morning%20news", {{"token", token}, {"action", "run"}}));
   ASSERT_EQ(id, 1);
-  EXPECT_EQ(wait_for_run(id), "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nWorking\\nDone.\\n\"}\n");
+  EXPECT_EQ(wait_for_run(id), "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nWorking\\nDone.\\n\"" + no_counts);
   EXPECT_EQ(support::read_file(plugin_folder() + "/fake.params"), edited_form);
   EXPECT_NE(http.Get("/runs/1")->body.find("<h1>Run 1: Morning news</h1>"), std::string::npos);
 
@@ -339,13 +339,13 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
   ASSERT_EQ(run_number(post("/plugins/fake", fields)), 2);
   httplib::Client http = client();
   const std::string running =
-      "{\"state\": \"running\", \"progress\": \"Starting fake -s\\nFirst step\\nStarting fake -r0\\n\"}\n";
+      "{\"state\": \"running\", \"progress\": \"Starting fake -s\\nFirst step\\nStarting fake -r0\\n\"" + no_counts;
   const std::string waiting =
-      "{\"state\": \"waiting\", \"progress\": \"Waiting for the task before this one to finish\\n\"}\n";
+      "{\"state\": \"waiting\", \"progress\": \"Waiting for the task before this one to finish\\n\"" + no_counts;
   std::string first, second;
   for (int i = 0; i < 3000 && (first != running || second != waiting); ++i) {
-    first = http.Get("/runs/1/progress")->body;
-    second = http.Get("/runs/2/progress")->body;
+    first = steady(http.Get("/runs/1/progress")->body);
+    second = steady(http.Get("/runs/2/progress")->body);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(first, running);
@@ -359,9 +359,9 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
 
   support::write_file(plugin_folder() + "/.fake-answers/-r0.go", "");
   EXPECT_EQ(wait_for_run(1), "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFirst step\\n"
-                             "Starting fake -r0\\nSecond step\\nDone.\\n\"}\n");
+                             "Starting fake -r0\\nSecond step\\nDone.\\n\"" + no_counts);
   EXPECT_EQ(wait_for_run(2), "{\"state\": \"done\", \"progress\": \"Waiting for the task before this one to finish\\n"
-                             "Starting fake -s\\nFirst step\\nStarting fake -r0\\nSecond step\\nDone.\\n\"}\n");
+                             "Starting fake -s\\nFirst step\\nStarting fake -r0\\nSecond step\\nDone.\\n\"" + no_counts);
   EXPECT_EQ(http.Get("/runs/1")->body.find("data-progress="), std::string::npos);  // over: no more polling
 }
 
@@ -394,16 +394,16 @@ TEST_F(ServeTest, AFetchShowsItsByteCounterWhileItRuns) {
   std::string seen;
   long counted = 0;
   for (int i = 0; i < 3000 && counted == 0; ++i) {
-    seen = http.Get("/runs/1/progress")->body;
+    seen = steady(http.Get("/runs/1/progress")->body);
     if (seen.rfind(fetching, 0) == 0) counted = std::atol(seen.c_str() + fetching.size());
     if (counted == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_GT(counted, 0);
   EXPECT_LE(counted, 40960);
-  EXPECT_EQ(seen, fetching + std::to_string(counted) + " bytes\"}\n");
+  EXPECT_EQ(seen, fetching + std::to_string(counted) + " bytes\"" + no_counts);
   release = true;
   EXPECT_EQ(wait_for_run(1), "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFetching " + address +
-                                 " into page.tmp: 40963 bytes\\nStarting fake -r0\\nDone.\\n\"}\n");
+                                 " into page.tmp: 40963 bytes\\nStarting fake -r0\\nDone.\\n\"" + no_counts);
   slow.stop();
   serving.join();
 }
@@ -566,7 +566,7 @@ TEST_F(ServeTest, APageClipperRunShowsItsProgressAndPreviewsItsDatabase) {
             "{\"state\": \"done\", \"progress\": \"Starting pagegrab -s\\nFetching " + address +
                 " into clip0000.tmp: 83 bytes\\nAnalyzing Page(s)...\\nStarting pagegrab -r0\\n"
                 "Building doc database \\\"Story Doc\\\" from clipout.tmp\\nWrote " + database +
-                "\\nDone.\\n\"}\n");
+                "\\nDone.\\n\"" + no_counts);
   httplib::Client http = client();
   std::string run_page = http.Get("/runs/1")->body;
   EXPECT_NE(run_page.find("<a href=\"/out/Story_Doc.pdb\" download>Download Story_Doc.pdb</a>"), std::string::npos);
