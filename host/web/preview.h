@@ -7,7 +7,7 @@ namespace host::web {
 
 inline constexpr std::size_t preview_text_limit = 64 * 1024;  // bytes of doc text shown
 // A run page shows up to 20 previews; each shows less of its text.
-inline constexpr std::size_t run_preview_text_limit = 16 * 1024;
+inline constexpr std::size_t run_preview_text_limit = 8 * 1024;
 
 // HTML (escaped) for the file at `path`, with at most `text_limit` bytes of a doc's text;
 // a file the inspector cannot read gives its fault.
