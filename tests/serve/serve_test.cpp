@@ -164,7 +164,10 @@ TEST_F(ServeTest, StateChangesNeedTheServersToken) {
       {"/tasks/Kept", {{"action", "run"}}},
       {"/tasks/Kept", {{"action", "save"}, {"controls", "4"}, {"c0", "changed"}}},
       {"/tasks/Kept", {{"action", "delete"}}},
+      {"/runs/1/cancel", {{"action", "cancel"}}},
+      {"/out/kept.pdb", {{"action", "delete"}}},
   };
+  support::write_file(output_folder() + "/kept.pdb", "kept");
   std::string params = support::read_file(tasks_folder() + "/Kept/params.in");
   for (const Change& change : changes) {
     for (const std::string& given : {std::string(), std::string("0"), token.substr(0, 63) + "x", token + "0"}) {
@@ -178,6 +181,7 @@ TEST_F(ServeTest, StateChangesNeedTheServersToken) {
   EXPECT_EQ(client().Get("/runs/1")->status, 404);  // nothing ran
   EXPECT_EQ(support::read_file(tasks_folder() + "/Kept/params.in"), params);
   EXPECT_FALSE(support::exists(tasks_folder() + "/Other"));
+  EXPECT_EQ(support::read_file(output_folder() + "/kept.pdb"), "kept");
   // A token in the address of a GET changes nothing either: GETs only read.
   EXPECT_EQ(client().Get(("/tasks/Kept?action=delete&token=" + token).c_str())->status, 200);
   EXPECT_TRUE(support::exists(tasks_folder() + "/Kept/params.in"));
