@@ -197,6 +197,31 @@ TEST_F(ServeRunsTest, ATemplateValueIsAHintAndARunStillHoldingItIsRefused) {
   EXPECT_NE(saved_run->body.find(fault), std::string::npos);
 }
 
+TEST_F(ServeRunsTest, TheHandheldViewListsAFoliosObjectsAndDrawsItsFirstScreen) {
+  start(true);
+  support::write_file(home.file("folio.txt"),
+                      "LABEL Title\r\n\tX\t1\r\n\tY\t1\r\n\tTEXT \" <Quotes> & more \"\r\n"
+                      "LIST Items\r\n\tX\t10\r\n\tY\t30\r\n\tW\t100\r\n\tH\t50\r\n\tTEXT \"one\"\r\n");
+  support::RunResult built = support::run_program(
+      PROGRAM_FOLIOPRESS, {"folio.txt", output_folder() + "/Quotes.pdb", "Quotes"}, {home.path(), "", {}, 60, ""});
+  ASSERT_EQ(built.exit_status, 0) << built.out;
+  std::string page = client().Get("/handheld/Quotes.pdb")->body;
+  std::size_t start = page.find("<div class=\"handheld\">"), end = page.find("</main>");
+  ASSERT_NE(start, std::string::npos) << page;
+  EXPECT_EQ(page.substr(start, end - start),
+            "<div class=\"handheld\">\n"
+            "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" role=\"img\" "
+            "aria-label=\"first screen\">\n<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
+            "<text x=\"3\" y=\"10\"> &lt;Quotes&gt; &amp; more </text>\n"
+            "<rect x=\"10\" y=\"30\" width=\"100\" height=\"50\"/>\n<text x=\"12\" y=\"39\">one</text>\n</svg>\n</div>\n"
+            "<table class=\"folio-objects\">\n"
+            "<tr><th>#</th><th>Kind</th><th>X</th><th>Y</th><th>W</th><th>H</th><th>Text</th></tr>\n"
+            "<tr><td>0</td><td>LABEL</td><td>1</td><td>1</td><td>150</td><td>130</td><td> &lt;Quotes&gt; &amp; more "
+            "</td></tr>\n<tr><td>1</td><td>LIST</td><td>10</td><td>30</td><td>100</td><td>50</td><td>one</td></tr>\n"
+            "</table>\n");
+  EXPECT_EQ(client().Get("/handheld/..%2Ffolio.txt")->status, 404);
+}
+
 // A connection to the server's port that sends `head` and then nothing more.
 int slow_connection(int port, const std::string& head) {
   int socket = ::socket(AF_INET, SOCK_STREAM, 0);
