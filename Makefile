@@ -1,9 +1,10 @@
-# The two entry points: `make demo` and `make test`. Everything else is CMake.
+# The two entry points: `make demo` and `make test`; and demo-sites, package, install.
+# Everything else is CMake.
 BUILD      ?= build/release
 TEST_BUILD ?= build/sanitize
 JOBS       ?= $(shell nproc)
 
-.PHONY: demo test deps build clean
+.PHONY: demo test deps build clean demo-sites package install
 
 deps:
 	@scripts/install-deps
@@ -14,6 +15,18 @@ build: deps
 
 demo: build
 	@scripts/demo $(BUILD)
+
+# Every plug-in on the bundled samples, served from 127.0.0.1 (no network).
+demo-sites: build
+	@scripts/demo-sites $(BUILD)
+
+# A Debian package of the release build, in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_SANITIZE=ON

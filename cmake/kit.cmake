@@ -84,3 +84,15 @@ function(kit_depend_on_program test program)
     message(WARNING "test ${test} needs program ${program}, which is not built yet")
   endif()
 endfunction()
+
+# kit_install(TARGET... DESTINATION dir): install rules for targets that were built
+# (a folder whose sources are not all there yet builds nothing to install).
+function(kit_install)
+  cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
+  foreach(target IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(TARGET ${target})
+      install(TARGETS ${target} RUNTIME DESTINATION ${ARG_DESTINATION}
+              LIBRARY DESTINATION ${ARG_DESTINATION})
+    endif()
+  endforeach()
+endfunction()

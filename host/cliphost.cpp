@@ -16,16 +16,6 @@
 namespace host {
 namespace {
 
-const char* const usage_text =
-    "Usage: cliphost [--plugins DIR] list\n"
-    "       cliphost [--plugins DIR] about PLUGIN\n"
-    "       cliphost [--plugins DIR] form PLUGIN\n"
-    "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
-    "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
-    "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
-    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n"
-    "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
-
 struct Options {
   std::string command;
   std::string plugin;

@@ -6,10 +6,20 @@
 
 namespace host {
 
+inline constexpr const char* usage_text =
+    "Usage: cliphost [--plugins DIR] list\n"
+    "       cliphost [--plugins DIR] about PLUGIN\n"
+    "       cliphost [--plugins DIR] form PLUGIN\n"
+    "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
+    "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
+    "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
+    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n"
+    "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
+
 inline constexpr int exit_usage = 2;  // a bad command line, plug-in, label or value
 
 struct HostEnvironment {
-  std::string program_folder;         // where cliphost itself lies: the default plug-in folder
+  std::string program_folder;  // the default plug-in folder: beside cliphost, or the installed one
   bool progress_is_terminal = false;  // `err` is a terminal: fetches show a byte counter
 };
 

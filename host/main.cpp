@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "host/cliphost.h"
+#include "host/plugin_home.h"
+#include "platform/standard_options.h"
 #if CLIPHOST_SERVE
 #include "host/web/serve.h"
 #endif
 
 int main(int argc, char** argv) {
+  if (auto done =
+          platform::answer_standard_option(argc, argv, "cliphost", host::usage_text, std::cout))
+    return *done;
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   host::HostEnvironment environment;
-  environment.program_folder = error ? std::string(".") : self.parent_path().string();
+  environment.program_folder =
+      host::default_plugin_folder(error ? std::string(".") : self.parent_path().string());
   environment.progress_is_terminal = ::isatty(2) == 1;
   std::vector<std::string> arguments(argv + 1, argv + argc);
 #if CLIPHOST_SERVE

@@ -105,7 +105,7 @@ int run(const std::vector<std::string>& arguments, const std::string& program_pa
   bool wants_help = !arguments.empty() && (arguments[0].rfind('?', 0) == 0 ||
                                            (arguments[0].size() > 1 && arguments[0][1] == '?'));
   if (wants_help) {
-    std::fputs("   Usage: dinerpress <input text file> <output database name> [<palm file name>]\n", console);
+    std::fputs(usage_line, console);
   } else if (arguments.size() >= 2) {
     std::string output = arguments[1];
     if (!has_ending(output, ".pdb")) output += ".PDB";

@@ -8,6 +8,9 @@ namespace dinerpress {
 
 constexpr std::size_t database_name_length = 29;
 
+// The help line shown for a first argument beginning with "?" (or "-?", "/?").
+inline constexpr const char* usage_line =
+    "   Usage: dinerpress <input text file> <output database name> [<palm file name>]\n";
 
 // Writes the whole database for the list at `input_path`; prints the summary or the
 // failure message to `console`. True when the database was written.

@@ -21,12 +21,6 @@ constexpr const char* banner =
     "Builds a Palm doc database from a text file\n"
     "\n";
 
-constexpr const char* usage_text =
-    "Usage: textpress [<infile> <outfile> <dbname> [options]]\n"
-    "\t /t            = Use Pelagra Creator ID\n"
-    "\t /p <password> = Password protect doc\n"
-    "\t /P <password> = Password, needed once\n";
-
 constexpr const char* done_line =
     "Done.  On a Macintosh, choose 'Quit' from the 'File' menu to exit.\n";
 

@@ -9,6 +9,13 @@
 
 namespace textpress {
 
+// The usage text shown for a short command line or a bad option.
+inline constexpr const char* usage_text =
+    "Usage: textpress [<infile> <outfile> <dbname> [options]]\n"
+    "\t /t            = Use Pelagra Creator ID\n"
+    "\t /p <password> = Password protect doc\n"
+    "\t /P <password> = Password, needed once\n";
+
 inline constexpr std::size_t max_setting_length = 255;  // paths, name and password
 inline constexpr std::size_t max_doc_name_length = 31;
 

@@ -15,19 +15,6 @@ constexpr std::size_t message_buffer_size = 4096;
 constexpr std::size_t install_argument_count = 10;
 constexpr std::size_t remove_argument_count = 2;
 
-constexpr const char* usage_text =
-    "usage: Hookin [/uo] <arguments>\n\nwhere <arguments> is a space-separated list of:\n"
-    "\t1. <support_dir>\t- directory containing support dll's (CondMgr, HSAPI)\n"
-    "\t2. <creator>\t- creator id\n"
-    "\t3. <install_dir>\t- directory of conduit to be installed\n"
-    "\t4. <conduit_dll>\t- filename of conduit dll\n"
-    "\t5. <data_dir>\t- conduit data directory\n"
-    "\t6. <data_filename>\t- conduit data filename\n"
-    "\t7. <remote_db>\t- remote database name\n"
-    "\t8. <conduit_name>\t- display name of conduit\n"
-    "\t9. <priority>\t- conduit priority (0-4)\n"
-    "\t10. <info>\t\t- conduit information";
-
 int argument_error(const std::string& message) {
   std::string text = message + "\n\n" + usage_text;
   if (text.size() > message_buffer_size - 1) text.resize(message_buffer_size - 1);

@@ -10,16 +10,6 @@
 namespace http {
 namespace {
 
-constexpr const char* usage_text =
-    "\nHTTP <command> [command parameters]\n\nCommands:\n\n"
-    "\tver\tGet info on Winsock version\n"
-    "\tget <url> [file]\tFetch file via HTTP\n"
-    "\taget <url> [file]\tFetch file via HTTP with ASCII translation\n"
-    "\tbget <url> [file]\tFetch binary file via HTTP - no headers\n"
-    "\tbresume <url> [file]\tResume a binary file via HTTP - no headers\n"
-    "\thead <url> [file]\tRetrieve headers for a file\n"
-    "\tdo <url> <request-file> [file]\tSend a raw request\n\n";
-
 using Arguments = std::vector<std::string>;  // the words after the command word
 
 std::optional<std::string> argument(const Arguments& words, std::size_t index) {

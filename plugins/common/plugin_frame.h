@@ -29,13 +29,17 @@ struct PluginDescription {
 // Runs one start of the plug-in for its first argument (`argument` null = none):
 // -n, -a, -p write data.out then exactly "DONE" (no line end) to status.out;
 // -e writes the error line to status.out; -s, -r0, -r1 call their handler;
-// anything else prints the banner to `out` and touches no file. Returns 0 (the exit
+// "--help" and "--version" print the usage or version line to `out`; anything else
+// prints the banner to `out`; none of these touches a file. Returns 0 (the exit
 // status is not part of the protocol).
 int run_plugin(const PluginDescription& plugin, const char* argument, std::ostream& out,
                const Workspace& workspace = {});
 // For main: run_plugin on argv[1] (argc < 2: no argument).
 int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv,
                     std::ostream& out);
+
+// The --help text of the plug-in program called `name`.
+std::string plugin_usage(const std::string& name);
 
 // The error lines of -e: page and site clippers, and the CSV plug-in and installer.
 inline constexpr const char* page_fetch_error = "ERROR: Could not fetch requested page";

@@ -1,11 +1,13 @@
 // The mode-switch frame: what each switch writes, byte for byte, and what it leaves alone.
 #include "plugins/common/plugin_frame.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "platform/standard_options.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -96,6 +98,29 @@ TEST(PluginFrame, UnknownOrMissingSwitchPrintsBannerAndTouchesNoFile) {
     EXPECT_EQ(read_file(dir.file("status.out")), "old status");
     EXPECT_EQ(calls, "");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+  }
+}
+
+TEST(PluginFrame, HelpAndVersionPrintTheirTextAndTouchNoFile) {
+  // The test program stands in for a plug-in: the texts carry the name it was started as.
+  const std::string name = program_invocation_short_name;
+  struct Case {
+    const char* mode;
+    std::string out;
+  };
+  const Case cases[] = {{"--version", platform::version_line(name)},
+                        {"--help", plugin_usage(name)}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.mode);
+    support::TempDir dir;
+    support::write_file(dir.file("status.out"), "old status");
+    std::string calls;
+    std::ostringstream out;
+    EXPECT_EQ(run_plugin(sample_plugin(&calls), test.mode, out, {dir.path()}), 0);
+    EXPECT_EQ(out.str(), test.out);
+    EXPECT_EQ(read_file(dir.file("status.out")), "old status");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(calls, "");
   }
 }
 

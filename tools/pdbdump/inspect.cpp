@@ -8,14 +8,6 @@
 namespace pdbdump {
 namespace {
 
-const char* const usage =
-    "Usage: pdbdump [--text | --objects | --entries] [--json] FILE\n"
-    "  (no option)  header and record list\n"
-    "  --text       a doc database's text\n"
-    "  --objects    a folio database's records\n"
-    "  --entries    a restaurant guide's entries and Custom Labels\n"
-    "  --json       the same as JSON\n";
-
 enum class View { header, text, objects, entries };
 
 struct Options {

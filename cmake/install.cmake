@@ -1,0 +1,26 @@
+# What `cmake --install` adds beyond the programs (each folder installs its own targets),
+# and the Debian package `make package` builds from the same install with CPack.
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${KIT_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/completion/cliphost
+        DESTINATION share/bash-completion/completions)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Quorvane kit maintainers <kit@quorvane.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "desktop kit preparing reading matter for a Palm OS handheld")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Plug-ins that clip web pages, CSV tables and files into handheld documents, builders\n\
+that write Palm database files (doc, folio, restaurant guide), a database inspector,\n\
+a small HTTP/1.0 client and the conduit registration tools.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The runtime libraries (libcurl, libzip, libstdc++, ...) are read off the installed
+# programs by dpkg-shlibdeps; the kit's own shared libraries are private to it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+include(CPack)
