@@ -28,16 +28,13 @@ bool is_program(const std::string &path) {
 }
 
 bool is_kit_plugin(const std::string &name) {
-  return std::find(std::begin(kit_plugins), std::end(kit_plugins), name) !=
-         std::end(kit_plugins);
+  return std::find(std::begin(kit_plugins), std::end(kit_plugins), name) != std::end(kit_plugins);
 }
 
 // In the child: the work folder as current directory, no standard input, the
 // plug-in's console lines shown or dropped.
-[[noreturn]] void exec_plugin(const std::string &program,
-                              const std::string &mode,
-                              const std::string &work_folder,
-                              bool show_output) {
+[[noreturn]] void exec_plugin(const std::string &program, const std::string &mode,
+                              const std::string &work_folder, bool show_output) {
   int null_device = ::open("/dev/null", O_RDWR);
   if (null_device >= 0) {
     ::dup2(null_device, 0);
@@ -51,8 +48,7 @@ bool is_kit_plugin(const std::string &name) {
   // The plug-in gets none of the host's other descriptors (sockets of a serving
   // host).
   ::close_range(3, ~0U, 0);
-  if (::chdir(work_folder.c_str()) != 0)
-    ::_exit(126);
+  if (::chdir(work_folder.c_str()) != 0) ::_exit(126);
   const char *argv[] = {program.c_str(), mode.c_str(), nullptr};
   ::execv(program.c_str(), const_cast<char *const *>(argv));
   ::_exit(127);
@@ -62,13 +58,11 @@ enum class Ending { exited, timed_out, cancelled };
 
 // Waits for the child; kills it when the time is up or the run is cancelled.
 Ending wait_for(pid_t child, const RunSettings &settings) {
-  auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::seconds(settings.timeout_seconds);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeout_seconds);
   int status = 0;
   for (;;) {
     pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR))
-      return Ending::exited;
+    if (done == child || (done < 0 && errno != EINTR)) return Ending::exited;
     bool cancelled = settings.cancel && settings.cancel->load();
     if (cancelled || std::chrono::steady_clock::now() >= deadline) {
       ::kill(child, SIGKILL);
@@ -79,45 +73,35 @@ Ending wait_for(pid_t child, const RunSettings &settings) {
   }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> find_plugins(const PluginFolder &folder) {
   std::vector<std::string> found;
   for (const char *name : kit_plugins)
-    if (is_program(folder.path + "/" + name))
-      found.push_back(name);
-  if (!folder.any_program)
-    return found;
+    if (is_program(folder.path + "/" + name)) found.push_back(name);
+  if (!folder.any_program) return found;
   std::vector<std::string> others;
   std::error_code error;
-  for (const auto &item :
-       std::filesystem::directory_iterator(folder.path, error)) {
+  for (const auto &item : std::filesystem::directory_iterator(folder.path, error)) {
     std::string name = item.path().filename().string();
-    if (!is_kit_plugin(name) && is_program(item.path().string()))
-      others.push_back(name);
+    if (!is_kit_plugin(name) && is_program(item.path().string())) others.push_back(name);
   }
   std::sort(others.begin(), others.end());
   found.insert(found.end(), others.begin(), others.end());
   return found;
 }
 
-std::optional<std::string> plugin_path(const PluginFolder &folder,
-                                       const std::string &name) {
-  if (name.empty() || name.find('/') != std::string::npos || name == "." ||
-      name == "..")
+std::optional<std::string> plugin_path(const PluginFolder &folder, const std::string &name) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
     return std::nullopt;
-  if (!folder.any_program && !is_kit_plugin(name))
-    return std::nullopt;
+  if (!folder.any_program && !is_kit_plugin(name)) return std::nullopt;
   std::string path = folder.path + "/" + name;
-  if (!is_program(path))
-    return std::nullopt;
+  if (!is_program(path)) return std::nullopt;
   return path;
 }
 
-PluginAnswer run_plugin_program(const std::string &program,
-                                const std::string &mode,
-                                const std::string &work_folder,
-                                const RunSettings &settings) {
+PluginAnswer run_plugin_program(const std::string &program, const std::string &mode,
+                                const std::string &work_folder, const RunSettings &settings) {
   PluginAnswer answer;
   // The child enters the work folder before exec, so a relative --plugins path
   // would no longer name the program there.
@@ -126,21 +110,16 @@ PluginAnswer run_plugin_program(const std::string &program,
   platform::remove_file(workspace.data_path());
   platform::remove_file(workspace.status_path());
   pid_t child = ::fork();
-  if (child < 0)
-    return answer;
-  if (child == 0)
-    exec_plugin(absolute_program, mode, work_folder, settings.show_output);
+  if (child < 0) return answer;
+  if (child == 0) exec_plugin(absolute_program, mode, work_folder, settings.show_output);
   answer.started = true;
   Ending ending = wait_for(child, settings);
   answer.timed_out = ending == Ending::timed_out;
   answer.cancelled = ending == Ending::cancelled;
-  if (answer.cancelled)
-    return answer;
-  answer.has_status =
-      platform::read_text_file(workspace.status_path(), answer.status);
-  answer.has_data =
-      platform::read_text_file(workspace.data_path(), answer.data);
+  if (answer.cancelled) return answer;
+  answer.has_status = platform::read_text_file(workspace.status_path(), answer.status);
+  answer.has_data = platform::read_text_file(workspace.data_path(), answer.data);
   return answer;
 }
 
-} // namespace host
+}  // namespace host

@@ -42,7 +42,6 @@ using FieldNotes = std::map<std::size_t, std::string>;
 // template value is shown as the field's placeholder, and the field is empty.
 // The choices of the output format name the readers that open them. `notes` are
 // shown, as faults, beside their controls.
-std::string render_form_fields(const plugin::Form &form,
-                               const FieldNotes &notes = {});
+std::string render_form_fields(const plugin::Form &form, const FieldNotes &notes = {});
 
-} // namespace host::web
+}  // namespace host::web

@@ -17,8 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 int milliseconds(Clock::duration duration) {
   return static_cast<int>(std::max<long long>(
-      0,
-      std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
+      0, std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
 }
 
 // Waits for `events` on `socket` for at most `timeout_ms`; true when they came.
@@ -26,8 +25,7 @@ bool wait_for(int socket, short events, int timeout_ms) {
   pollfd item{socket, events, 0};
   for (;;) {
     int ready = ::poll(&item, 1, timeout_ms);
-    if (ready < 0 && errno == EINTR)
-      continue; // (a signal; the wait starts over, briefly longer)
+    if (ready < 0 && errno == EINTR) continue;  // (a signal; the wait starts over, briefly longer)
     return ready > 0;
   }
 }
@@ -35,12 +33,9 @@ bool wait_for(int socket, short events, int timeout_ms) {
 void address_of(int socket, bool peer, std::string &ip, int &port) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
-  int got = peer ? ::getpeername(socket, reinterpret_cast<sockaddr *>(&address),
-                                 &length)
-                 : ::getsockname(socket, reinterpret_cast<sockaddr *>(&address),
-                                 &length);
-  if (got != 0 || address.ss_family != AF_INET)
-    return;
+  int got = peer ? ::getpeername(socket, reinterpret_cast<sockaddr *>(&address), &length)
+                 : ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length);
+  if (got != 0 || address.ss_family != AF_INET) return;
   const auto &inet = reinterpret_cast<const sockaddr_in &>(address);
   char text[INET_ADDRSTRLEN] = {};
   ::inet_ntop(AF_INET, &inet.sin_addr, text, sizeof text);
@@ -49,11 +44,12 @@ void address_of(int socket, bool peer, std::string &ip, int &port) {
 }
 
 class GuardedStream : public httplib::Stream {
-public:
-  GuardedStream(int socket, Clock::duration read_timeout,
-                Clock::duration write_timeout)
-      : socket_(socket), head_deadline_(Clock::now() + header_deadline),
-        read_timeout_(read_timeout), write_timeout_(write_timeout) {}
+ public:
+  GuardedStream(int socket, Clock::duration read_timeout, Clock::duration write_timeout)
+      : socket_(socket),
+        head_deadline_(Clock::now() + header_deadline),
+        read_timeout_(read_timeout),
+        write_timeout_(write_timeout) {}
 
   bool is_readable() const override {
     return start_ < end_ || wait_for(socket_, POLLIN, read_wait());
@@ -64,14 +60,11 @@ public:
 
   ssize_t read(char *bytes, size_t size) override {
     if (start_ == end_) {
-      if (!wait_for(socket_, POLLIN, read_wait()))
-        return -1;
+      if (!wait_for(socket_, POLLIN, read_wait())) return -1;
       ssize_t got;
-      do
-        got = ::recv(socket_, buffer_, sizeof buffer_, 0);
+      do got = ::recv(socket_, buffer_, sizeof buffer_, 0);
       while (got < 0 && errno == EINTR);
-      if (got <= 0)
-        return got;
+      if (got <= 0) return got;
       start_ = 0;
       end_ = static_cast<std::size_t>(got);
     }
@@ -83,11 +76,9 @@ public:
   }
 
   ssize_t write(const char *bytes, size_t size) override {
-    if (!is_writable())
-      return -1;
+    if (!is_writable()) return -1;
     ssize_t sent;
-    do
-      sent = ::send(socket_, bytes, size, MSG_NOSIGNAL);
+    do sent = ::send(socket_, bytes, size, MSG_NOSIGNAL);
     while (sent < 0 && errno == EINTR);
     return sent;
   }
@@ -100,21 +91,19 @@ public:
   }
   socket_t socket() const override { return socket_; }
 
-private:
+ private:
   // Until the empty line that ends the headers has been read, a read waits no
   // later than the head's deadline; the body then has the plain per-read
   // timeout.
   int read_wait() const {
     Clock::duration wait = read_timeout_;
-    if (!head_read_)
-      wait = std::min(wait, head_deadline_ - Clock::now());
+    if (!head_read_) wait = std::min(wait, head_deadline_ - Clock::now());
     return milliseconds(wait);
   }
 
   void note_head(const char *bytes, std::size_t count) {
     for (std::size_t i = 0; i < count && !head_read_; ++i) {
-      if (bytes[i] == '\r')
-        continue;
+      if (bytes[i] == '\r') continue;
       if (bytes[i] != '\n') {
         ++line_length_;
         continue;
@@ -126,7 +115,7 @@ private:
   }
 
   int socket_;
-  Clock::time_point head_deadline_;
+  Clock::time_point head_deadline_, request_deadline_;
   Clock::duration read_timeout_, write_timeout_;
   bool head_read_ = false;
   std::size_t lines_ = 0, line_length_ = 0;
@@ -134,18 +123,17 @@ private:
   std::size_t start_ = 0, end_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 GuardedServer::GuardedServer() {
   new_task_queue = [] { return new httplib::ThreadPool(connection_workers); };
 }
 
 bool GuardedServer::process_and_close_socket(socket_t socket) {
-  GuardedStream stream(socket,
-                       std::chrono::seconds(read_timeout_sec_) +
-                           std::chrono::microseconds(read_timeout_usec_),
-                       std::chrono::seconds(write_timeout_sec_) +
-                           std::chrono::microseconds(write_timeout_usec_));
+  GuardedStream stream(
+      socket,
+      std::chrono::seconds(read_timeout_sec_) + std::chrono::microseconds(read_timeout_usec_),
+      std::chrono::seconds(write_timeout_sec_) + std::chrono::microseconds(write_timeout_usec_));
   bool connection_closed = false;
   bool served = process_request(stream, true, connection_closed, nullptr);
   ::shutdown(socket, SHUT_RDWR);
@@ -153,4 +141,4 @@ bool GuardedServer::process_and_close_socket(socket_t socket) {
   return served;
 }
 
-} // namespace host::web
+}  // namespace host::web

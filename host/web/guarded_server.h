@@ -13,18 +13,20 @@ namespace host::web {
 // time or the connection is closed; a client sending one header line now and
 // then cannot keep a worker for longer.
 inline constexpr std::chrono::seconds header_deadline{10};
+// The whole request, body (an upload) included, arrives within this time.
+inline constexpr std::chrono::seconds request_deadline{60};
 // The workers serving connections; each slow client holds one for at most
 // header_deadline, and the pages themselves need only a few at a time.
 inline constexpr std::size_t connection_workers = 64;
 
 class GuardedServer : public httplib::Server {
-public:
+ public:
   GuardedServer();
 
-private:
+ private:
   // Reads one request with the deadline above, answers it and closes the
   // connection.
   bool process_and_close_socket(socket_t socket) override;
 };
 
-} // namespace host::web
+}  // namespace host::web

@@ -18,8 +18,8 @@ inline constexpr int screen_lines = 14;
 inline constexpr std::size_t max_screens = 300;
 
 struct ScreenSpan {
-  std::string text; // the doc's bytes
-  int link = -1;    // index into ScreenLayout::links, or -1
+  std::string text;  // the doc's bytes
+  int link = -1;     // index into ScreenLayout::links, or -1
 };
 
 struct ScreenLine {
@@ -30,15 +30,15 @@ struct ScreenLine {
 
 struct ScreenMark {
   std::string name;
-  std::size_t line = 0; // where it stands
+  std::size_t line = 0;  // where it stands
 };
 
 struct ScreenLayout {
   std::vector<ScreenLine> lines;
-  std::vector<std::string> links;    // each link's target label
-  std::vector<ScreenMark> labels;    // LABEL targets
-  std::vector<ScreenMark> bookmarks; // BOOKMARK names
-  bool cut = false;                  // more than max_screens
+  std::vector<std::string> links;     // each link's target label
+  std::vector<ScreenMark> labels;     // LABEL targets
+  std::vector<ScreenMark> bookmarks;  // BOOKMARK names
+  bool cut = false;                   // more than max_screens
 };
 
 // Lays a doc text out: with `markup` its HEADER, HRULE, LINK, LABEL and
@@ -46,13 +46,11 @@ struct ScreenLayout {
 ScreenLayout lay_out_doc(std::string_view text, bool markup);
 
 // The screen (1-based) that shows `line`.
-inline std::size_t screen_of(std::size_t line) {
-  return line / screen_lines + 1;
-}
+inline std::size_t screen_of(std::size_t line) { return line / screen_lines + 1; }
 
 // The handheld view of the database file at `path`, as HTML.
 std::string handheld_html(const std::string &path);
 // The screens of a layout, as HTML (for handheld_html and its tests).
 std::string screens_html(const ScreenLayout &layout);
 
-} // namespace host::web
+}  // namespace host::web

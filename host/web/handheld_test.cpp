@@ -18,14 +18,13 @@ std::string dump(const ScreenLayout &layout) {
       continue;
     }
     out += line.kind == ScreenLine::Kind::heading
-               ? std::string("H") + (line.centred ? "c" : "") +
-                     (line.underlined ? "u" : "") + (line.bold ? "b" : "") + " "
+               ? std::string("H") + (line.centred ? "c" : "") + (line.underlined ? "u" : "") +
+                     (line.bold ? "b" : "") + " "
                : "T ";
     for (const ScreenSpan &span : line.spans)
       out += span.link < 0
                  ? span.text
-                 : "{" + layout.links[static_cast<std::size_t>(span.link)] +
-                       ":" + span.text + "}";
+                 : "{" + layout.links[static_cast<std::size_t>(span.link)] + ":" + span.text + "}";
     out += "\n";
   }
   for (const ScreenMark &mark : layout.labels)
@@ -50,8 +49,7 @@ TEST(HandheldLayout, LinesAsTheReaderShowsThem) {
        "line.\r\n<HRULE>\r\nSee <LINK "
        "STYLE=UNDERLINED INLINE TEXT=\"the next page\" START=CURRENT "
        "TAG=\"$LABEL0001\" HEIGHT=9> now.\r\n",
-       true,
-       "Hcub Title\nT First line.\nR\nT See {$LABEL0001:the next page} now.\n"},
+       true, "Hcub Title\nT First line.\nR\nT See {$LABEL0001:the next page} now.\n"},
       {"a linked page's heading with its label and bookmark",
        "end\r\n\r\n<LABEL TARGET=\"$LABEL0001\"><BOOKMARK "
        "NAME=\"Second\"><HEADER TEXT=\"Page 1 - Second\" "
@@ -63,35 +61,31 @@ TEST(HandheldLayout, LinesAsTheReaderShowsThem) {
        "T aaaa bbbb cccc dddd eeee ffff\nT gggg hhhh\n"},
       {"a word longer than a line is cut", std::string(40, 'x'), false,
        "T " + std::string(32, 'x') + "\nT " + std::string(8, 'x') + "\n"},
-      {"a bold heading wraps at its own width",
-       "<HEADER FONT=1 TEXT=\"" + forty + "\">", true,
+      {"a bold heading wraps at its own width", "<HEADER FONT=1 TEXT=\"" + forty + "\">", true,
        "Hb aaaa bbbb cccc dddd eeee\nHb ffff gggg hhhh\n"},
-      {"empty lines stay, tabs are blanks", "a\r\n\r\n\tb", false,
-       "T a\nT \nT  b\n"},
+      {"empty lines stay, tabs are blanks", "a\r\n\r\n\tb", false, "T a\nT \nT  b\n"},
       {"markup in a generic doc is text", "<HRULE>", false, "T <HRULE>\n"},
-      {"other tags and an unclosed one are text", "<B>x</B> <HEADER TEXT=\"y",
-       true, "T <B>x</B> <HEADER TEXT=\"y\n"},
+      {"other tags and an unclosed one are text", "<B>x</B> <HEADER TEXT=\"y", true,
+       "T <B>x</B> <HEADER TEXT=\"y\n"},
   };
   for (const LayoutCase &item : cases)
-    EXPECT_EQ(dump(lay_out_doc(item.text, item.markup)), item.lines)
-        << item.what;
+    EXPECT_EQ(dump(lay_out_doc(item.text, item.markup)), item.lines) << item.what;
 }
 
 TEST(HandheldLayout, AVeryLongDocStopsAtTheLastScreen) {
   std::string text;
-  for (std::size_t i = 0; i < (max_screens + 5) * screen_lines; ++i)
-    text += "line\n";
+  for (std::size_t i = 0; i < (max_screens + 5) * screen_lines; ++i) text += "line\n";
   ScreenLayout layout = lay_out_doc(text, false);
   EXPECT_TRUE(layout.cut);
   EXPECT_EQ(layout.lines.size(), max_screens * screen_lines);
 }
 
 TEST(HandheldScreens, DrawsScreensWithLinksToTheirLabelsAndABookmarkMenu) {
-  std::string text = "<HEADER ALIGN=CENTER TEXT=\"A & B\">\n<LINK TEXT=\"go\" "
-                     "TAG=\"$LABEL0001\"> <LINK TEXT=\"gone\" "
-                     "TAG=\"$LABEL0009\">\n";
-  for (int i = 0; i < screen_lines; ++i)
-    text += "\n";
+  std::string text =
+      "<HEADER ALIGN=CENTER TEXT=\"A & B\">\n<LINK TEXT=\"go\" "
+      "TAG=\"$LABEL0001\"> <LINK TEXT=\"gone\" "
+      "TAG=\"$LABEL0009\">\n";
+  for (int i = 0; i < screen_lines; ++i) text += "\n";
   text += "<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Two\"><HRULE>\n\xBB";
   EXPECT_EQ(
       screens_html(lay_out_doc(text, true)),
@@ -111,8 +105,7 @@ TEST(HandheldScreens, DrawsScreensWithLinksToTheirLabelsAndABookmarkMenu) {
       "<span class=\"hh-link\">gone</span></div>\n" +
           [] {
             std::string empty;
-            for (int i = 0; i < screen_lines - 2; ++i)
-              empty += "<div class=\"hh-line\"></div>\n";
+            for (int i = 0; i < screen_lines - 2; ++i) empty += "<div class=\"hh-line\"></div>\n";
             return empty;
           }() +
           "</div>\n<div class=\"hh-page\" id=\"hh-screen-2\" hidden>\n"
@@ -121,5 +114,5 @@ TEST(HandheldScreens, DrawsScreensWithLinksToTheirLabelsAndABookmarkMenu) {
           "<div class=\"hh-line\">\xC2\xBB</div>\n</div>\n</div>\n</div>\n");
 }
 
-} // namespace
-} // namespace host::web
+}  // namespace
+}  // namespace host::web

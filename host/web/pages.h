@@ -19,7 +19,7 @@ struct HomeView {
   std::vector<PluginInfo> plugins;
   std::vector<SavedTask> tasks;
   std::vector<RunView> runs;
-  std::vector<std::string> output_files; // names in the output folder
+  std::vector<std::string> output_files;  // names in the output folder
   std::string output_folder;
   std::string tasks_folder;
 };
@@ -32,12 +32,10 @@ std::string start_time_text(std::time_t time);
 // instead of the plug-in's own values (a run edited to be tried again, a form
 // sent back), with `notes` beside fields that need another value.
 std::string plugin_page(const PluginInfo &plugin, const std::string &token,
-                        const plugin::Form *values = nullptr,
-                        const FieldNotes &notes = {});
+                        const plugin::Form *values = nullptr, const FieldNotes &notes = {});
 // A saved task: its form with its values, with Run, Save and Delete.
-std::string task_page(const SavedTask &task, const PluginInfo *plugin,
-                      const std::string &token, bool saved,
-                      const FieldNotes &notes = {});
+std::string task_page(const SavedTask &task, const PluginInfo *plugin, const std::string &token,
+                      bool saved, const FieldNotes &notes = {});
 
 // A run page previews this many databases; the others are listed as links, so
 // the page stays small however many a run writes.
@@ -56,4 +54,4 @@ std::string handheld_page(const std::string &file, const std::string &path);
 // A short page saying what went wrong (or what was done), with a way back.
 std::string message_page(const std::string &title, const std::string &message);
 
-} // namespace host::web
+}  // namespace host::web

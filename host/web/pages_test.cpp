@@ -14,8 +14,7 @@ namespace {
 
 std::size_t count_of(const std::string &text, const std::string &part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1))
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
     ++count;
   return count;
 }
@@ -27,11 +26,9 @@ std::string markup_doc() {
   layout.type = "TEXt";
   layout.creator = "REAd";
   const unsigned records = 8;
-  layout.records.push_back(
-      support::be16(1) + support::be16(0) + support::be32(records * 4096) +
-      support::be16(records) + support::be16(4096) + support::be32(0));
-  for (unsigned i = 0; i < records; ++i)
-    layout.records.push_back(std::string(4096, '&'));
+  layout.records.push_back(support::be16(1) + support::be16(0) + support::be32(records * 4096) +
+                           support::be16(records) + support::be16(4096) + support::be32(0));
+  for (unsigned i = 0; i < records; ++i) layout.records.push_back(std::string(4096, '&'));
   return support::palm_database(layout);
 }
 
@@ -44,8 +41,7 @@ TEST(RunPage, ARunOfTwoThousandDatabasesPreviewsTwentyAndListsTheRest) {
   run.state = RunState::done;
   for (int i = 0; i < 2000; ++i) {
     std::string name = std::to_string(i) + ".pdb";
-    if (i > 0)
-      std::filesystem::create_hard_link(out.file("0.pdb"), out.file(name));
+    if (i > 0) std::filesystem::create_hard_link(out.file("0.pdb"), out.file(name));
     run.outputs.push_back(name);
   }
   std::string page = run_page(run, out.path(), "token");
@@ -53,12 +49,8 @@ TEST(RunPage, ARunOfTwoThousandDatabasesPreviewsTwentyAndListsTheRest) {
   EXPECT_EQ(count_of(page, "<article class=\"result\">"), inline_previews);
   EXPECT_EQ(count_of(page, "<pre class=\"doc-text\">"), inline_previews);
   EXPECT_EQ(count_of(page, "<a href=\"/handheld/"), 2000u);
-  EXPECT_EQ(
-      count_of(
-          page,
-          "<p class=\"note\">1980 more, without their previews here:</p>\n"),
-      1u);
+  EXPECT_EQ(count_of(page, "<p class=\"note\">1980 more, without their previews here:</p>\n"), 1u);
 }
 
-} // namespace
-} // namespace host::web
+}  // namespace
+}  // namespace host::web

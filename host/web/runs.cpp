@@ -14,38 +14,34 @@
 namespace host::web {
 namespace {
 
-constexpr std::size_t kept_runs =
-    50; // finished runs beyond these are forgotten
+constexpr std::size_t kept_runs = 50;  // finished runs beyond these are forgotten
 using Clock = std::chrono::steady_clock;
 
-std::thread plain_thread(std::function<void()> body) {
-  return std::thread(std::move(body));
-}
+std::thread plain_thread(std::function<void()> body) { return std::thread(std::move(body)); }
 
 // The last line with text: what a failed task said last is its cause.
 std::string last_line(const std::string &text) {
   std::istringstream lines(text);
   std::string last;
   for (std::string line; std::getline(lines, line);)
-    if (line.find_first_not_of(" \t\r") != std::string::npos)
-      last = line;
+    if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
   return last;
 }
 
-} // namespace
+}  // namespace
 
 const char *run_state_name(RunState state) {
   switch (state) {
-  case RunState::waiting:
-    return "waiting";
-  case RunState::running:
-    return "running";
-  case RunState::done:
-    return "done";
-  case RunState::failed:
-    return "failed";
-  case RunState::cancelled:
-    return "cancelled";
+    case RunState::waiting:
+      return "waiting";
+    case RunState::running:
+      return "running";
+    case RunState::done:
+      return "done";
+    case RunState::failed:
+      return "failed";
+    case RunState::cancelled:
+      return "cancelled";
   }
   return "failed";
 }
@@ -75,40 +71,35 @@ Runs::Runs(ThreadStarter start_thread)
 
 Runs::~Runs() { stop(std::chrono::milliseconds(0)); }
 
-RunStart Runs::start(Task task, std::string task_name,
-                     std::shared_ptr<void> keep) {
+RunStart Runs::start(Task task, std::string task_name, std::shared_ptr<void> keep) {
   auto run = std::make_shared<Run>();
   run->task = std::move(task);
   run->task_name = std::move(task_name);
   run->keep = std::move(keep);
   run->started = std::time(nullptr);
   std::unique_lock<std::mutex> lock(mutex_);
-  if (stopping_)
-    return {0, 503, "The server is stopping."};
+  if (stopping_) return {0, 503, "The server is stopping."};
   if (waiting_.size() >= max_waiting_runs)
-    return {
-        0, 429,
-        std::to_string(max_waiting_runs) +
-            " runs are waiting already; start this one when some are done."};
+    return {0, 429,
+            std::to_string(max_waiting_runs) +
+                " runs are waiting already; start this one when some are done."};
   forget_old_runs();
   if (running_ || !waiting_.empty())
-    run->log << "Waiting for the task before this one to finish\n"
-             << std::flush;
+    run->log << "Waiting for the task before this one to finish\n" << std::flush;
   run->id = ++last_id_;
   runs_.push_back(run);
   waiting_.push_back(run);
   if (!worker_going_) {
-    if (worker_.joinable())
-      worker_.join(); // the last one is past its final look at the queue
+    if (worker_.joinable()) worker_.join();  // the last one is past its final look at the queue
     try {
       worker_ = start_thread_([this] { work(); });
       worker_going_ = true;
     } catch (const std::exception &error) {
       waiting_.pop_back();
       runs_.pop_back();
-      return {0, 503,
-              std::string("The run could not be started (no thread for it: ") +
-                  error.what() + ")."};
+      return {
+          0, 503,
+          std::string("The run could not be started (no thread for it: ") + error.what() + ")."};
     }
   }
   return {run->id, 0, ""};
@@ -153,16 +144,14 @@ void Runs::carry_out(Run &run) {
     std::istringstream lines(written.str());
     for (std::string line; std::getline(lines, line);)
       outputs.push_back(std::filesystem::path(line).filename().string());
-  } catch (
-      const std::exception &error) { // nothing from a run may end the server
+  } catch (const std::exception &error) {  // nothing from a run may end the server
     run.log << "cliphost: the task stopped: " << error.what() << "\n";
     status = task_failed;
   }
   // A run that was done before the cancel came is reported as done: its files
   // are there.
   bool cancelled = run.control.cancel && status != task_done;
-  if (cancelled)
-    run.log << "Cancelled.\n";
+  if (cancelled) run.log << "Cancelled.\n";
   std::lock_guard<std::mutex> lock(mutex_);
   run.outputs = std::move(outputs);
   run.state = cancelled             ? RunState::cancelled
@@ -172,17 +161,15 @@ void Runs::carry_out(Run &run) {
 
 bool Runs::cancel(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto waiting = std::find_if(
-      waiting_.begin(), waiting_.end(),
-      [id](const std::shared_ptr<Run> &run) { return run->id == id; });
+  auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
+                              [id](const std::shared_ptr<Run> &run) { return run->id == id; });
   if (waiting != waiting_.end()) {
     (*waiting)->state = RunState::cancelled;
     (*waiting)->log << "Cancelled before it began.\n";
     waiting_.erase(waiting);
     return true;
   }
-  if (!running_ || running_->id != id)
-    return false;
+  if (!running_ || running_->id != id) return false;
   running_->control.cancel = true;
   return true;
 }
@@ -198,8 +185,7 @@ void Runs::stop(std::chrono::milliseconds grace) {
   if (!changed_.wait_for(lock, grace, [this] { return !running_; }))
     running_->control.cancel = true;
   changed_.wait(lock, [this] { return !worker_going_; });
-  if (worker_.joinable())
-    worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void Runs::forget_old_runs() {
@@ -207,22 +193,18 @@ void Runs::forget_old_runs() {
   for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
     if (run_is_over((*run)->state) && ++finished > kept_runs) {
       runs_.erase(std::next(run).base());
-      return; // one per start keeps the list at its size
+      return;  // one per start keeps the list at its size
     }
 }
 
 RunView Runs::view(const Run &run, bool with_progress) const {
-  RunView view{run.id, run.task.plugin_name, run.task_name, run.started,
-               run.state};
-  if (with_progress)
-    view.progress = run.log.text();
-  if (run.state == RunState::failed)
-    view.cause = last_line(run.log.text());
+  RunView view{run.id, run.task.plugin_name, run.task_name, run.started, run.state};
+  if (with_progress) view.progress = run.log.text();
+  if (run.state == RunState::failed) view.cause = last_line(run.log.text());
   view.live = run.live;
   if (run.state != RunState::waiting && run.began != Clock::time_point{}) {
     Clock::time_point end = run_is_over(run.state) ? run.ended : Clock::now();
-    view.elapsed_seconds =
-        std::chrono::duration<double>(end - run.began).count();
+    view.elapsed_seconds = std::chrono::duration<double>(end - run.began).count();
   }
   view.outputs = run.outputs;
   view.form = run.task.form;
@@ -232,17 +214,15 @@ RunView Runs::view(const Run &run, bool with_progress) const {
 std::optional<RunView> Runs::find(int id) const {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const std::shared_ptr<Run> &run : runs_)
-    if (run->id == id)
-      return view(*run, true);
+    if (run->id == id) return view(*run, true);
   return std::nullopt;
 }
 
 std::vector<RunView> Runs::recent() const {
   std::vector<RunView> views;
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
-    views.push_back(view(**run, false));
+  for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) views.push_back(view(**run, false));
   return views;
 }
 
-} // namespace host::web
+}  // namespace host::web

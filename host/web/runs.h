@@ -36,15 +36,15 @@ inline constexpr std::size_t max_waiting_runs = 64;
 struct RunView {
   int id = 0;
   std::string plugin;
-  std::string task_name;   // the saved task's name, or empty
-  std::time_t started = 0; // when it was queued
+  std::string task_name;    // the saved task's name, or empty
+  std::time_t started = 0;  // when it was queued
   RunState state = RunState::waiting;
-  std::string progress; // what the task runner wrote, as a terminal shows it
-  std::string cause;    // of a failed run: its last message
-  RunProgress live;     // the counts of the round in progress
-  double elapsed_seconds = 0; // since it began to run (to its end once over)
-  std::vector<std::string> outputs; // file names written to the output folder
-  plugin::Form form;                // the values it ran with
+  std::string progress;              // what the task runner wrote, as a terminal shows it
+  std::string cause;                 // of a failed run: its last message
+  RunProgress live;                  // the counts of the round in progress
+  double elapsed_seconds = 0;        // since it began to run (to its end once over)
+  std::vector<std::string> outputs;  // file names written to the output folder
+  plugin::Form form;                 // the values it ran with
 };
 
 // What start() did: the run's number, or why there is none (429: the queue is
@@ -56,41 +56,39 @@ struct RunStart {
 };
 
 class Runs {
-public:
+ public:
   // `start_thread` starts the worker (std::thread by default; throws when it
   // cannot).
   using ThreadStarter = std::function<std::thread(std::function<void()>)>;
   explicit Runs(ThreadStarter start_thread = nullptr);
-  ~Runs(); // stop(0)
+  ~Runs();  // stop(0)
   Runs(const Runs &) = delete;
   Runs &operator=(const Runs &) = delete;
 
   // Queues `task` (its work folder is made here and removed afterwards). `keep`
   // lives as long as the run is remembered (an uploaded file's folder).
-  RunStart start(Task task, std::string task_name,
-                 std::shared_ptr<void> keep = nullptr);
+  RunStart start(Task task, std::string task_name, std::shared_ptr<void> keep = nullptr);
   // A waiting run is cancelled at once; a running one is asked to stop (its
   // fetches and plug-in are stopped) and ends "cancelled". False when there is
   // no such run going.
   bool cancel(int id);
   std::optional<RunView> find(int id) const;
-  std::vector<RunView>
-  recent() const; // the newest first, without their progress texts
+  std::vector<RunView> recent() const;  // the newest first, without their progress texts
   // Cancels every waiting run, gives the running one `grace` to finish, then
   // cancels it too, and waits for the worker. Later starts are refused.
   void stop(std::chrono::milliseconds grace);
 
-private:
+ private:
   struct Run;
-  void work(); // the worker's loop
+  void work();  // the worker's loop
   void carry_out(Run &run);
-  void forget_old_runs();                                 // with mutex_ held
-  RunView view(const Run &run, bool with_progress) const; // with mutex_ held
+  void forget_old_runs();                                  // with mutex_ held
+  RunView view(const Run &run, bool with_progress) const;  // with mutex_ held
 
   ThreadStarter start_thread_;
   mutable std::mutex mutex_;
-  std::condition_variable changed_;        // a run ended, or the worker stopped
-  std::vector<std::shared_ptr<Run>> runs_; // every remembered run, oldest first
+  std::condition_variable changed_;         // a run ended, or the worker stopped
+  std::vector<std::shared_ptr<Run>> runs_;  // every remembered run, oldest first
   std::deque<std::shared_ptr<Run>> waiting_;
   std::shared_ptr<Run> running_;
   std::thread worker_;
@@ -99,4 +97,4 @@ private:
   int last_id_ = 0;
 };
 
-} // namespace host::web
+}  // namespace host::web

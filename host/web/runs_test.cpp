@@ -19,14 +19,13 @@ namespace host::web {
 namespace {
 
 class RunsTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::filesystem::create_directories(home.file("out"));
-    support::write_file(
-        home.file("waiter"),
-        "#!/bin/sh\necho \"$1\" >> '" + home.file("started") +
-            "'\nwhile [ ! -f '" + home.file("go") +
-            "' ]; do sleep 0.01; done\nprintf DONE > status.out\n");
+    support::write_file(home.file("waiter"),
+                        "#!/bin/sh\necho \"$1\" >> '" + home.file("started") + "'\nwhile [ ! -f '" +
+                            home.file("go") +
+                            "' ]; do sleep 0.01; done\nprintf DONE > status.out\n");
     ::chmod(home.file("waiter").c_str(), 0755);
   }
 
@@ -39,17 +38,14 @@ protected:
   }
 
   void let_go() { support::write_file(home.file("go"), ""); }
-  std::string started() const {
-    return support::read_file(home.file("started"));
-  }
+  std::string started() const { return support::read_file(home.file("started")); }
 
   // Polls until run `id` is in `state` (at most 30 seconds).
   static bool reaches(const Runs &runs, int id, RunState state) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       std::optional<RunView> run = runs.find(id);
-      if (run && run->state == state)
-        return true;
+      if (run && run->state == state) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -60,17 +56,14 @@ protected:
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       std::string lines = started();
-      if (static_cast<std::size_t>(
-              std::count(lines.begin(), lines.end(), '\n')) >= count)
+      if (static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')) >= count)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
   }
 
-  static RunState state_of(const Runs &runs, int id) {
-    return runs.find(id)->state;
-  }
+  static RunState state_of(const Runs &runs, int id) { return runs.find(id)->state; }
 
   support::TempDir home;
 };
@@ -80,49 +73,46 @@ TEST_F(RunsTest, TheQueueIsBoundedAndCancelledRunsNeverStart) {
   int first = runs.start(task(), "").id;
   ASSERT_TRUE(started_times(1));
   std::vector<int> waiting;
-  for (std::size_t i = 0; i < max_waiting_runs; ++i)
-    waiting.push_back(runs.start(task(), "").id);
+  for (std::size_t i = 0; i < max_waiting_runs; ++i) waiting.push_back(runs.start(task(), "").id);
   EXPECT_EQ(waiting.back(), first + static_cast<int>(max_waiting_runs));
   RunStart refused = runs.start(task(), "");
   EXPECT_EQ(refused.id, 0);
   EXPECT_EQ(refused.status, 429);
-  EXPECT_EQ(refused.problem,
-            "64 runs are waiting already; start this one when some are done.");
+  EXPECT_EQ(refused.problem, "64 runs are waiting already; start this one when some are done.");
 
   EXPECT_TRUE(runs.cancel(waiting[0]));
   EXPECT_EQ(state_of(runs, waiting[0]), RunState::cancelled);
   EXPECT_EQ(runs.find(waiting[0])->progress,
             "Waiting for the task before this one to finish\nCancelled before "
             "it began.\n");
-  EXPECT_TRUE(runs.start(task(), "").id > 0); // a place was freed
+  EXPECT_TRUE(runs.start(task(), "").id > 0);  // a place was freed
 
-  EXPECT_TRUE(runs.cancel(first)); // the plug-in is killed
+  EXPECT_TRUE(runs.cancel(first));  // the plug-in is killed
   ASSERT_TRUE(reaches(runs, first, RunState::cancelled));
   EXPECT_TRUE(runs.find(first)->outputs.empty());
   ASSERT_TRUE(started_times(2));
   EXPECT_EQ(state_of(runs, waiting[1]), RunState::running);
-  EXPECT_FALSE(runs.cancel(first)); // over already
+  EXPECT_FALSE(runs.cancel(first));  // over already
 
   runs.stop(std::chrono::milliseconds(0));
-  for (int id : waiting)
-    EXPECT_EQ(state_of(runs, id), RunState::cancelled) << id;
+  for (int id : waiting) EXPECT_EQ(state_of(runs, id), RunState::cancelled) << id;
   EXPECT_EQ(started(),
-            "-s\n-s\n"); // the first run and the second waiting one, no other
+            "-s\n-s\n");  // the first run and the second waiting one, no other
   EXPECT_EQ(runs.start(task(), "").status, 503);
 }
 
 TEST_F(RunsTest, AWorkerThatCannotStartTakesItsRunOffAndTheNextStillRuns) {
   int tries = 0;
   Runs runs([&tries](std::function<void()> body) {
-    if (++tries == 1)
-      throw std::runtime_error("Resource temporarily unavailable");
+    if (++tries == 1) throw std::runtime_error("Resource temporarily unavailable");
     return std::thread(std::move(body));
   });
   RunStart failed = runs.start(task(), "");
   EXPECT_EQ(failed.id, 0);
   EXPECT_EQ(failed.status, 503);
-  EXPECT_EQ(failed.problem, "The run could not be started (no thread for it: "
-                            "Resource temporarily unavailable).");
+  EXPECT_EQ(failed.problem,
+            "The run could not be started (no thread for it: "
+            "Resource temporarily unavailable).");
   EXPECT_TRUE(runs.recent().empty());
 
   let_go();
@@ -136,8 +126,7 @@ TEST_F(RunsTest, StoppingGivesTheRunningTaskItsGraceThenCancelsIt) {
     bool finishes_in_grace;
     RunState running_ends;
   };
-  for (Case item :
-       {Case{false, RunState::cancelled}, Case{true, RunState::done}}) {
+  for (Case item : {Case{false, RunState::cancelled}, Case{true, RunState::done}}) {
     std::filesystem::remove(home.file("go"));
     std::filesystem::remove(home.file("started"));
     Runs runs;
@@ -145,8 +134,7 @@ TEST_F(RunsTest, StoppingGivesTheRunningTaskItsGraceThenCancelsIt) {
     int waiting = runs.start(task(), "").id;
     ASSERT_TRUE(started_times(1));
     std::thread finisher([&] {
-      if (item.finishes_in_grace)
-        let_go();
+      if (item.finishes_in_grace) let_go();
     });
     runs.stop(std::chrono::milliseconds(item.finishes_in_grace ? 30000 : 100));
     finisher.join();
@@ -156,5 +144,5 @@ TEST_F(RunsTest, StoppingGivesTheRunningTaskItsGraceThenCancelsIt) {
   }
 }
 
-} // namespace
-} // namespace host::web
+}  // namespace
+}  // namespace host::web

@@ -5,14 +5,13 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
-#include <chrono>
-#include <memory>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -60,19 +59,18 @@ struct ServeOptions {
 };
 
 bool parse_port(const std::string &text, int &port) {
-  if (text.empty() || text.size() > 5 ||
-      text.find_first_not_of("0123456789") != std::string::npos)
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
   port = std::stoi(text);
   return port <= 65535;
 }
 
-bool parse_serve_options(const std::vector<std::string> &arguments,
-                         ServeOptions &options, std::ostream &err) {
+bool parse_serve_options(const std::vector<std::string> &arguments, ServeOptions &options,
+                         std::ostream &err) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
-    bool known = argument == "--port" || argument == "--tasks" ||
-                 argument == "--out" || argument == "--plugins";
+    bool known = argument == "--port" || argument == "--tasks" || argument == "--out" ||
+                 argument == "--plugins";
     if (!known) {
       err << "cliphost serve: unknown argument " << argument << "\n";
       return false;
@@ -83,14 +81,11 @@ bool parse_serve_options(const std::vector<std::string> &arguments,
     }
     const std::string &value = arguments[++i];
     if (argument == "--port" && !parse_port(value, options.port)) {
-      err << "cliphost serve: --port takes a number from 0 to 65535, not \""
-          << value << "\"\n";
+      err << "cliphost serve: --port takes a number from 0 to 65535, not \"" << value << "\"\n";
       return false;
     }
-    if (argument == "--tasks")
-      options.tasks_folder = value;
-    if (argument == "--out")
-      options.output_folder = value;
+    if (argument == "--tasks") options.tasks_folder = value;
+    if (argument == "--out") options.output_folder = value;
     if (argument == "--plugins") {
       options.plugin_folder = value;
       options.plugin_folder_given = true;
@@ -106,16 +101,14 @@ std::string new_token() {
   std::string token;
   for (int i = 0; i < 8; ++i) {
     unsigned value = source();
-    for (int shift = 28; shift >= 0; shift -= 4)
-      token += digits[(value >> shift) & 0xF];
+    for (int shift = 28; shift >= 0; shift -= 4) token += digits[(value >> shift) & 0xF];
   }
   return token;
 }
 
 // Compared in time that does not depend on where the texts differ.
 bool same_token(const std::string &given, const std::string &token) {
-  if (given.size() != token.size())
-    return false;
+  if (given.size() != token.size()) return false;
   unsigned char difference = 0;
   for (std::size_t i = 0; i < token.size(); ++i)
     difference |= static_cast<unsigned char>(given[i] ^ token[i]);
@@ -123,8 +116,7 @@ bool same_token(const std::string &given, const std::string &token) {
 }
 
 const char *asset_type(std::string_view name) {
-  if (name.size() >= 4 && name.substr(name.size() - 4) == ".css")
-    return "text/css; charset=utf-8";
+  if (name.size() >= 4 && name.substr(name.size() - 4) == ".css") return "text/css; charset=utf-8";
   if (name.size() >= 3 && name.substr(name.size() - 3) == ".js")
     return "text/javascript; charset=utf-8";
   return "application/octet-stream";
@@ -135,21 +127,20 @@ const char *asset_type(std::string_view name) {
 std::string header_file_name(const std::string &name) {
   std::string safe;
   for (char character : name)
-    safe += (std::isalnum(static_cast<unsigned char>(character)) ||
-             character == '.' || character == '-' || character == '_')
+    safe += (std::isalnum(static_cast<unsigned char>(character)) || character == '.' ||
+             character == '-' || character == '_')
                 ? character
                 : '_';
   return safe;
 }
 
-void send_html(httplib::Response &response, int status,
-               const std::string &html) {
+void send_html(httplib::Response &response, int status, const std::string &html) {
   response.status = status;
   response.set_content(html, "text/html; charset=utf-8");
 }
 
-void send_message(httplib::Response &response, int status,
-                  const std::string &title, const std::string &message) {
+void send_message(httplib::Response &response, int status, const std::string &title,
+                  const std::string &message) {
   send_html(response, status, message_page(title, message));
 }
 
@@ -158,8 +149,7 @@ void send_message(httplib::Response &response, int status,
 PostedFields posted_fields(const httplib::Request &request) {
   PostedFields fields(request.params.begin(), request.params.end());
   for (const auto &[name, part] : request.files)
-    if (part.filename.empty())
-      fields.emplace(name, part.content);
+    if (part.filename.empty()) fields.emplace(name, part.content);
   return fields;
 }
 
@@ -172,25 +162,17 @@ std::string posted_value(const PostedFields &fields, const std::string &name) {
 // run, and the control names the kept file. An upload beats a typed path;
 // saving a task keeps paths only.
 bool apply_uploads(plugin::Form &form, const httplib::Request &request,
-                   std::shared_ptr<ScratchFolder> &folder,
-                   std::string &problem) {
+                   std::shared_ptr<ScratchFolder> &folder, std::string &problem) {
   for (std::size_t i = 0; i < form.controls.size(); ++i) {
-    if (form.controls[i].kind != plugin::ControlKind::file)
-      continue;
+    if (form.controls[i].kind != plugin::ControlKind::file) continue;
     auto part = request.files.find(upload_field_name(i));
-    if (part == request.files.end() || part->second.filename.empty())
-      continue;
-    if (!folder)
-      folder = std::make_shared<ScratchFolder>("cliphost-upload-");
-    std::string name =
-        header_file_name(part->second.filename).substr(0, max_upload_name);
-    if (name.empty() || name[0] == '.')
-      name = "upload" + name;
+    if (part == request.files.end() || part->second.filename.empty()) continue;
+    if (!folder) folder = std::make_shared<ScratchFolder>("cliphost-upload-");
+    std::string name = header_file_name(part->second.filename).substr(0, max_upload_name);
+    if (name.empty() || name[0] == '.') name = "upload" + name;
     std::string path = folder->path() + "/" + name;
-    if (folder->path().empty() ||
-        !platform::write_binary_file(path, part->second.content)) {
-      problem =
-          "the uploaded file " + part->second.filename + " cannot be kept";
+    if (folder->path().empty() || !platform::write_binary_file(path, part->second.content)) {
+      problem = "the uploaded file " + part->second.filename + " cannot be kept";
       return false;
     }
     form.controls[i].lines = {path};
@@ -199,14 +181,13 @@ bool apply_uploads(plugin::Form &form, const httplib::Request &request,
 }
 
 class Site {
-public:
+ public:
   Site(const ServeOptions &options, const HostEnvironment &environment)
       // Absolute: a build in a run thread changes the current directory while
       // other threads look plug-ins up.
-      : catalogue_(
-            options.plugin_folder_given
-                ? PluginFolder{absolute_folder(options.plugin_folder), true}
-                : PluginFolder{environment.program_folder, false}),
+      : catalogue_(options.plugin_folder_given
+                       ? PluginFolder{absolute_folder(options.plugin_folder), true}
+                       : PluginFolder{environment.program_folder, false}),
         tasks_(absolute_folder(options.tasks_folder)),
         output_folder_(absolute_folder(options.output_folder)),
         token_(new_token()) {}
@@ -226,90 +207,70 @@ public:
 
   void install(httplib::Server &server) {
     server.set_default_headers({
-        {"Content-Security-Policy", "default-src 'none'; script-src 'self'; "
-                                    "style-src 'self'; img-src 'self'; "
-                                    "connect-src 'self'; form-action 'self'; "
-                                    "frame-ancestors 'none'; base-uri 'none'"},
+        {"Content-Security-Policy",
+         "default-src 'none'; script-src 'self'; "
+         "style-src 'self'; img-src 'self'; "
+         "connect-src 'self'; form-action 'self'; "
+         "frame-ancestors 'none'; base-uri 'none'"},
         {"X-Content-Type-Options", "nosniff"},
         {"X-Frame-Options", "DENY"},
         {"Referrer-Policy", "no-referrer"},
         {"Cache-Control", "no-store"},
     });
     server.set_payload_max_length(max_request_bytes);
-    server.set_pre_routing_handler([this](const httplib::Request &request,
-                                          httplib::Response &response) {
-      if (std::find(allowed_hosts_.begin(), allowed_hosts_.end(),
-                    request.get_header_value("Host")) != allowed_hosts_.end())
-        return httplib::Server::HandlerResponse::Unhandled;
-      send_message(response, 400, "Wrong address",
-                   "This server answers only at http://" +
-                       allowed_hosts_.front() + "/");
-      return httplib::Server::HandlerResponse::Handled;
-    });
+    server.set_pre_routing_handler(
+        [this](const httplib::Request &request, httplib::Response &response) {
+          if (std::find(allowed_hosts_.begin(), allowed_hosts_.end(),
+                        request.get_header_value("Host")) != allowed_hosts_.end())
+            return httplib::Server::HandlerResponse::Unhandled;
+          send_message(response, 400, "Wrong address",
+                       "This server answers only at http://" + allowed_hosts_.front() + "/");
+          return httplib::Server::HandlerResponse::Handled;
+        });
     using Request = const httplib::Request &;
     using Response = httplib::Response &;
     server.Get("/", [this](Request, Response response) { home(response); });
-    server.Get("/assets/([^/]+)", [](Request request, Response response) {
-      asset(request, response);
-    });
-    server.Get("/plugins/([^/]+)", [this](Request request, Response response) {
-      plugin_form(request, response);
-    });
+    server.Get("/assets/([^/]+)",
+               [](Request request, Response response) { asset(request, response); });
+    server.Get("/plugins/([^/]+)",
+               [this](Request request, Response response) { plugin_form(request, response); });
     server.Post("/plugins/([^/]+)", [this](Request request, Response response) {
-      if (token_given(request, response))
-        plugin_post(request, response);
+      if (token_given(request, response)) plugin_post(request, response);
     });
-    server.Get("/tasks/([^/]+)", [this](Request request, Response response) {
-      task_form(request, response);
-    });
+    server.Get("/tasks/([^/]+)",
+               [this](Request request, Response response) { task_form(request, response); });
     server.Post("/tasks/([^/]+)", [this](Request request, Response response) {
-      if (token_given(request, response))
-        task_post(request, response);
+      if (token_given(request, response)) task_post(request, response);
     });
     server.Get("/runs/([0-9]{1,9})",
-               [this](Request request, Response response) {
-                 run(request, response, false);
-               });
+               [this](Request request, Response response) { run(request, response, false); });
     server.Get("/runs/([0-9]{1,9})/progress",
-               [this](Request request, Response response) {
-                 run(request, response, true);
-               });
+               [this](Request request, Response response) { run(request, response, true); });
     server.Get("/runs/([0-9]{1,9})/edit",
-               [this](Request request, Response response) {
-                 edit_run(request, response);
-               });
-    server.Post("/runs/([0-9]{1,9})/cancel",
-                [this](Request request, Response response) {
-                  if (token_given(request, response))
-                    cancel_run(request, response);
-                });
-    server.Get("/out/([^/]+)", [this](Request request, Response response) {
-      download(request, response);
+               [this](Request request, Response response) { edit_run(request, response); });
+    server.Post("/runs/([0-9]{1,9})/cancel", [this](Request request, Response response) {
+      if (token_given(request, response)) cancel_run(request, response);
     });
+    server.Get("/out/([^/]+)",
+               [this](Request request, Response response) { download(request, response); });
     server.Post("/out/([^/]+)", [this](Request request, Response response) {
-      if (token_given(request, response))
-        delete_output(request, response);
+      if (token_given(request, response)) delete_output(request, response);
     });
-    server.Get("/preview/([^/]+)", [this](Request request, Response response) {
-      preview(request, response);
-    });
-    server.Get("/handheld/([^/]+)", [this](Request request, Response response) {
-      handheld(request, response);
-    });
+    server.Get("/preview/([^/]+)",
+               [this](Request request, Response response) { preview(request, response); });
+    server.Get("/handheld/([^/]+)",
+               [this](Request request, Response response) { handheld(request, response); });
     server.set_error_handler([](Request, Response response) {
       if (response.body.empty())
-        send_message(response, response.status, "Not here",
-                     "There is no such page.");
+        send_message(response, response.status, "Not here", "There is no such page.");
     });
   }
 
-private:
+ private:
   // Every request that changes something carries the token of this server's
   // pages.
-  bool token_given(const httplib::Request &request,
-                   httplib::Response &response) {
-    if (same_token(posted_value(posted_fields(request), "token"), token_))
-      return true;
+  bool token_given(const httplib::Request &request, httplib::Response &response) {
+    if (same_token(posted_value(posted_fields(request), "token"), token_)) return true;
     send_message(response, 403, "Refused",
                  "This request did not come from this server's own pages (its "
                  "token is missing or "
@@ -323,10 +284,8 @@ private:
     for (std::filesystem::directory_iterator item(output_folder_, error), end;
          !error && item != end; item.increment(error)) {
       std::string name = item->path().filename().string();
-      if (name.empty() || name[0] == '.')
-        continue;
-      if (item->symlink_status(error).type() ==
-          std::filesystem::file_type::regular)
+      if (name.empty() || name[0] == '.') continue;
+      if (item->symlink_status(error).type() == std::filesystem::file_type::regular)
         files.push_back(name);
     }
     std::sort(files.begin(), files.end());
@@ -337,8 +296,7 @@ private:
   // there.
   std::optional<std::string> output_file(const std::string &name) const {
     std::vector<std::string> files = output_files();
-    if (std::find(files.begin(), files.end(), name) == files.end())
-      return std::nullopt;
+    if (std::find(files.begin(), files.end(), name) == files.end()) return std::nullopt;
     return output_folder_ + "/" + name;
   }
 
@@ -355,60 +313,47 @@ private:
     send_html(response, 200, home_page(view, token_));
   }
 
-  static void asset(const httplib::Request &request,
-                    httplib::Response &response) {
+  static void asset(const httplib::Request &request, httplib::Response &response) {
     for (const Asset &asset : assets()) {
-      if (asset.name != request.matches[1].str())
-        continue;
+      if (asset.name != request.matches[1].str()) continue;
       response.set_content(std::string(asset.bytes), asset_type(asset.name));
       return;
     }
     send_message(response, 404, "Not here", "There is no such file.");
   }
 
-  void plugin_form(const httplib::Request &request,
-                   httplib::Response &response) {
+  void plugin_form(const httplib::Request &request, httplib::Response &response) {
     std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
-    if (!info)
-      return send_message(response, 404, "Not here",
-                          "There is no such plug-in.");
+    if (!info) return send_message(response, 404, "Not here", "There is no such plug-in.");
     send_html(response, 200, plugin_page(*info, token_));
   }
 
-  void start_run(const PluginInfo &plugin, plugin::Form form,
-                 const std::string &task_name,
-                 std::shared_ptr<ScratchFolder> uploads,
-                 httplib::Response &response) {
+  void start_run(const PluginInfo &plugin, plugin::Form form, const std::string &task_name,
+                 std::shared_ptr<ScratchFolder> uploads, httplib::Response &response) {
     Task task;
     task.plugin_name = plugin.name;
     task.plugin_program = plugin.program;
     task.form = std::move(form);
     task.output_folder = output_folder_;
-    task.terminal =
-        true; // the byte counter of fetches, redrawn in the run's progress
-    RunStart started =
-        runs_.start(std::move(task), task_name, std::move(uploads));
+    task.terminal = true;  // the byte counter of fetches, redrawn in the run's progress
+    RunStart started = runs_.start(std::move(task), task_name, std::move(uploads));
     if (started.id == 0)
       return send_message(response, started.status,
-                          started.status == 429 ? "Too many runs waiting"
-                                                : "Not started",
+                          started.status == 429 ? "Too many runs waiting" : "Not started",
                           started.problem);
     response.set_redirect("/runs/" + std::to_string(started.id), 303);
   }
 
   // The field that still holds its template hint, if any: the run is refused
   // beside it.
-  std::optional<TemplateLeft> unfilled(const PluginInfo &plugin,
-                                       const plugin::Form &form) const {
+  std::optional<TemplateLeft> unfilled(const PluginInfo &plugin, const plugin::Form &form) const {
     return plugin.form ? template_left(*plugin.form, form) : std::nullopt;
   }
 
-  void plugin_post(const httplib::Request &request,
-                   httplib::Response &response) {
+  void plugin_post(const httplib::Request &request, httplib::Response &response) {
     std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
     if (!info || !info->form)
-      return send_message(response, 404, "Not here",
-                          "There is no such plug-in.");
+      return send_message(response, 404, "Not here", "There is no such plug-in.");
     plugin::Form form = *info->form;
     PostedFields fields = posted_fields(request);
     std::string problem, file;
@@ -420,34 +365,27 @@ private:
       if (!apply_uploads(form, request, uploads, problem))
         return send_message(response, 500, "Not started", problem);
       if (std::optional<TemplateLeft> left = unfilled(*info, form))
-        return send_html(
-            response, 400,
-            plugin_page(*info, token_, &form, {{left->index, left->message}}));
-      return start_run(*info, std::move(form), "", std::move(uploads),
-                       response);
+        return send_html(response, 400,
+                         plugin_page(*info, token_, &form, {{left->index, left->message}}));
+      return start_run(*info, std::move(form), "", std::move(uploads), response);
     }
-    if (action != "save")
-      return send_message(response, 400, "Not accepted", "unknown action");
-    if (!tasks_.save(posted_value(fields, "task_name"), info->name, form, false,
-                     file, problem))
+    if (action != "save") return send_message(response, 400, "Not accepted", "unknown action");
+    if (!tasks_.save(posted_value(fields, "task_name"), info->name, form, false, file, problem))
       return send_message(response, 400, "Not saved", problem);
     response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
   }
 
   void task_form(const httplib::Request &request, httplib::Response &response) {
     std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
-    if (!task)
-      return send_message(response, 404, "Not here", "There is no such task.");
+    if (!task) return send_message(response, 404, "Not here", "There is no such task.");
     std::optional<PluginInfo> info = catalogue_.info(task->plugin);
     send_html(response, 200,
-              task_page(*task, info ? &*info : nullptr, token_,
-                        request.has_param("saved")));
+              task_page(*task, info ? &*info : nullptr, token_, request.has_param("saved")));
   }
 
   void task_post(const httplib::Request &request, httplib::Response &response) {
     std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
-    if (!task)
-      return send_message(response, 404, "Not here", "There is no such task.");
+    if (!task) return send_message(response, 404, "Not here", "There is no such task.");
     PostedFields fields = posted_fields(request);
     std::string action = posted_value(fields, "action"), problem, file;
     if (action == "delete") {
@@ -456,81 +394,65 @@ private:
       return response.set_redirect("/", 303);
     }
     plugin::Form form = task->form;
-    if (has_posted_values(fields) &&
-        !apply_posted_values(form, fields, problem))
+    if (has_posted_values(fields) && !apply_posted_values(form, fields, problem))
       return send_message(response, 400, "Not accepted", problem);
     if (action == "save") {
       if (!tasks_.save(task->name, task->plugin, form, true, file, problem))
         return send_message(response, 500, "Not saved", problem);
-      return response.set_redirect("/tasks/" + url_segment(file) + "?saved=1",
-                                   303);
+      return response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
     }
-    if (action != "run")
-      return send_message(response, 400, "Not accepted", "unknown action");
+    if (action != "run") return send_message(response, 400, "Not accepted", "unknown action");
     std::optional<PluginInfo> info = catalogue_.info(task->plugin);
     if (!info)
       return send_message(response, 404, "Not here",
-                          "The plug-in " + task->plugin +
-                              " is not in the plug-in folder.");
+                          "The plug-in " + task->plugin + " is not in the plug-in folder.");
     std::shared_ptr<ScratchFolder> uploads;
     if (!apply_uploads(form, request, uploads, problem))
       return send_message(response, 500, "Not started", problem);
     if (std::optional<TemplateLeft> left = unfilled(*info, form)) {
       task->form = form;
       return send_html(response, 400,
-                       task_page(*task, &*info, token_, false,
-                                 {{left->index, left->message}}));
+                       task_page(*task, &*info, token_, false, {{left->index, left->message}}));
     }
     start_run(*info, std::move(form), task->name, std::move(uploads), response);
   }
 
-  void run(const httplib::Request &request, httplib::Response &response,
-           bool progress) {
-    std::optional<RunView> run =
-        runs_.find(std::stoi(request.matches[1].str()));
-    if (!run)
-      return send_message(response, 404, "Not here", "There is no such run.");
-    if (progress)
-      return response.set_content(run_progress_json(*run), "application/json");
+  void run(const httplib::Request &request, httplib::Response &response, bool progress) {
+    std::optional<RunView> run = runs_.find(std::stoi(request.matches[1].str()));
+    if (!run) return send_message(response, 404, "Not here", "There is no such run.");
+    if (progress) return response.set_content(run_progress_json(*run), "application/json");
     send_html(response, 200, run_page(*run, output_folder_, token_));
   }
 
   // The plug-in's form with the values the run had, to change and run again.
   void edit_run(const httplib::Request &request, httplib::Response &response) {
-    std::optional<RunView> run =
-        runs_.find(std::stoi(request.matches[1].str()));
-    if (!run)
-      return send_message(response, 404, "Not here", "There is no such run.");
+    std::optional<RunView> run = runs_.find(std::stoi(request.matches[1].str()));
+    if (!run) return send_message(response, 404, "Not here", "There is no such run.");
     std::optional<PluginInfo> info = catalogue_.info(run->plugin);
     if (!info || !info->form)
       return send_message(response, 404, "Not here",
-                          "The plug-in " + run->plugin +
-                              " is not in the plug-in folder.");
+                          "The plug-in " + run->plugin + " is not in the plug-in folder.");
     if (run->form.controls.size() != info->form->controls.size())
-      run->form = *info->form; // the plug-in changed
+      run->form = *info->form;  // the plug-in changed
     send_html(response, 200, plugin_page(*info, token_, &run->form));
   }
 
-  void cancel_run(const httplib::Request &request,
-                  httplib::Response &response) {
+  void cancel_run(const httplib::Request &request, httplib::Response &response) {
     int id = std::stoi(request.matches[1].str());
-    if (!runs_.find(id))
-      return send_message(response, 404, "Not here", "There is no such run.");
-    runs_.cancel(id); // (one that is over already stays as it ended)
+    if (!runs_.find(id)) return send_message(response, 404, "Not here", "There is no such run.");
+    runs_.cancel(id);  // (one that is over already stays as it ended)
     response.set_redirect("/runs/" + std::to_string(id), 303);
   }
 
   // Only a plain file directly in the output folder, by its exact name; a
   // symbolic link there is neither followed nor removed.
-  void delete_output(const httplib::Request &request,
-                     httplib::Response &response) {
+  void delete_output(const httplib::Request &request, httplib::Response &response) {
     if (posted_value(posted_fields(request), "action") != "delete")
       return send_message(response, 400, "Not accepted", "unknown action");
     std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
     if (!path)
-      return send_message(response, 404, "Not here",
-                          "There is no such file in the output folder.");
+      return send_message(response, 404, "Not here", "There is no such file in the output folder.");
     std::error_code error;
     if (!std::filesystem::remove(*path, error))
       return send_message(response, 500, "Not deleted",
@@ -542,11 +464,9 @@ private:
     std::string name = request.matches[1].str(), bytes;
     std::optional<std::string> path = output_file(name);
     if (!path || !platform::read_binary_file(*path, bytes))
-      return send_message(response, 404, "Not here",
-                          "There is no such file in the output folder.");
-    response.set_header("Content-Disposition", "attachment; filename=\"" +
-                                                   header_file_name(name) +
-                                                   "\"");
+      return send_message(response, 404, "Not here", "There is no such file in the output folder.");
+    response.set_header("Content-Disposition",
+                        "attachment; filename=\"" + header_file_name(name) + "\"");
     response.set_content(bytes, "application/octet-stream");
   }
 
@@ -554,8 +474,7 @@ private:
     std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
     if (!path)
-      return send_message(response, 404, "Not here",
-                          "There is no such file in the output folder.");
+      return send_message(response, 404, "Not here", "There is no such file in the output folder.");
     send_html(response, 200, preview_page(name, *path));
   }
 
@@ -563,8 +482,7 @@ private:
     std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
     if (!path)
-      return send_message(response, 404, "Not here",
-                          "There is no such file in the output folder.");
+      return send_message(response, 404, "Not here", "There is no such file in the output folder.");
     send_html(response, 200, handheld_page(name, *path));
   }
 
@@ -582,12 +500,11 @@ void plain_socket_options(int socket) {
   ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
-} // namespace
-} // namespace web
+}  // namespace
+}  // namespace web
 
-int serve_command(const std::vector<std::string> &arguments,
-                  const HostEnvironment &environment, std::ostream &out,
-                  std::ostream &err) {
+int serve_command(const std::vector<std::string> &arguments, const HostEnvironment &environment,
+                  std::ostream &out, std::ostream &err) {
   web::ServeOptions options;
   if (!web::parse_serve_options(arguments, options, err)) {
     err << web::serve_usage;
@@ -602,13 +519,11 @@ int serve_command(const std::vector<std::string> &arguments,
   site.install(server);
   errno = 0;
   int port = options.port;
-  bool bound = port == 0
-                   ? (port = server.bind_to_any_port(web::listen_address)) > 0
-                   : server.bind_to_port(web::listen_address, port);
+  bool bound = port == 0 ? (port = server.bind_to_any_port(web::listen_address)) > 0
+                         : server.bind_to_port(web::listen_address, port);
   if (!bound) {
     int reason = errno;
-    err << "cliphost serve: cannot listen on " << web::listen_address << ":"
-        << options.port << ": "
+    err << "cliphost serve: cannot listen on " << web::listen_address << ":" << options.port << ": "
         << (reason ? std::strerror(reason) : "the address cannot be bound")
         << (reason == EADDRINUSE ? " (another program uses the port; choose "
                                    "another with --port N)"
@@ -617,11 +532,9 @@ int serve_command(const std::vector<std::string> &arguments,
     return task_failed;
   }
   site.set_port(port);
-  out << "cliphost: serving http://" << web::listen_address << ":" << port
-      << "/\n"
-      << "  plug-ins from " << site.plugin_folder() << "\n  tasks in "
-      << site.tasks_folder() << "\n  output to " << site.output_folder()
-      << "\nPress Ctrl-C to stop.\n"
+  out << "cliphost: serving http://" << web::listen_address << ":" << port << "/\n"
+      << "  plug-ins from " << site.plugin_folder() << "\n  tasks in " << site.tasks_folder()
+      << "\n  output to " << site.output_folder() << "\nPress Ctrl-C to stop.\n"
       << std::flush;
   {
     web::StopSignals stop([&server] { server.stop(); });
@@ -632,4 +545,4 @@ int serve_command(const std::vector<std::string> &arguments,
   return 0;
 }
 
-} // namespace host
+}  // namespace host

@@ -24,8 +24,7 @@ std::string on_path(const std::string &name) {
   std::istringstream folders(path ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
     std::string program = (folder.empty() ? "." : folder) + "/" + name;
-    if (::access(program.c_str(), X_OK) == 0)
-      return program;
+    if (::access(program.c_str(), X_OK) == 0) return program;
   }
   return "";
 }
@@ -39,25 +38,21 @@ Browser browser_setup() {
   Browser found{on_path("chromium"), on_path("node"), ""};
   std::string npm = on_path("npm");
   if (found.chromium.empty())
-    found.missing = "Chromium is not installed (Debian package chromium): the "
-                    "browser test is skipped";
-  else if (found.node.empty() || npm.empty())
     found.missing =
-        "node and npm are not installed: the browser test is skipped";
-  if (!found.missing.empty())
-    return found;
-  support::RunResult installed =
-      support::run_program(npm, {"ci", "--no-audit", "--no-fund"},
-                           {BROWSER_FOLDER, "", {}, 240, ""});
-  if (installed.exit_status != 0)
-    found.missing = "npm ci failed: " + installed.out + installed.err;
+        "Chromium is not installed (Debian package chromium): the "
+        "browser test is skipped";
+  else if (found.node.empty() || npm.empty())
+    found.missing = "node and npm are not installed: the browser test is skipped";
+  if (!found.missing.empty()) return found;
+  support::RunResult installed = support::run_program(npm, {"ci", "--no-audit", "--no-fund"},
+                                                      {BROWSER_FOLDER, "", {}, 240, ""});
+  if (installed.exit_status != 0) found.missing = "npm ci failed: " + installed.out + installed.err;
   return found;
 }
 
 TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
   Browser found = browser_setup();
-  if (found.chromium.empty() || found.node.empty())
-    GTEST_SKIP() << found.missing;
+  if (found.chromium.empty() || found.node.empty()) GTEST_SKIP() << found.missing;
   ASSERT_EQ(found.missing, "");
   std::string browser = found.chromium, node = found.node;
 
@@ -69,29 +64,25 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
   start(false);
   std::string address = pages.address("/story.html");
   std::string screenshot = std::string(ARTEFACT_FOLDER) + "/form-page.png";
-  support::RunResult drove = support::run_program(
-      node,
-      {std::string(BROWSER_FOLDER) + "/drive_page.mjs",
-       "http://127.0.0.1:" + std::to_string(server->port()), address, browser,
-       home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
-      {BROWSER_FOLDER, "", {}, 240, ""});
+  support::RunResult drove =
+      support::run_program(node,
+                           {std::string(BROWSER_FOLDER) + "/drive_page.mjs",
+                            "http://127.0.0.1:" + std::to_string(server->port()), address, browser,
+                            home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
+                           {BROWSER_FOLDER, "", {}, 240, ""});
   ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
 
   std::string database = output_folder() + "/Browser_Clip.pdb";
-  EXPECT_EQ(
-      support::read_file(home.file("progress.txt")),
-      "Starting pagegrab -s\nFetching " + address +
-          " into clip0000.tmp: 83 bytes\n"
-          "Analyzing Page(s)...\nStarting pagegrab -r0\n"
-          "Building doc database \"Browser Clip\" from clipout.tmp\nWrote " +
-          database + "\nDone.\n");
-  EXPECT_EQ(
-      support::read_file(home.file("preview.txt")),
-      address +
-          "\n\n\xC2\xBB\xC2\xBBStory\n\n\nFirst & last.<\xC2\xBB\xC2\xBB>");
+  EXPECT_EQ(support::read_file(home.file("progress.txt")),
+            "Starting pagegrab -s\nFetching " + address +
+                " into clip0000.tmp: 83 bytes\n"
+                "Analyzing Page(s)...\nStarting pagegrab -r0\n"
+                "Building doc database \"Browser Clip\" from clipout.tmp\nWrote " +
+                database + "\nDone.\n");
+  EXPECT_EQ(support::read_file(home.file("preview.txt")),
+            address + "\n\n\xC2\xBB\xC2\xBBStory\n\n\nFirst & last.<\xC2\xBB\xC2\xBB>");
 
-  std::string downloaded =
-      support::read_file(home.file("downloaded-Browser_Clip.pdb"));
+  std::string downloaded = support::read_file(home.file("downloaded-Browser_Clip.pdb"));
   EXPECT_EQ(downloaded, support::read_file(database));
   pdbdump::Database read_back;
   pdbdump::DocText doc;
@@ -100,8 +91,7 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
   ASSERT_TRUE(pdbdump::read_doc_text(read_back, doc, fault)) << fault;
   EXPECT_EQ(read_back.name, "Browser Clip");
   EXPECT_EQ(read_back.type + read_back.creator, "TEXtREAd");
-  EXPECT_EQ(doc.text,
-            address + "\n\n\xBB\xBBStory\n\n\nFirst & last.<\xBB\xBB>");
+  EXPECT_EQ(doc.text, address + "\n\n\xBB\xBBStory\n\n\nFirst & last.<\xBB\xBB>");
 
   // The form page's screenshot stays in the build folder as the test's
   // artefact.
@@ -118,8 +108,7 @@ const std::string sample_doc =
     "times.\r\n<HRULE>\r\n" +
     [] {
       std::string lines;
-      for (int i = 1; i <= 20; ++i)
-        lines += "River news, item " + std::to_string(i) + ".\r\n";
+      for (int i = 1; i <= 20; ++i) lines += "River news, item " + std::to_string(i) + ".\r\n";
       return lines;
     }() +
     "\r\n\r\n<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Harbour\"><HEADER "
@@ -128,8 +117,7 @@ const std::string sample_doc =
 
 TEST_F(ServeTest, ABrowserTurnsTheHandheldScreensAndCancelsARun) {
   Browser found = browser_setup();
-  if (found.chromium.empty() || found.node.empty())
-    GTEST_SKIP() << found.missing;
+  if (found.chromium.empty() || found.node.empty()) GTEST_SKIP() << found.missing;
   ASSERT_EQ(found.missing, "");
   write_fake_plugin(plugin_folder(), "fake",
                     {{"-n", "* Stand-in\n"},
@@ -139,50 +127,45 @@ TEST_F(ServeTest, ABrowserTurnsTheHandheldScreensAndCancelsARun) {
   std::filesystem::create_directories(output_folder());
   support::write_file(home.file("sample.txt"), sample_doc);
   for (const std::vector<std::string> &arguments :
-       {std::vector<std::string>{"sample.txt", output_folder() + "/Sample.pdb",
-                                 "Sample", "-t"},
-        std::vector<std::string>{"sample.txt", output_folder() + "/Locked.pdb",
-                                 "Locked", "-t", "-p", "secret"}}) {
-    support::RunResult built = support::run_program(
-        PROGRAM_TEXTPRESS, arguments, {home.path(), "", {}, 60, ""});
+       {std::vector<std::string>{"sample.txt", output_folder() + "/Sample.pdb", "Sample", "-t"},
+        std::vector<std::string>{"sample.txt", output_folder() + "/Locked.pdb", "Locked", "-t",
+                                 "-p", "secret"}}) {
+    support::RunResult built =
+        support::run_program(PROGRAM_TEXTPRESS, arguments, {home.path(), "", {}, 60, ""});
     ASSERT_EQ(built.exit_status, 0) << built.err;
   }
   start(true);
   std::string screenshot = std::string(ARTEFACT_FOLDER) + "/handheld-view.png";
-  support::RunResult drove = support::run_program(
-      found.node,
-      {std::string(BROWSER_FOLDER) + "/follow_runs.mjs",
-       "http://127.0.0.1:" + std::to_string(server->port()), found.chromium,
-       home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
-      {BROWSER_FOLDER, "", {}, 240, ""});
+  support::RunResult drove =
+      support::run_program(found.node,
+                           {std::string(BROWSER_FOLDER) + "/follow_runs.mjs",
+                            "http://127.0.0.1:" + std::to_string(server->port()), found.chromium,
+                            home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
+                           {BROWSER_FOLDER, "", {}, 240, ""});
   ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
 
   std::string first_items, last_items;
-  for (int i = 1; i <= 10; ++i)
-    first_items += "River news, item " + std::to_string(i) + ".\n";
-  for (int i = 11; i <= 20; ++i)
-    last_items += "River news, item " + std::to_string(i) + ".\n";
+  for (int i = 1; i <= 10; ++i) first_items += "River news, item " + std::to_string(i) + ".\n";
+  for (int i = 11; i <= 20; ++i) last_items += "River news, item " + std::to_string(i) + ".\n";
   // (the text of a screen as the browser reads it: empty lines and the rule
   // give none)
-  EXPECT_EQ(
-      support::read_file(home.file("handheld.txt")),
-      "opened: Screen 1 of 2\nEvening Edition\nTides turn early tonight; "
-      "see\nthe harbour page for times.\n" +
-          first_items +
-          "next: Screen 2 of 2\nprevious: Screen 1 of 2\nlink: Screen 2 of "
-          "2\n" +
-          last_items +
-          "Page 1 - Harbour\nHigh water at 21:40.\nbookmark: Screen 1 of 2\n"
-          "locked:\nLocked\n<LOCK=4EE2UZZZ>\npassword asked every time\n");
+  EXPECT_EQ(support::read_file(home.file("handheld.txt")),
+            "opened: Screen 1 of 2\nEvening Edition\nTides turn early tonight; "
+            "see\nthe harbour page for times.\n" +
+                first_items +
+                "next: Screen 2 of 2\nprevious: Screen 1 of 2\nlink: Screen 2 of "
+                "2\n" +
+                last_items +
+                "Page 1 - Harbour\nHigh water at 21:40.\nbookmark: Screen 1 of 2\n"
+                "locked:\nLocked\n<LOCK=4EE2UZZZ>\npassword asked every time\n");
   EXPECT_EQ(support::read_file(home.file("cancel.txt")),
             "Starting fake -s\ncliphost: fake -s wrote no answer (no "
             "status.out)\nCancelled.\nretry with: kept value\n");
   EXPECT_TRUE(std::filesystem::exists(output_folder() + "/Sample.pdb"));
-  EXPECT_EQ(
-      std::distance(std::filesystem::directory_iterator(output_folder()), {}),
-      2); // nothing delivered
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output_folder()), {}),
+            2);  // nothing delivered
   EXPECT_EQ(support::read_file(screenshot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
-} // namespace
-} // namespace serve_test
+}  // namespace
+}  // namespace serve_test

@@ -16,8 +16,7 @@ void write_fake_plugin(const std::string &folder, const std::string &name,
                        const std::map<std::string, std::string> &answers) {
   std::string answer_folder = folder + "/." + name + "-answers";
   std::filesystem::create_directories(answer_folder);
-  for (const auto &[mode, bytes] : answers)
-    support::write_file(answer_folder + "/" + mode, bytes);
+  for (const auto &[mode, bytes] : answers) support::write_file(answer_folder + "/" + mode, bytes);
   std::string script =
       "#!/bin/sh\n"
       "answers='" +
@@ -39,31 +38,28 @@ void write_fake_plugin(const std::string &folder, const std::string &name,
   ::chmod(path.c_str(), 0755);
 }
 
-std::string steady(const std::string& progress) {
+std::string steady(const std::string &progress) {
   const std::string field = "\"elapsed\": ";
   std::size_t at = progress.rfind(field);
   if (at == std::string::npos) return progress;
   std::size_t digits = at + field.size(), end = progress.find_first_not_of("0123456789", digits);
-  return progress.substr(0, digits) + "E" + progress.substr(end == std::string::npos ? progress.size() : end);
+  return progress.substr(0, digits) + "E" +
+         progress.substr(end == std::string::npos ? progress.size() : end);
 }
 
 std::string token_in(const std::string &page) {
   const std::string field = "name=\"token\" value=\"";
   std::size_t at = page.find(field);
-  if (at == std::string::npos)
-    return "";
+  if (at == std::string::npos) return "";
   at += field.size();
   return page.substr(at, page.find('"', at) - at);
 }
 
 void ServeTest::start(bool own_plugins) {
   std::filesystem::create_directories(plugin_folder());
-  std::vector<std::string> arguments = {"--tasks", tasks_folder(), "--out",
-                                        output_folder()};
-  if (own_plugins)
-    arguments.insert(arguments.end(), {"--plugins", plugin_folder()});
-  server =
-      std::make_unique<ServeProcess>(PROGRAM_CLIPHOST, arguments, home.path());
+  std::vector<std::string> arguments = {"--tasks", tasks_folder(), "--out", output_folder()};
+  if (own_plugins) arguments.insert(arguments.end(), {"--plugins", plugin_folder()});
+  server = std::make_unique<ServeProcess>(PROGRAM_CLIPHOST, arguments, home.path());
   ASSERT_TRUE(server->listening()) << server->output() << server->errors();
 }
 
@@ -78,8 +74,7 @@ std::string ServeTest::token(const std::string &page_path) {
   return page ? token_in(page->body) : "";
 }
 
-httplib::Result ServeTest::post(const std::string &path,
-                                const httplib::Params &fields) {
+httplib::Result ServeTest::post(const std::string &path, const httplib::Params &fields) {
   return client().Post(path.c_str(), fields);
 }
 
@@ -89,26 +84,21 @@ std::string ServeTest::wait_for_run(int id) {
   std::string last;
   while (std::chrono::steady_clock::now() < deadline) {
     httplib::Result answer = client().Get(path.c_str());
-    if (!answer)
-      return "";
+    if (!answer) return "";
     last = steady(answer->body);
     for (const char *over : {"done", "failed", "cancelled"})
-      if (last.find(std::string("\"state\": \"") + over + "\"") !=
-          std::string::npos)
-        return last;
+      if (last.find(std::string("\"state\": \"") + over + "\"") != std::string::npos) return last;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return last;
 }
 
 void ServeTest::TearDown() {
-  if (!server || !server->listening())
-    return;
+  if (!server || !server->listening()) return;
   EXPECT_EQ(server->stop(), 0);
   EXPECT_EQ(server->errors(), "");
   std::string output = server->output();
-  EXPECT_EQ(output.substr(output.rfind('\n', output.size() - 2) + 1),
-            "cliphost: stopped\n");
+  EXPECT_EQ(output.substr(output.rfind('\n', output.size() - 2) + 1), "cliphost: stopped\n");
 }
 
-} // namespace serve_test
+}  // namespace serve_test

@@ -36,7 +36,7 @@ inline const std::string no_counts =
 std::string token_in(const std::string &page);
 
 class ServeTest : public testing::Test {
-protected:
+ protected:
   std::string tasks_folder() const { return home.file("tasks"); }
   std::string output_folder() const { return home.file("out"); }
   std::string plugin_folder() const { return home.file("plugins"); }
@@ -45,8 +45,7 @@ protected:
   // are those of plugin_folder(), otherwise the kit's beside cliphost.
   void start(bool own_plugins);
   httplib::Client client() const;
-  std::string
-  token(const std::string &page = "/plugins/fake"); // from a form page
+  std::string token(const std::string &page = "/plugins/fake");  // from a form page
   // Posts form fields (url-encoded); the answer.
   httplib::Result post(const std::string &path, const httplib::Params &fields);
   // Polls a run's progress until it is over (at most 60 seconds); its last
@@ -60,4 +59,4 @@ protected:
   std::unique_ptr<ServeProcess> server;
 };
 
-} // namespace serve_test
+}  // namespace serve_test
