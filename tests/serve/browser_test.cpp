@@ -115,7 +115,7 @@ const std::string sample_doc =
     "TEXT=\"Page 1 - Harbour\" "
     "ALIGN=CENTER>\r\nHigh water at 21:40.\r\n";
 
-TEST_F(ServeTest, ABrowserTurnsTheHandheldScreensAndCancelsARun) {
+TEST_F(ServeTest, ABrowserTurnsHandheldScreensCancelsARunUploadsAFileAndDeletesOne) {
   Browser found = browser_setup();
   if (found.chromium.empty() || found.node.empty()) GTEST_SKIP() << found.missing;
   ASSERT_EQ(found.missing, "");
@@ -124,6 +124,16 @@ TEST_F(ServeTest, ABrowserTurnsTheHandheldScreensAndCancelsARun) {
                      {"-p", "[ Stand-in Task ]\nTEXT 2 100 20\nvalue\nName\n"},
                      {"-s.wait", ""},
                      {"-s", "DONE\n"}});
+  write_fake_plugin(
+      plugin_folder(), "hinted",
+      {{"-n", "* Hinted\n"},
+       {"-p",
+        "[ Clip ]\nTEXTAREA 2 300 50 10000\nhttp://[ insert URLs or file paths here on "
+        "separate lines ]\nDownload URLs or Paths\nRADIO 3 0\nPelagra\nGeneric "
+        "Doc\nOutput Format\n"}});
+  write_fake_plugin(
+      plugin_folder(), "table",
+      {{"-n", "* Table\n"}, {"-p", "[ Table ]\nFILE 2 250 200\n\nTable File\n"}, {"-s", "DONE\n"}});
   std::filesystem::create_directories(output_folder());
   support::write_file(home.file("sample.txt"), sample_doc);
   for (const std::vector<std::string> &arguments :
@@ -161,9 +171,21 @@ TEST_F(ServeTest, ABrowserTurnsTheHandheldScreensAndCancelsARun) {
   EXPECT_EQ(support::read_file(home.file("cancel.txt")),
             "Starting fake -s\ncliphost: fake -s wrote no answer (no "
             "status.out)\nCancelled.\nretry with: kept value\n");
-  EXPECT_TRUE(std::filesystem::exists(output_folder() + "/Sample.pdb"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output_folder()), {}),
-            2);  // nothing delivered
+  EXPECT_EQ(support::read_file(home.file("hint.txt")),
+            "hint: http://[ insert URLs or file paths here on separate lines ]\nvalue: []\n"
+            "refused: Fill in \"Download URLs or Paths\": the text in brackets only says what "
+            "goes there.\nchoice: Generic Doc (opens in every doc reader; plain text)\n");
+  // The uploaded file, as the table plug-in was given it.
+  std::string params = support::read_file(plugin_folder() + "/table.params");
+  std::size_t at = params.find("/cliphost-upload-");
+  ASSERT_NE(at, std::string::npos) << params;
+  std::size_t line = params.rfind('\n', at) + 1;
+  EXPECT_EQ(support::read_file(params.substr(line, params.find_first_of("\r\n", at) - line)),
+            "a,b\n1,2\n");
+  // The cancelled run delivered nothing, and Locked.pdb was deleted from the start page.
+  EXPECT_EQ(support::read_file(home.file("files.txt")),
+            "Download Sample.pdb Preview Handheld view Delete\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output_folder()), {}), 1);
   EXPECT_EQ(support::read_file(screenshot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 

@@ -1,6 +1,8 @@
 // Drives headless Chromium through the handheld view and a cancelled run: the screens of
-// a doc turned with Next, a link and the bookmark menu, a locked doc, and a run cancelled
-// from its page and edited for a retry. What it saw goes into files of the result folder.
+// a doc turned with Next, a link and the bookmark menu, a locked doc, a run cancelled
+// from its page and edited for a retry, a template hint refused beside its field, a file
+// uploaded into a FILE field, and a database deleted from the start page. What it saw
+// goes into files of the result folder.
 //   node follow_runs.mjs SERVER CHROMIUM RESULT_FOLDER SCREENSHOT SANDBOX(0|1)
 import { chromium } from "playwright-core";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -57,6 +59,27 @@ try {
   await page.getByRole("link", { name: "Edit and retry" }).click();
   const value = await page.getByLabel("Name", { exact: true }).inputValue();
   writeFileSync(join(results, "cancel.txt"), progress + "retry with: " + value + "\n");
+
+  await page.goto(server + "/plugins/hinted");
+  const urls = page.getByLabel("Download URLs or Paths");
+  const hint = await urls.getAttribute("placeholder");
+  const shownValue = await urls.inputValue();
+  await page.getByRole("button", { name: "Run", exact: true }).click();
+  const fault = await page.locator("#c0-fault").textContent();
+  const reader = await page.locator("label", { hasText: "Generic Doc" }).textContent();
+  writeFileSync(join(results, "hint.txt"),
+                ["hint: " + hint, "value: [" + shownValue + "]", "refused: " + fault, "choice: " + reader.trim()].join("\n") + "\n");
+
+  await page.goto(server + "/plugins/table");
+  await page.locator("input[type=file]").setInputFiles({ name: "rows.csv", mimeType: "text/csv", buffer: Buffer.from("a,b\n1,2\n") });
+  await page.getByRole("button", { name: "Run", exact: true }).click();
+  await page.locator("#run-state", { hasText: "done" }).waitFor();
+
+  await page.goto(server + "/");
+  page.once("dialog", (dialog) => dialog.accept());
+  await page.locator("li", { hasText: "Download Locked.pdb" }).getByRole("button", { name: "Delete" }).click();
+  await page.waitForURL(/\/#output$/);
+  writeFileSync(join(results, "files.txt"), (await page.locator("#output ul.files").innerText()) + "\n");
 } finally {
   await context.close();
   rmSync(userDataDir, { recursive: true, force: true });
