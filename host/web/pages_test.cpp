@@ -54,3 +54,36 @@ TEST(RunPage, ARunOfTwoThousandDatabasesPreviewsTwentyAndListsTheRest) {
 
 }  // namespace
 }  // namespace host::web
+
+namespace host::web {
+namespace {
+
+// The live counts of a fetch round as the page's script reads them, and as the page
+// first draws them (a bar only when the length is known).
+TEST(RunPage, LiveCountsOfTheRoundInProgress) {
+  RunView run;
+  run.id = 3;
+  run.plugin = "pagegrab";
+  run.state = RunState::running;
+  run.progress = "Fetching <a>\n";
+  run.live = {1, 2, 5, 40960, 81920};
+  run.elapsed_seconds = 12.7;
+  EXPECT_EQ(run_progress_json(run),
+            "{\"state\": \"running\", \"progress\": \"Fetching \\u003ca\\u003e\\n\", \"round\": 1, "
+            "\"pages_done\": 2, \"pages_total\": 5, \"bytes\": 40960, \"bytes_total\": 81920, "
+            "\"elapsed\": 12}\n");
+  std::string page = run_page(run, "/nowhere", "token");
+  std::size_t start = page.find("<div id=\"live\"");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(page.substr(start, page.find("</div>", start) + 7 - start),
+            "<div id=\"live\" class=\"live\">\n<p><span id=\"pages\">Pages 2 of 5</span> <span "
+            "id=\"bytes\">40960 of 81920 bytes</span> <span id=\"elapsed\">12 s</span></p>\n"
+            "<progress id=\"bar\" max=\"81920\" value=\"40960\"></progress>\n</div>\n");
+  run.live = {0, 0, 0, 100, 0};  // a length not announced: no bar
+  page = run_page(run, "/nowhere", "token");
+  EXPECT_NE(page.find("<span id=\"bytes\">100 bytes</span>"), std::string::npos);
+  EXPECT_NE(page.find("<progress id=\"bar\" hidden></progress>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace host::web
