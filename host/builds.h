@@ -1,5 +1,6 @@
-// MAKEDOC and MAKEFOLIO: the builders' own libraries run in-process, as textpress and
-// foliopress build the same files, and the result copied into the output folder.
+// MAKEDOC and MAKEFOLIO: the builders' own libraries run in-process, as
+// textpress and foliopress build the same files, writing straight into the
+// output folder.
 #pragma once
 #include <string>
 
@@ -7,18 +8,20 @@ namespace host {
 
 struct BuildResult {
   bool ok = false;
-  std::string database_path;  // in the output folder
-  std::string log;            // everything the builder printed
-  std::string message;        // why it failed
+  std::string database_path; // in the output folder
+  std::string log;           // everything the builder printed
+  std::string message;       // why it failed
 };
 
-// `text_path` and `script_path` are inside `work_folder`; the builder's staging file
-// "$$TEMP$$" is made there too. The database file is named by safe_file_name(name, ".pdb").
-// `option` is MAKEDOC's "/t", "-t" or empty.
-BuildResult build_doc(const std::string& work_folder, const std::string& text_path,
-                      const std::string& name, const std::string& option,
-                      const std::string& output_folder);
-BuildResult build_folio(const std::string& work_folder, const std::string& script_path,
-                        const std::string& name, const std::string& output_folder);
+// `text_path` and `script_path` are full paths inside the work folder. The
+// database file is named by safe_file_name(name, ".pdb") in `output_folder`;
+// the builders put it there in one step (a temporary file in that folder
+// renamed over it), so a failed build leaves an earlier file of that name as it
+// was. `option` is MAKEDOC's "/t", "-t" or empty.
+BuildResult build_doc(const std::string &text_path, const std::string &name,
+                      const std::string &option,
+                      const std::string &output_folder);
+BuildResult build_folio(const std::string &script_path, const std::string &name,
+                        const std::string &output_folder);
 
-}  // namespace host
+} // namespace host

@@ -1,14 +1,16 @@
-// Parsing cliphost's command line and answering list, about, form and run.
+// Parsing cliphost's command line and answering list, about, form, run and run-all.
 #include "host/cliphost.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 #include "host/form_values.h"
 #include "host/plugin_runner.h"
+#include "host/saved_tasks.h"
 #include "host/task_runner.h"
 #include "host/work_paths.h"
 #include "platform/textfile.h"
@@ -27,9 +29,44 @@ struct Options {
   std::string save_task;
   std::string load_task;
   FetchSettings fetch;
+  TaskLimits limits;
   int plugin_timeout_seconds = RunSettings{}.timeout_seconds;
   bool verbose = false;
+  bool quiet = false;
 };
+
+// The options that take a number: its range, how a wrong value is named, where it goes.
+struct NumberOption {
+  const char* name;
+  std::uint64_t least, most;
+  const char* takes;
+  void (*store)(Options&, std::uint64_t);
+};
+constexpr std::uint64_t no_bound = ~std::uint64_t(0);
+const NumberOption number_options[] = {
+    {"--max-bytes", 1, no_bound, "a positive number",
+     [](Options& o, std::uint64_t n) { o.fetch.max_bytes = n; }},
+    {"--timeout", 1, 86400, "a number of seconds from 1 to 86400",
+     [](Options& o, std::uint64_t n) { o.fetch.timeout_seconds = static_cast<long>(n); }},
+    {"--plugin-timeout", 1, 86400, "a number of seconds from 1 to 86400",
+     [](Options& o, std::uint64_t n) { o.plugin_timeout_seconds = static_cast<int>(n); }},
+    {"--parallel", 1, 64, "a number from 1 to 64",
+     [](Options& o, std::uint64_t n) { o.fetch.max_parallel = static_cast<int>(n); }},
+    {"--per-host", 1, 64, "a number from 1 to 64",
+     [](Options& o, std::uint64_t n) { o.fetch.max_per_host = static_cast<int>(n); }},
+    {"--max-fetches", 1, no_bound, "a positive number",
+     [](Options& o, std::uint64_t n) { o.limits.max_fetches = n; }},
+    {"--max-task-bytes", 1, no_bound, "a positive number",
+     [](Options& o, std::uint64_t n) { o.limits.max_bytes = n; }},
+    {"--min-free", 0, no_bound, "a number of bytes",
+     [](Options& o, std::uint64_t n) { o.limits.min_free_bytes = n; }},
+};
+
+const NumberOption* number_option(const std::string& name) {
+  for (const NumberOption& option : number_options)
+    if (name == option.name) return &option;
+  return nullptr;
+}
 
 bool parse_number(const std::string& text, std::uint64_t& number) {
   if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -55,12 +92,19 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
     const std::string& argument = arguments[i];
     std::string value;
     std::uint64_t number = 0;
-    bool takes_value = argument == "--plugins" || argument == "--set" || argument == "--out" ||
-                       argument == "--work" || argument == "--save-task" || argument == "--task" ||
-                       argument == "--max-bytes" || argument == "--timeout" ||
-                       argument == "--plugin-timeout" || argument == "--connect-to";
+    const NumberOption* numeric = number_option(argument);
+    bool takes_value = numeric || argument == "--plugins" || argument == "--set" ||
+                       argument == "--out" || argument == "--work" || argument == "--save-task" ||
+                       argument == "--task" || argument == "--connect-to";
     if (takes_value && !take_value(arguments, i, value, err)) return false;
-    if (argument == "--plugins") {
+    if (numeric) {
+      if (!parse_number(value, number) || number < numeric->least || number > numeric->most) {
+        err << "cliphost: " << argument << " takes " << numeric->takes << ", not \"" << value
+            << "\"\n";
+        return false;
+      }
+      numeric->store(options, number);
+    } else if (argument == "--plugins") {
       options.plugin_folder = value;
       options.plugin_folder_given = true;
     } else if (argument == "--set") {
@@ -75,24 +119,10 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
       options.load_task = value;
     } else if (argument == "--connect-to") {
       options.fetch.connect_to.push_back(value);
-    } else if (argument == "--max-bytes" || argument == "--timeout" ||
-               argument == "--plugin-timeout") {
-      if (!parse_number(value, number) || number == 0 ||
-          (argument != "--max-bytes" && number > 86400)) {
-        err << "cliphost: " << argument
-            << (argument == "--max-bytes" ? " takes a positive number"
-                                          : " takes a number of seconds from 1 to 86400")
-            << ", not \"" << value << "\"\n";
-        return false;
-      }
-      if (argument == "--max-bytes")
-        options.fetch.max_bytes = number;
-      else if (argument == "--timeout")
-        options.fetch.timeout_seconds = static_cast<long>(number);
-      else
-        options.plugin_timeout_seconds = static_cast<int>(number);
     } else if (argument == "--verbose") {
       options.verbose = true;
+    } else if (argument == "--quiet") {
+      options.quiet = true;
     } else if (argument.rfind("--", 0) == 0) {
       err << "cliphost: unknown option " << argument << "\n";
       return false;
@@ -199,18 +229,10 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
   return form;
 }
 
-int run_plugin_task(const Options& options, const HostEnvironment& environment, std::ostream& out,
-                    std::ostream& err) {
-  std::optional<std::string> program = found_plugin(options, environment, err);
-  if (!program) return exit_usage;
-  int form_status = exit_usage;
-  std::optional<plugin::Form> form = task_form(options, *program, err, form_status);
-  if (!form) return form_status;
-  if (!options.save_task.empty() &&
-      !platform::write_text_file(options.save_task, plugin::write_form(*form))) {
-    err << "cliphost: cannot write the task file " << options.save_task << "\n";
-    return task_failed;
-  }
+// Runs the plug-in's task on `form` in the --work folder or a scratch folder of its own.
+int run_form(const Options& options, const HostEnvironment& environment, const std::string& name,
+             const std::string& program, plugin::Form form, std::ostream& out, std::ostream& err,
+             TaskReport* report) {
   std::optional<ScratchFolder> scratch;
   Task task;
   if (options.work_folder.empty()) {
@@ -223,14 +245,93 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
   if (task.work_folder.empty() || !make_folder(task.work_folder, "cliphost", err) ||
       !make_folder(task.output_folder, "cliphost", err))
     return task_failed;
-  task.plugin_name = options.plugin;
-  task.plugin_program = *program;
-  task.form = std::move(*form);
+  task.plugin_name = name;
+  task.plugin_program = program;
+  task.form = std::move(form);
   task.fetch = options.fetch;
+  task.limits = options.limits;
   task.run.show_output = options.verbose;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.terminal = environment.progress_is_terminal;
-  return run_task(task, out, err);
+  task.quiet = options.quiet;
+  return run_task(task, out, err, report);
+}
+
+int run_plugin_task(const Options& options, const HostEnvironment& environment, std::ostream& out,
+                    std::ostream& err) {
+  std::optional<std::string> program = found_plugin(options, environment, err);
+  if (!program) return exit_usage;
+  int form_status = exit_usage;
+  std::optional<plugin::Form> form = task_form(options, *program, err, form_status);
+  if (!form) return form_status;
+  if (!options.save_task.empty() &&
+      !platform::write_text_file(options.save_task, plugin::write_form(*form))) {
+    err << "cliphost: cannot write the task file " << options.save_task << "\n";
+    return task_failed;
+  }
+  return run_form(options, environment, options.plugin, *program, std::move(*form), out, err,
+                  nullptr);
+}
+
+std::string count_text(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// One saved task of run-all: its outcome, and its summary line on `out`.
+int run_saved_task(const Options& options, const HostEnvironment& environment,
+                   const SavedTaskFile& saved, std::ostream& out, std::ostream& err) {
+  err << "Task " << saved.name << "\n";
+  int status = task_failed;
+  TaskReport report;
+  std::optional<std::string> program;
+  std::optional<plugin::Form> form;
+  std::string text;
+  if (!saved.problem.empty()) {
+    err << "cliphost: " << saved.name << ": " << saved.problem << "\n";
+  } else if (!(program = plugin_path(plugin_folder(options, environment), saved.plugin))) {
+    err << "cliphost: " << saved.name << ": no plug-in \"" << saved.plugin << "\" in "
+        << plugin_folder(options, environment).path << "\n";
+  } else if (!platform::read_text_file(saved.params_path, text)) {
+    err << "cliphost: cannot read the task file " << saved.params_path << "\n";
+  } else if ((form = read_form(text, saved.params_path, err))) {
+    std::ostringstream written;  // the summary line counts them
+    status = run_form(options, environment, saved.plugin, *program, std::move(*form), written, err,
+                      &report);
+  }
+  const char* outcome = status == task_failed ? "failed" : "done";
+  out << saved.name << ": " << outcome << ", "
+      << count_text(report.outputs, "database", "databases") << ", "
+      << pages_missed_text(report.missed) << "\n"
+      << std::flush;
+  return status;
+}
+
+// Every saved task of the folder, one after another: 0 when all were done fully,
+// task_missed_pages when some missed pages, task_failed when any failed.
+int run_all(const Options& options, const HostEnvironment& environment, std::ostream& out,
+            std::ostream& err) {
+  if (!options.work_folder.empty() || !options.save_task.empty() || !options.load_task.empty() ||
+      !options.settings.empty()) {
+    err << "cliphost: run-all takes no --work, --set, --task or --save-task\n";
+    return exit_usage;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.plugin, error)) {
+    err << "cliphost: no task folder " << options.plugin << "\n";
+    return exit_usage;
+  }
+  std::vector<SavedTaskFile> tasks = saved_tasks(options.plugin);
+  if (tasks.empty()) {
+    err << "cliphost: no saved tasks in " << options.plugin << "\n";
+    return task_failed;
+  }
+  int worst = task_done;
+  for (const SavedTaskFile& saved : tasks) {
+    int status = run_saved_task(options, environment, saved, out, err);
+    if (status == task_failed || (status == task_missed_pages && worst == task_done))
+      worst = status;
+  }
+  return worst;
 }
 
 }  // namespace
@@ -259,6 +360,7 @@ int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironmen
     return 0;
   }
   if (options.command == "run") return run_plugin_task(options, environment, out, err);
+  if (options.command == "run-all") return run_all(options, environment, out, err);
   err << "cliphost: unknown command " << options.command << "\n" << usage_text;
   return exit_usage;
 }

@@ -1,4 +1,4 @@
-// The cliphost command line: list, about, form and run, over the task runner.
+// The cliphost command line: list, about, form, run and run-all, over the task runner.
 #pragma once
 #include <ostream>
 #include <string>
@@ -13,18 +13,22 @@ inline constexpr const char* usage_text =
     "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
     "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
     "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
-    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose]\n"
+    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--verbose] [--quiet]\n"
+    "                [--parallel N] [--per-host N] [--max-fetches N] [--max-task-bytes N]\n"
+    "                [--min-free N]\n"
+    "       cliphost [--plugins DIR] run-all DIR [--out DIR] [the run options]\n"
     "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
 
 inline constexpr int exit_usage = 2;  // a bad command line, plug-in, label or value
 
 struct HostEnvironment {
   std::string program_folder;  // the default plug-in folder: beside cliphost, or the installed one
-  bool progress_is_terminal = false;  // `err` is a terminal: fetches show a byte counter
+  bool progress_is_terminal = false;  // `err` is a terminal: fetches show one live line
 };
 
 // `arguments` without the program's own name. Results go to `out`, progress and
-// messages to `err`. Returns the exit status: 0, task_failed (1) or exit_usage (2).
+// messages to `err`. Returns the exit status: 0, task_failed (1), exit_usage (2) or
+// task_missed_pages (3: a task finished, but pages could not be fetched).
 int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironment& environment,
                  std::ostream& out, std::ostream& err);
 

@@ -1,46 +1,42 @@
-// The task loop: -s, then -r0 and -r1 at each RETURN; -e after a failed fetch.
+// The task loop: -s, then -r0 and -r1 at each RETURN. The HTTP lines that stand
+// together are fetched as one round; a page that cannot be fetched is missed (the
+// plug-in copes), unless nothing of the task could be fetched, which ends it with -e.
 #include "host/task_runner.h"
 
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <streambuf>
+#include <vector>
 
 #include "host/builds.h"
 #include "host/command_script.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
+#include "host/local_links.h"
 #include "host/work_paths.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 #include "plugins/common/exchange_files.h"
 
 namespace host {
 namespace {
 
-constexpr int max_returns = 2; // RETURN starts -r0, then -r1
+constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char *const return_modes[] = {"-r0", "-r1"};
-constexpr std::uint64_t counter_step = 16 * 1024;
-
-std::string printable(std::string text) {
-  for (char &character : text)
-    if ((static_cast<unsigned char>(character) < 0x20) || character == 0x7F)
-      character = '?';
-  return text;
-}
-
 enum class Outcome { next_command, start_again, done, failed };
 
 // Progress text carries addresses, messages and names from scripts, which pages
 // steer: control characters (terminal escapes among them) are shown as "?".
 class PrintableBuffer : public std::streambuf {
-public:
+ public:
   explicit PrintableBuffer(std::ostream &target) : target_(target) {}
 
-protected:
+ protected:
   int overflow(int character) override {
-    if (character == traits_type::eof())
-      return traits_type::not_eof(character);
+    if (character == traits_type::eof()) return traits_type::not_eof(character);
     unsigned char byte = static_cast<unsigned char>(character);
-    if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F)
-      byte = '?';
+    if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) byte = '?';
     target_.put(static_cast<char>(byte));
     return character;
   }
@@ -49,22 +45,31 @@ protected:
     return 0;
   }
 
-private:
+ private:
   std::ostream &target_;
 };
 
 struct TaskState {
   const Task &task;
   std::ostream &out;
-  std::ostream &progress; // through PrintableBuffer
-  std::ostream
-      &terminal; // the progress stream itself, for the byte counter's redraws
+  std::ostream &progress;  // warnings and errors, through PrintableBuffer
+  std::ostream &info;      // the other progress lines: `progress`, or nothing with quiet
+  std::ostream &terminal;  // the progress stream itself, for the live line's redraws
   int returns = 0;
-  bool fetched_from_web = false; // an earlier round fetched over the network
+  int round = 0;                  // 0 for -s, 1 for -r0, 2 for -r1
+  bool fetched_from_web = false;  // an earlier round fetched over the network
   bool round_fetched_from_web = false;
-  std::map<std::string, std::string>
-      queued_names; // result file -> name in the queue
+  bool fetched_any = false;              // some fetch of the task succeeded
+  std::vector<std::string> local_pages;  // local sources read, for their links
+  FetchBudget budget;
+  TaskReport report;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::map<std::string, std::string> queued_names;  // result file -> name in the queue
 };
+
+bool cancelled(const TaskState &state) {
+  return state.task.control && state.task.control->cancel.load();
+}
 
 void fail(TaskState &state, const std::string &message) {
   state.progress << "cliphost: " << message << "\n";
@@ -73,8 +78,8 @@ void fail(TaskState &state, const std::string &message) {
 // -e after a failed fetch: the plug-in's error line is shown, and the task
 // ends.
 void report_fetch_error(TaskState &state) {
-  PluginAnswer answer = run_plugin_program(
-      state.task.plugin_program, "-e", state.task.work_folder, state.task.run);
+  PluginAnswer answer =
+      run_plugin_program(state.task.plugin_program, "-e", state.task.work_folder, state.task.run);
   if (answer.has_status && !answer.status.empty())
     state.progress << state.task.plugin_name << ": "
                    << answer.status.substr(0, answer.status.find('\n')) << "\n";
@@ -82,65 +87,228 @@ void report_fetch_error(TaskState &state) {
     fail(state, state.task.plugin_name + " -e wrote no error line");
 }
 
-Outcome fetch_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> result =
-      path_inside(state.task.work_folder, command.file, true, problem);
-  if (!result) {
-    fail(state, "refused HTTP result file: " + problem);
-    return Outcome::failed;
+// One HTTP line of a round: where it reads from and what came of it.
+struct RoundFetch {
+  const Command *command;
+  std::string source;  // the line's source, or the local file a local page's link means
+  std::string result_path;
+  FetchResult result;
+  bool done = false;
+};
+
+// Where one round stands, drawn as the terminal's live line and handed to the task's
+// progress listener.
+class RoundView {
+ public:
+  RoundView(TaskState &state, std::vector<RoundFetch> &fetches) : state_(state), fetches_(fetches) {
+    progress_.round = state.round;
+    progress_.fetches_total = static_cast<int>(fetches.size());
   }
-  SourceKind kind = source_kind(command.source);
-  // A later round's addresses come from fetched pages: after a network fetch
-  // they may not reach files on this computer.
-  if (kind == SourceKind::local && state.fetched_from_web) {
-    fail(state,
-         "refused local source " + quoted(command.source) +
-             ": a task that fetched from the web cannot read local files");
-    report_fetch_error(state);
-    return Outcome::failed;
+
+  void bytes(std::size_t fetch, std::uint64_t bytes, std::uint64_t total) {
+    current_[fetch] = {bytes, total};
+    show(false);
   }
-  if (kind == SourceKind::web)
-    state.round_fetched_from_web = true;
-  std::string what = "Fetching " + command.source + " into " + command.file;
-  FetchProgress counter;
-  if (state.task.terminal) {
-    // Redrawn every 16 KiB, so a fast transfer does not flood the terminal.
-    counter = [&state, &what,
-               next = std::uint64_t(0)](std::uint64_t bytes) mutable {
-      if (bytes < next)
-        return;
-      next = bytes + counter_step;
-      state.progress << std::flush;
-      state.terminal << "\r\033[K" << printable(what) << ": " << bytes
-                     << " bytes" << std::flush;
-    };
-    state.progress << what << std::flush;
+
+  // A fetch has finished: its line and those before it that were waiting for it, in the
+  // script's order, so the log reads the same whatever order the answers came in.
+  void done(std::size_t fetch) {
+    current_.erase(fetch);
+    ++progress_.fetches_done;
+    fetches_[fetch].done = true;
+    while (next_line_ < fetches_.size() && fetches_[next_line_].done) line(fetches_[next_line_++]);
+    show(true);
   }
-  FetchResult fetched =
-      fetch(command.source, *result, state.task.fetch, counter);
-  if (state.task.terminal) {
-    state.progress << std::flush;
-    state.terminal << "\r\033[K";
+
+  void finish() {
+    if (!state_.task.terminal || !drawn_) return;
+    state_.progress << std::flush;
+    state_.terminal << "\r\033[K" << std::flush;
+    std::uint64_t bytes = 0;
+    int fetched = 0;
+    for (const RoundFetch &fetch : fetches_) {
+      bytes += fetch.result.bytes;
+      fetched += fetch.result.ok ? 1 : 0;
+    }
+    state_.info << "Fetched " << fetched << " of " << fetches_.size() << " pages, "
+                << size_text(bytes) << ", in " << elapsed_text() << "\n";
   }
-  if (!fetched.ok) {
-    state.progress << what << ": failed\n";
-    fail(state, "could not fetch " + command.source + ": " + fetched.message);
-    report_fetch_error(state);
-    return Outcome::failed;
+
+ private:
+  void line(const RoundFetch &fetch) {
+    std::string what = "Fetching " + fetch.source + " into " + fetch.command->file;
+    if (!fetch.result.ok) {
+      clear();
+      state_.progress << what << ": failed\n";
+      fail(state_, "could not fetch " + fetch.source + ": " + fetch.result.message);
+    } else if (!state_.task.terminal) {
+      state_.info << what << ": " << fetch.result.bytes << " bytes\n";
+    }
   }
-  state.progress << what << ": " << fetched.bytes << " bytes\n";
-  FetchedPage page{*result, command.source, fetched.content_type,
+
+  void clear() {
+    if (!drawn_) return;
+    state_.progress << std::flush;
+    state_.terminal << "\r\033[K" << std::flush;
+  }
+
+  // Redrawn at most ten times a second, and whenever a fetch finishes.
+  void show(bool now) {
+    auto time = std::chrono::steady_clock::now();
+    if (!now && time - last_shown_ < std::chrono::milliseconds(100)) return;
+    last_shown_ = time;
+    progress_.bytes = 0;
+    progress_.bytes_total = 0;
+    bool totals_known = true;
+    for (const auto &[fetch, counts] : current_) {
+      progress_.bytes += counts.first;
+      progress_.bytes_total += counts.second;
+      totals_known = totals_known && counts.second > 0;
+    }
+    if (!totals_known) progress_.bytes_total = 0;
+    if (state_.task.control && state_.task.control->on_progress)
+      state_.task.control->on_progress(progress_);
+    if (!state_.task.terminal || state_.task.quiet) return;
+    state_.progress << std::flush;
+    state_.terminal << "\r\033[KRound " << progress_.round + 1 << ": " << progress_.fetches_done
+                    << " of " << progress_.fetches_total << " pages, "
+                    << size_text(progress_.bytes);
+    if (progress_.bytes_total > 0) state_.terminal << " of " << size_text(progress_.bytes_total);
+    state_.terminal << ", " << elapsed_text() << std::flush;
+    drawn_ = true;
+  }
+
+  std::string elapsed_text() const {
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::steady_clock::now() - state_.started)
+                       .count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    return text;
+  }
+
+  static std::string size_text(std::uint64_t bytes) {
+    const char *const units[] = {"bytes", "KiB", "MiB", "GiB"};
+    double size = static_cast<double>(bytes);
+    int unit = 0;
+    while (size >= 1024 && unit < 3) {
+      size /= 1024;
+      ++unit;
+    }
+    char text[32];
+    if (unit == 0)
+      std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+    else
+      std::snprintf(text, sizeof text, "%.1f %s", size, units[unit]);
+    return text;
+  }
+
+  TaskState &state_;
+  std::vector<RoundFetch> &fetches_;
+  RunProgress progress_;
+  std::map<std::size_t, std::pair<std::uint64_t, std::uint64_t>> current_;
+  std::size_t next_line_ = 0;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point last_shown_{};
+};
+
+// The source a line's fetch reads, or a refusal: a later round's addresses come from
+// fetched pages, and after a network fetch they may not reach files on this computer.
+std::string fetch_source(TaskState &state, const Command &command, std::string &refusal) {
+  std::string source = command.source;
+  if (source_kind(source) == SourceKind::web)
+    if (std::optional<std::string> local = local_link(source, state.local_pages)) source = *local;
+  if (source_kind(source) == SourceKind::local && state.fetched_from_web)
+    refusal = "a task that fetched from the web cannot read local files";
+  return source;
+}
+
+// A page that could not be fetched: a listed page (the page clipper's "-o" lines) has no
+// file, which the plug-in passes over; any other gets an empty one, which it shows as
+// unavailable.
+void missed_page(TaskState &state, const RoundFetch &fetch) {
+  ++state.report.missed;
+  if (fetch.command->option != "-o") platform::write_binary_file(fetch.result_path, "");
+}
+
+Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
+  SourceKind kind = source_kind(fetch.source);
+  FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
                    kind == SourceKind::local};
-  if (!treat_fetched_page(page, state.task.pages, state.progress, problem)) {
-    fail(state, "could not prepare " + command.file + ": " + problem);
+  std::string problem;
+  if (!treat_fetched_page(page, state.task.pages, state.info, problem)) {
+    fail(state, "could not prepare " + fetch.command->file + ": " + problem);
     report_fetch_error(state);
     return Outcome::failed;
   }
-  std::string queued = queued_name_for_source(
-      kind == SourceKind::local ? local_path(command.source) : command.source);
-  if (!queued.empty())
-    state.queued_names[command.file] = queued;
+  state.fetched_any = true;
+  if (kind == SourceKind::local && fetch.source == fetch.command->source)
+    state.local_pages.push_back(fetch.source);
+  std::string queued =
+      queued_name_for_source(kind == SourceKind::local ? local_path(fetch.source) : fetch.source);
+  if (!queued.empty()) state.queued_names[fetch.command->file] = queued;
+  return Outcome::next_command;
+}
+
+// The HTTP lines that stand together in a script, fetched as one round.
+Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &commands) {
+  std::vector<RoundFetch> fetches;
+  for (const Command *command : commands) {
+    std::string problem;
+    std::optional<std::string> result =
+        path_inside(state.task.work_folder, command->file, true, problem);
+    if (!result) {
+      fail(state, "refused HTTP result file: " + problem);
+      return Outcome::failed;
+    }
+    fetches.push_back({command, command->source, *result, {}, false});
+  }
+  RoundView view(state, fetches);
+  std::vector<FetchJob> jobs;
+  std::vector<std::size_t> job_fetch;  // the fetch each job is for
+  for (std::size_t i = 0; i < fetches.size(); ++i) {
+    std::string refusal;
+    fetches[i].source = fetch_source(state, *fetches[i].command, refusal);
+    if (!refusal.empty()) {
+      platform::remove_file(fetches[i].result_path);
+      fetches[i].result.message = refusal;
+      view.done(i);
+      continue;
+    }
+    if (source_kind(fetches[i].source) == SourceKind::web) state.round_fetched_from_web = true;
+    jobs.push_back({fetches[i].source, fetches[i].result_path});
+    job_fetch.push_back(i);
+  }
+  RoundWatch watch;
+  watch.on_bytes = [&](std::size_t job, std::uint64_t bytes, std::uint64_t total) {
+    view.bytes(job_fetch[job], bytes, total);
+  };
+  watch.on_done = [&](std::size_t job, const FetchResult &result) {
+    fetches[job_fetch[job]].result = result;
+    view.done(job_fetch[job]);
+  };
+  if (state.task.control) watch.cancel = &state.task.control->cancel;
+  fetch_round(jobs, state.task.fetch, state.budget, watch);
+  view.finish();
+  if (cancelled(state)) {
+    fail(state, "the task was cancelled");
+    return Outcome::failed;
+  }
+  bool any_missed = false;
+  for (const RoundFetch &fetch : fetches) {
+    if (!fetch.result.ok)
+      any_missed = true;
+    else if (fetched_page(state, fetch) == Outcome::failed)
+      return Outcome::failed;
+  }
+  // Nothing fetched at all: the plug-in has nothing to work on.
+  if (any_missed && !state.fetched_any) {
+    report_fetch_error(state);
+    return Outcome::failed;
+  }
+  for (const RoundFetch &fetch : fetches)
+    if (!fetch.result.ok) missed_page(state, fetch);
   return Outcome::next_command;
 }
 
@@ -149,26 +317,26 @@ Outcome build_command(TaskState &state, const Command &command) {
   std::optional<std::string> input =
       path_inside(state.task.work_folder, command.file, false, problem);
   if (!input) {
-    fail(state, "refused " + std::string(command_word(command.kind)) +
-                    " file: " + problem);
+    fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + problem);
     return Outcome::failed;
   }
   bool doc = command.kind == CommandKind::make_doc;
-  state.progress << "Building " << (doc ? "doc" : "folio") << " database "
-                 << quoted(command.text) << " from " << command.file << "\n";
+  state.info << "Building " << (doc ? "doc" : "folio") << " database " << quoted(command.text)
+             << " from " << command.file << "\n";
   BuildResult built =
-      doc ? build_doc(state.task.work_folder, *input, command.text,
-                      command.option, state.task.output_folder)
-          : build_folio(state.task.work_folder, *input, command.text,
-                        state.task.output_folder);
-  if (state.task.run.show_output || !built.ok)
+      doc ? build_doc(*input, command.text, command.option, state.task.output_folder)
+          : build_folio(*input, command.text, state.task.output_folder);
+  if (!built.ok)
     state.progress << built.log;
+  else if (state.task.run.show_output)
+    state.info << built.log;
   if (!built.ok) {
     fail(state, built.message);
     return Outcome::failed;
   }
-  state.progress << "Wrote " << built.database_path << "\n";
+  state.info << "Wrote " << built.database_path << "\n";
   state.out << built.database_path << "\n";
+  ++state.report.outputs;
   return Outcome::next_command;
 }
 
@@ -180,58 +348,55 @@ Outcome unzip_command(TaskState &state, const Command &command) {
     fail(state, "refused UNZIP archive: " + problem);
     return Outcome::failed;
   }
-  UnzipResult unpacked = unzip_archive(
-      *archive, state.task.work_folder + "/" + archive_folder_name,
-      state.task.unzip);
+  UnzipResult unpacked =
+      unzip_archive(*archive, state.task.work_folder + "/" + archive_folder_name, state.task.unzip);
   if (!unpacked.ok) {
     fail(state, "could not unpack " + command.file + ": " + unpacked.message);
     return Outcome::failed;
   }
-  state.progress << "Unpacked " << unpacked.files.size() << " files from "
-                 << command.file << " into " << archive_folder_name << "\n";
+  state.info << "Unpacked " << unpacked.files.size() << " files from " << command.file << " into "
+             << archive_folder_name << "\n";
   return Outcome::next_command;
 }
 
 Outcome install_command(TaskState &state, const Command &command) {
-  InstallResult installed =
-      install_files(state.task.work_folder, command.file,
-                    state.task.output_folder, state.queued_names);
+  InstallResult installed = install_files(state.task.work_folder, command.file,
+                                          state.task.output_folder, state.queued_names);
   if (!installed.ok) {
     fail(state, "could not install " + command.file + ": " + installed.message);
     return Outcome::failed;
   }
-  if (!installed.message.empty())
-    state.progress << "Installed nothing: " << installed.message << "\n";
+  if (!installed.message.empty()) state.info << "Installed nothing: " << installed.message << "\n";
   for (const std::string &path : installed.installed) {
-    state.progress << "Queued " << path << "\n";
+    state.info << "Queued " << path << "\n";
     state.out << path << "\n";
+    ++state.report.outputs;
   }
   return Outcome::next_command;
 }
 
 Outcome carry_out(TaskState &state, const Command &command) {
   switch (command.kind) {
-  case CommandKind::http:
-    return fetch_command(state, command);
-  case CommandKind::message:
-    state.progress << command.text << "\n";
-    return Outcome::next_command;
-  case CommandKind::again:
-    if (state.returns == max_returns) {
-      fail(state,
-           state.task.plugin_name + " asked to be started again a third time");
-      return Outcome::failed;
-    }
-    return Outcome::start_again;
-  case CommandKind::make_doc:
-  case CommandKind::make_folio:
-    return build_command(state, command);
-  case CommandKind::unzip:
-    return unzip_command(state, command);
-  case CommandKind::install:
-    return install_command(state, command);
-  case CommandKind::done:
-    return Outcome::done;
+    case CommandKind::http:
+      return fetch_commands(state, {&command});
+    case CommandKind::message:
+      state.info << command.text << "\n";
+      return Outcome::next_command;
+    case CommandKind::again:
+      if (state.returns == max_returns) {
+        fail(state, state.task.plugin_name + " asked to be started again a third time");
+        return Outcome::failed;
+      }
+      return Outcome::start_again;
+    case CommandKind::make_doc:
+    case CommandKind::make_folio:
+      return build_command(state, command);
+    case CommandKind::unzip:
+      return unzip_command(state, command);
+    case CommandKind::install:
+      return install_command(state, command);
+    case CommandKind::done:
+      return Outcome::done;
   }
   return Outcome::failed;
 }
@@ -239,9 +404,12 @@ Outcome carry_out(TaskState &state, const Command &command) {
 // One start of the plug-in and its script. Returns start_again, done or failed.
 Outcome run_round(TaskState &state, const std::string &mode) {
   const Task &task = state.task;
-  state.progress << "Starting " << task.plugin_name << " " << mode << "\n";
-  PluginAnswer answer =
-      run_plugin_program(task.plugin_program, mode, task.work_folder, task.run);
+  if (cancelled(state)) {
+    fail(state, "the task was cancelled");
+    return Outcome::failed;
+  }
+  state.info << "Starting " << task.plugin_name << " " << mode << "\n";
+  PluginAnswer answer = run_plugin_program(task.plugin_program, mode, task.work_folder, task.run);
   if (!answer.started) {
     fail(state, "cannot start " + task.plugin_program);
     return Outcome::failed;
@@ -252,8 +420,7 @@ Outcome run_round(TaskState &state, const std::string &mode) {
     return Outcome::failed;
   }
   if (!answer.has_status) {
-    fail(state,
-         task.plugin_name + " " + mode + " wrote no answer (no status.out)");
+    fail(state, task.plugin_name + " " + mode + " wrote no answer (no status.out)");
     return Outcome::failed;
   }
   CommandScript script;
@@ -267,42 +434,70 @@ Outcome run_round(TaskState &state, const std::string &mode) {
     return Outcome::failed;
   }
   state.round_fetched_from_web = false;
-  for (const Command &command : script.commands) {
-    Outcome outcome = carry_out(state, command);
-    if (outcome == Outcome::next_command)
-      continue;
-    if (state.round_fetched_from_web)
-      state.fetched_from_web = true;
+  const std::vector<Command> &commands = script.commands;
+  for (std::size_t i = 0; i < commands.size();) {
+    if (cancelled(state)) {
+      fail(state, "the task was cancelled");
+      return Outcome::failed;
+    }
+    Outcome outcome;
+    if (commands[i].kind == CommandKind::http) {
+      std::vector<const Command *> together;
+      for (; i < commands.size() && commands[i].kind == CommandKind::http; ++i)
+        together.push_back(&commands[i]);
+      outcome = fetch_commands(state, together);
+    } else {
+      outcome = carry_out(state, commands[i++]);
+    }
+    if (outcome == Outcome::next_command) continue;
+    if (state.round_fetched_from_web) state.fetched_from_web = true;
     return outcome;
   }
-  fail(state, task.plugin_name + " " + mode +
-                  ": the script ends without RETURN or DONE");
+  fail(state, task.plugin_name + " " + mode + ": the script ends without RETURN or DONE");
   return Outcome::failed;
 }
 
-} // namespace
-
-int run_task(const Task &task, std::ostream &out, std::ostream &progress) {
-  PrintableBuffer printable_buffer(progress);
-  std::ostream printable_progress(&printable_buffer);
-  TaskState state{task, out, printable_progress, progress};
+int run_rounds(TaskState &state) {
+  const Task &task = state.task;
   plugin::Workspace workspace{task.work_folder};
-  if (!platform::write_text_file(workspace.params_path(),
-                                 plugin::write_form(task.form))) {
+  if (!platform::write_text_file(workspace.params_path(), plugin::write_form(task.form))) {
     fail(state, "cannot write " + workspace.params_path());
     return task_failed;
   }
   std::string mode = "-s";
   for (;;) {
+    state.round = state.returns;
     Outcome outcome = run_round(state, mode);
     if (outcome == Outcome::done) {
-      progress << "Done.\n";
-      return task_done;
+      if (state.report.missed == 0) {
+        state.info << "Done.\n";
+        return task_done;
+      }
+      state.progress << "Done, " << pages_missed_text(state.report.missed) << ".\n";
+      return task_missed_pages;
     }
-    if (outcome != Outcome::start_again)
-      return task_failed;
+    if (outcome != Outcome::start_again) return task_failed;
     mode = return_modes[state.returns++];
   }
 }
 
-} // namespace host
+}  // namespace
+
+std::string pages_missed_text(int missed) {
+  return std::to_string(missed) + (missed == 1 ? " page" : " pages") + " missed";
+}
+
+int run_task(const Task &task, std::ostream &out, std::ostream &progress, TaskReport *report) {
+  PrintableBuffer printable_buffer(progress);
+  std::ostream printable_progress(&printable_buffer);
+  std::ostream nowhere(nullptr);
+  TaskState state{task, out, printable_progress, task.quiet ? nowhere : printable_progress,
+                  progress};
+  state.budget.limits = task.limits;
+  state.budget.watched_folders = {task.work_folder, task.output_folder};
+  int status = run_rounds(state);
+  if (report) *report = state.report;
+  return status;
+}
+
+}  // namespace host

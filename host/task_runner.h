@@ -1,5 +1,6 @@
 // One whole plug-in task: params.in, the plug-in's starts, and every command of
-// its scripts carried out until DONE or the first failure.
+// its scripts carried out until DONE or the first failure. A page that cannot be
+// fetched is a missed page, not a failure, once the task has fetched something.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -17,42 +18,55 @@ namespace host {
 
 inline constexpr int task_done = 0;
 inline constexpr int task_failed = 1;
+inline constexpr int task_missed_pages = 3;  // DONE was reached, but pages were missed
 
 // A live view of a running task, for displays that redraw (the terminal line,
 // serve's run page).
 struct RunProgress {
-  int round = 0;        // 0 for -s, 1 for -r0, 2 for -r1
-  int fetches_done = 0; // of this round's HTTP lines
+  int round = 0;         // 0 for -s, 1 for -r0, 2 for -r1
+  int fetches_done = 0;  // of this round's HTTP lines
   int fetches_total = 0;
-  std::uint64_t bytes = 0;       // received by the current fetches
-  std::uint64_t bytes_total = 0; // their announced lengths; 0 when unknown
+  std::uint64_t bytes = 0;        // received by the current fetches
+  std::uint64_t bytes_total = 0;  // their announced lengths; 0 when unknown
 };
 
 // Shared with whoever started the task: a cancel request, and a progress
 // listener.
 struct TaskControl {
-  std::atomic<bool> cancel{
-      false}; // set from another thread; the task ends "cancelled"
-  std::function<void(const RunProgress &)> on_progress; // may be empty
+  std::atomic<bool> cancel{false};  // set from another thread; the task ends "cancelled"
+  std::function<void(const RunProgress &)> on_progress;  // may be empty
 };
 
 struct Task {
   std::string plugin_name;
   std::string plugin_program;
-  plugin::Form form;         // filled in; written as params.in
-  std::string work_folder;   // absolute, exists
-  std::string output_folder; // absolute, exists
+  plugin::Form form;          // filled in; written as params.in
+  std::string work_folder;    // absolute, exists
+  std::string output_folder;  // absolute, exists
   FetchSettings fetch;
+  TaskLimits limits;
   UnzipLimits unzip;
   RunSettings run;
   PageTreatment pages;
-  TaskControl *control = nullptr; // may be null
-  bool terminal = false; // progress goes to a terminal: show a byte counter
+  TaskControl *control = nullptr;  // may be null
+  bool terminal = false;           // progress goes to a terminal: one live line for fetches
+  bool quiet = false;              // progress shows only warnings and errors
+};
+
+// What a finished task did, for summaries of several.
+struct TaskReport {
+  int outputs = 0;  // files written to the output folder (databases, queued files)
+  int missed = 0;   // pages that could not be fetched
 };
 
 // Carries the task out. Progress, one line per step, and every failure go to
 // `progress`; the paths of the files written to the output folder go to `out`,
-// one a line. task_done only when the plug-in's script reached DONE.
-int run_task(const Task &task, std::ostream &out, std::ostream &progress);
+// one a line. task_done only when the plug-in's script reached DONE and no page was
+// missed; task_missed_pages when it reached DONE with pages missed.
+// "1 page missed", "3 pages missed".
+std::string pages_missed_text(int missed);
 
-} // namespace host
+int run_task(const Task &task, std::ostream &out, std::ostream &progress,
+             TaskReport *report = nullptr);
+
+}  // namespace host

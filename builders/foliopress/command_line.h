@@ -1,5 +1,5 @@
-// The foliopress front end: banner, help, arguments or console prompts, directives,
-// the version switch, the compile and the closing line.
+// The foliopress front end: banner, help, arguments or console prompts,
+// directives, the version switch, the compile and the closing line.
 #pragma once
 #include <istream>
 #include <ostream>
@@ -10,14 +10,23 @@
 
 namespace foliopress {
 
-// The job for two or more arguments (script, output, [name, [image]], [version switch]),
-// `arguments` without the program's own name. Prints the version line when the switch
-// sets one.
-FolioJob job_from_arguments(const std::vector<std::string>& arguments, std::ostream& console);
+// The job for two or more arguments (script, output, [name, [image]], [version
+// switch]), `arguments` without the program's own name. Prints the version line
+// when the switch sets one.
+FolioJob job_from_arguments(const std::vector<std::string> &arguments,
+                            std::ostream &console);
 
-// The whole program: `argv` as the system gives it, answers to prompts read from
-// `console_in` line by line, everything printed to `console_out`. Always 0.
-int run_foliopress(const std::vector<std::string>& argv, std::istream& console_in,
-                   std::ostream& console_out);
+// The job for a script, an output path and a database name given as such: the
+// ".pdb" ending and the name cut, no switches.
+FolioJob job_for_names(const std::string &script_path,
+                       const std::string &output_path,
+                       const std::string &database_name);
 
-}  // namespace foliopress
+// The whole program: `argv` as the system gives it, answers to prompts read
+// from `console_in` line by line, everything printed to `console_out`. 0 for
+// help and for a database written; 1 for every failure printed, and when the
+// input ends before a prompt is answered (nothing is built then).
+int run_foliopress(const std::vector<std::string> &argv,
+                   std::istream &console_in, std::ostream &console_out);
+
+} // namespace foliopress

@@ -2,6 +2,7 @@
 #include "builders/foliopress/folio_compiler.h"
 
 #include <new>
+#include <vector>
 
 #include "builders/foliopress/command_line.h"
 #include "builders/foliopress/image_import.h"
@@ -13,41 +14,81 @@
 namespace foliopress {
 namespace {
 
-void compile_into_database(const FolioJob& job, std::ostream& console) {
-  if (pdb::pdb_create_file(job.output_path, job.database_name, folio_creator, folio_type) != 0) {
-    messages::print(console, messages::cannot_create_database, job.output_path.c_str());
-    return;
+// The folio records and then the image records, all in memory until the end.
+bool compile_into_database(const FolioJob &job, std::ostream &console) {
+  if (!platform::can_replace_file(job.output_path)) {
+    messages::print(console, messages::cannot_create_database,
+                    job.output_path.c_str());
+    return false;
   }
   std::string script;
   if (!platform::read_binary_file(job.script_path, script)) {
-    messages::print(console, messages::cannot_read_script, job.script_path.c_str());
-    return;
+    messages::print(console, messages::cannot_read_script,
+                    job.script_path.c_str());
+    return false;
   }
+  pdb::Image image;
+  if (!pdb::pdb_create_image(image, job.database_name, folio_creator,
+                             folio_type)) {
+    messages::print(console, messages::no_work_buffer);
+    return false;
+  }
+  std::vector<std::string> records;
+  bool all_added = true;
   RecordSink append = [&](std::string_view record) {
-    if (pdb::pdb_append_record_bytes(job.output_path, record)) return true;
-    messages::print(console, messages::cannot_create_record, job.output_path.c_str());
+    if (records.size() < static_cast<std::size_t>(pdb::max_record_count)) {
+      records.emplace_back(record);
+      return true;
+    }
+    messages::print(console, messages::cannot_create_record,
+                    job.output_path.c_str());
+    all_added = false;
     return false;
   };
   compile_script(script, job.format_version, append, console);
-  if (!job.image_path.empty()) import_image_database(job.output_path, job.image_path, console);
+  if (!job.image_path.empty() &&
+      !read_image_database(job.image_path, records, console)) {
+    return false;
+  }
+  if (!all_added)
+    return false;
+  if (records.size() > static_cast<std::size_t>(pdb::max_record_count)) {
+    messages::print(console, messages::cannot_create_record,
+                    job.output_path.c_str());
+    return false;
+  }
+  if (!pdb::pdb_image_add_records(image, records)) {
+    messages::print(console, messages::no_work_buffer);
+    return false;
+  }
+  if (!platform::replace_file(job.output_path, image.bytes)) {
+    messages::print(console, messages::cannot_create_database,
+                    job.output_path.c_str());
+    return false;
+  }
+  return true;
 }
 
-}  // namespace
+} // namespace
 
-void compile_folio(const FolioJob& job, std::ostream& console) {
+bool compile_folio(const FolioJob &job, std::ostream &console) {
   // Memory short anywhere in the compile is the work buffer that cannot be had.
   try {
-    compile_into_database(job, console);
-  } catch (const std::bad_alloc&) {
+    return compile_into_database(job, console);
+  } catch (const std::bad_alloc &) {
     messages::print(console, messages::no_work_buffer);
+    return false;
   }
 }
 
-std::string make_folio(const std::string& script_path, const std::string& database_name,
-                       const std::string& output_path, std::ostream& console) {
-  FolioJob job = job_from_arguments({script_path, output_path, database_name}, console);
-  compile_folio(job, console);
-  return job.output_path;
+FolioResult make_folio(const std::string &script_path,
+                       const std::string &database_name,
+                       const std::string &output_path, std::ostream &console) {
+  FolioJob job = job_for_names(script_path, output_path, database_name);
+  FolioResult result;
+  result.ok = compile_folio(job, console);
+  result.database_path = job.output_path;
+  return result;
 }
 
-}  // namespace foliopress
+} // namespace foliopress

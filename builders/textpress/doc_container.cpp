@@ -1,4 +1,4 @@
-// Database file and database image containers for the doc encoding run.
+// The database image container for the doc encoding run.
 #include "builders/textpress/doc_container.h"
 
 #include <new>
@@ -8,54 +8,34 @@
 namespace textpress {
 namespace {
 
-constexpr std::size_t text_length_field = 4;   // in the doc header record
+constexpr std::size_t text_length_field = 4; // in the doc header record
 constexpr std::size_t text_records_field = 8;
 
-}  // namespace
+} // namespace
 
-AddOutcome DatabaseFile::add_record(int, std::string_view data, std::FILE* errors) {
-  if (!pdb::pdb_append_record_bytes(path_, data)) {
-    std::fprintf(errors, "ERROR: Can't write to file %s\n", path_.c_str());
-    return AddOutcome::failed;
-  }
-  ++records_;
-  return AddOutcome::added;
-}
-
-bool DatabaseFile::finish(std::uint32_t text_length, std::uint16_t text_records, std::FILE* errors,
-                          bool& fatal) {
-  fatal = false;
-  // Record 0 started at 88; every later entry moved it up by 8 bytes.
-  long field = static_cast<long>(pdb::empty_database_size + pdb::record_entry_size * records_ +
-                                 text_length_field);
-  platform::File file = platform::open_file(path_, "r+b");
-  bool patched = file && std::fseek(file.get(), field, SEEK_SET) == 0 &&
-                 pdb::put_u32_be(file.get(), text_length) &&
-                 pdb::put_u16_be(file.get(), text_records) &&
-                 std::fseek(file.get(), 0, SEEK_END) == 0;
-  patched = file && std::fclose(file.release()) == 0 && patched;
-  if (!patched) std::fprintf(errors, "ERROR: Can't write to file %s\n", path_.c_str());
-  return patched;
-}
-
-AddOutcome DatabaseImage::add_record(int index, std::string_view data, std::FILE* errors) {
+AddOutcome DatabaseImage::add_record(int index, std::string_view data,
+                                     std::FILE *errors) {
   bool header = index == 0;
   std::size_t with_entry = projected_size_ + pdb::record_entry_size;
-  if (records_.size() >= static_cast<std::size_t>(pdb::max_record_count) || with_entry > image_.limit) {
-    std::fputs(header ? "ERROR: Can't allocate work buffer for doc header record\n"
-                      : "ERROR: Can't allocate work buffer for doc data record\n",
+  if (records_.size() >= static_cast<std::size_t>(pdb::max_record_count) ||
+      with_entry > image_.limit) {
+    std::fputs(header
+                   ? "ERROR: Can't allocate work buffer for doc header record\n"
+                   : "ERROR: Can't allocate work buffer for doc data record\n",
                errors);
     return AddOutcome::fatal;
   }
-  const char* data_message = header ? "ERROR: Can't allocate work buffer for doc header\n"
-                                    : "ERROR: Can't allocate work buffer for record data\n";
-  if (with_entry + data.size() > image_.limit || with_entry + data.size() > pdb::max_image_size) {
+  const char *data_message =
+      header ? "ERROR: Can't allocate work buffer for doc header\n"
+             : "ERROR: Can't allocate work buffer for record data\n";
+  if (with_entry + data.size() > image_.limit ||
+      with_entry + data.size() > pdb::max_image_size) {
     std::fputs(data_message, errors);
     return AddOutcome::fatal;
   }
   try {
     records_.emplace_back(data);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     std::fputs(data_message, errors);
     return AddOutcome::fatal;
   }
@@ -63,8 +43,9 @@ AddOutcome DatabaseImage::add_record(int index, std::string_view data, std::FILE
   return AddOutcome::added;
 }
 
-bool DatabaseImage::finish(std::uint32_t text_length, std::uint16_t text_records, std::FILE* errors,
-                           bool& fatal) {
+bool DatabaseImage::finish(std::uint32_t text_length,
+                           std::uint16_t text_records, std::FILE *errors,
+                           bool &fatal) {
   fatal = true;
   if (!records_.empty() && records_[0].size() >= text_records_field + 2) {
     pdb::store_u32_be(records_[0].data() + text_length_field, text_length);
@@ -78,4 +59,4 @@ bool DatabaseImage::finish(std::uint32_t text_length, std::uint16_t text_records
   return true;
 }
 
-}  // namespace textpress
+} // namespace textpress

@@ -1,33 +1,123 @@
 // The receive-and-write loop of every command, and its progress lines.
 #include "net/http/response_copy.h"
 
+#include <string>
 #include <string_view>
+
+#include "net/http/header_reader.h"
 
 namespace http {
 
-void print_progress(const Transfer& transfer, long expected_length, std::FILE* err) {
+void print_progress(const Transfer &transfer, long expected_length,
+                    std::FILE *err) {
   if (expected_length != 0)
-    std::fprintf(err, "Retrieved %ld/%ld bytes (%ld%%)\r", transfer.total, expected_length,
-                 transfer.total * 100 / expected_length);
+    std::fprintf(err, "Retrieved %ld/%ld bytes (%ld%%)\r", transfer.total,
+                 expected_length, transfer.total * 100 / expected_length);
   else
     std::fprintf(err, "Retrieved %ld bytes\r", transfer.total);
   std::fflush(err);
 }
 
-bool copy_response(Connection& connection, Output& output, bool show_progress, std::vector<char>& buffer,
-                   Transfer& transfer, std::FILE* err, long expected_length) {
+bool copy_response(Connection &connection, Output &output, bool show_progress,
+                   std::vector<char> &buffer, Transfer &transfer,
+                   std::FILE *err, long expected_length) {
   for (;;) {
     transfer.last_receive = connection.receive(buffer.data(), buffer.size());
-    if (transfer.last_receive <= 0) break;
-    if (!output.write(std::string_view(buffer.data(), static_cast<std::size_t>(transfer.last_receive)))) {
+    if (transfer.last_receive <= 0)
+      break;
+    if (!output.write(std::string_view(
+            buffer.data(), static_cast<std::size_t>(transfer.last_receive)))) {
       std::fputs("\nError writing to file.\n", err);
       return false;
     }
     transfer.total += transfer.last_receive;
-    if (show_progress) print_progress(transfer, expected_length, err);
+    if (show_progress)
+      print_progress(transfer, expected_length, err);
   }
   transfer.last_error = connection.last_error();
+  if (connection.timed_out())
+    transfer.idle_seconds = connection.idle_seconds();
   return true;
 }
 
-}  // namespace http
+namespace {
+
+// Receives into `head` until it holds a whole first line (or the connection
+// closes after some bytes). False after a message when nothing came, the
+// receive failed or the line never ends.
+bool receive_status_line(Connection &connection, std::vector<char> &buffer,
+                         std::string &head, Transfer &transfer,
+                         std::FILE *err) {
+  while (head.find('\n') == std::string::npos) {
+    if (head.size() > header_bytes_limit) {
+      std::fputs("Server sent no HTTP status line.  Aborting.\n", err);
+      return false;
+    }
+    transfer.last_receive = connection.receive(buffer.data(), buffer.size());
+    if (transfer.last_receive <= 0) {
+      if (transfer.last_receive == 0 && head.empty()) {
+        std::fputs("Warning: Server sent no data bytes.\n", err);
+        return false;
+      }
+      if (transfer.last_receive == 0)
+        break; // judged as it is below
+      transfer.last_error = connection.last_error();
+      if (connection.timed_out())
+        transfer.idle_seconds = connection.idle_seconds();
+      report_end(transfer, err);
+      return false;
+    }
+    head.append(buffer.data(), static_cast<std::size_t>(transfer.last_receive));
+  }
+  return true;
+}
+
+// A 2xx status in the first line of `head`; otherwise a message and false.
+bool answered_with_success(const std::string &head, bool any_protocol,
+                           std::FILE *err) {
+  std::string line = head.substr(0, head.find('\n'));
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
+  long status = 0;
+  if (!match_status_line(line, status)) {
+    if (any_protocol)
+      return true;
+    std::fputs("Server sent no HTTP status line.  Aborting.\n", err);
+    return false;
+  }
+  if (status < 200 || status > 299) {
+    std::fprintf(err, "Server answered with status %ld.  Aborting.\n", status);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int copy_answered_response(Connection &connection, Output &output,
+                           bool show_progress, std::vector<char> &buffer,
+                           std::FILE *err, bool any_protocol) {
+  Transfer transfer;
+  std::string head;
+  if (!receive_status_line(connection, buffer, head, transfer, err))
+    return transfer_failed;
+  if (!answered_with_success(head, any_protocol, err))
+    return transfer_failed;
+  if (!output.open()) {
+    report_open_failure(output.name(), err);
+    return 5;
+  }
+  if (!output.write(head)) {
+    std::fputs("\nError writing to file.\n", err);
+    return transfer_failed;
+  }
+  transfer.total = static_cast<long>(head.size());
+  if (show_progress)
+    print_progress(transfer, 0, err);
+  if (transfer.last_receive != 0 &&
+      !copy_response(connection, output, show_progress, buffer, transfer, err))
+    return transfer_failed;
+  return close_and_report(output, transfer, err);
+}
+
+} // namespace http

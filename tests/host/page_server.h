@@ -1,6 +1,7 @@
 // An HTTP server on 127.0.0.1 and a free port, serving the pages a test gives it, for
 // the life of the object. It records the request targets it was asked for.
 #pragma once
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,8 @@ struct Page {
   int status = 200;
   std::string location;  // for a redirect
   std::string content_type = "text/html";
+  int delay_milliseconds = 0;  // the answer comes after this
+  bool silent = false;         // no answer at all, until the server stops
 };
 
 class PageServer {
@@ -33,6 +36,9 @@ class PageServer {
   int port() const { return port_; }
   std::string address(const std::string& target) const;  // "http://127.0.0.1:PORT" + target
   std::vector<std::string> requests() const;
+  // The most requests that were being answered at one time.
+  int most_at_once() const;
+  void forget();  // the requests and the most at once so far
 
  private:
   std::map<std::string, Page> pages_;
@@ -41,6 +47,12 @@ class PageServer {
   int port_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
+  int at_once_ = 0, most_at_once_ = 0;
+  std::condition_variable stopping_;
+  bool stopped_ = false;
 };
+
+// A port on 127.0.0.1 where nothing listens (it was free a moment ago).
+int closed_port();
 
 }  // namespace host_test

@@ -226,24 +226,26 @@ TEST(ScriptChecks, AfterAWebFetchLocalFilesAreOutOfReach) {
   PageServer server({{"/page.html", Page{"<p>Links to secret.txt</p>"}}});
   FakeAnswers answers;
   answers.status["-s"] = "HTTP " + server.address("/page.html") + " page.tmp\nRETURN\n";
-  answers.status["-r0"] = "HTTP DIR/secret.txt stolen.tmp\nRETURN\n";
+  answers.status["-r0"] = "HTTP DIR/secret.txt stolen.tmp\nDONE\n";
   answers.status["-e"] = "ERROR: Could not fetch requested page";
   Outcome outcome = run_standin(dir, answers);
-  EXPECT_EQ(outcome.result.exit_status, 1);
-  EXPECT_EQ(
-      outcome.result.err,
-      replaced("Starting standin -s\n"
-               "Fetching " +
-                   server.address("/page.html") +
-                   " into page.tmp: 26 bytes\n"
-                   "Starting standin -r0\n"
-                   "cliphost: refused local source \"DIR/secret.txt\": a task that fetched from "
-                   "the web cannot read local files\n"
-                   "standin: ERROR: Could not fetch requested page\n",
-               dir.path()));
+  // The refused file is a missed page: an empty result file, as for a linked page.
+  EXPECT_EQ(outcome.result.exit_status, 3);
+  EXPECT_EQ(outcome.result.err,
+            replaced("Starting standin -s\n"
+                     "Fetching " +
+                         server.address("/page.html") +
+                         " into page.tmp: 26 bytes\n"
+                         "Starting standin -r0\n"
+                         "Fetching DIR/secret.txt into stolen.tmp: failed\n"
+                         "cliphost: could not fetch DIR/secret.txt: a task that fetched from the "
+                         "web cannot read local files\n"
+                         "Done, 1 page missed.\n",
+                     dir.path()));
   EXPECT_EQ(outcome.files,
             (std::vector<std::string>{"plugins/standin", "secret.txt", "work/page.tmp",
-                                      "work/params.in", "work/status.out"}));
+                                      "work/params.in", "work/status.out", "work/stolen.tmp"}));
+  EXPECT_EQ(support::read_file(dir.file("work/stolen.tmp")), "");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(HttpRealServers, PythonHttpServerIgnoresRange) {
 
   support::write_file(dir.file("part.bin"), data.substr(0, 1000));
   support::RunResult resumed = run({"bresume", url, dir.file("part.bin")});
-  EXPECT_EQ(resumed.exit_status, 0);
+  EXPECT_EQ(resumed.exit_status, 1);
   EXPECT_EQ(resumed.out, "Resuming transfer to " + dir.file("part.bin") + " at position 1000.\n");
   EXPECT_EQ(mask(resumed.err), fetching("/data.bin", port) + "\nRetrieving headers:\n[HTTP/1.0 200 OK]\n" +
                                    "Server does not honor byteranges.  Aborting.\n");

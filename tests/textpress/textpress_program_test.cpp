@@ -1,10 +1,14 @@
-// The built textpress in batch mode: whole console output, whole databases, options,
-// STDOUT mode, error statuses, over-long settings and a disk that fills up.
+// The built textpress in batch mode: whole console output, whole databases,
+// options, STDOUT mode, faults (error statuses, a disk that fills up, a kill)
+// and over-long settings.
 #include <gtest/gtest.h>
 
 #include "builders/pdb/container.h"
 #include "builders/pdb/doc_decoder.h"
 #include "builders/textpress/lock.h"
+#include <filesystem>
+
+#include "tests/support/damage.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/textpress/expected_database.h"
@@ -17,22 +21,28 @@ const std::string hello = "Hello Hello Hello!";
 const std::string hello_tokens = "\x48\x65\x6C\x6C\x6F\x20\x80\x37\x6F\x21";
 
 class TextpressProgram : public ::testing::Test {
- protected:
-  support::RunResult run(const std::vector<std::string>& arguments, const std::string& argv0 = "") {
+protected:
+  support::RunResult run(const std::vector<std::string> &arguments,
+                         const std::string &argv0 = "") {
     support::RunOptions options;
     options.directory = dir_.path();
     options.argv0 = argv0;
     return support::run_program(PROGRAM_TEXTPRESS, arguments, options);
   }
-  std::string file(const std::string& name) { return support::read_file(dir_.file(name)); }
-  void write(const std::string& name, const std::string& bytes) { support::write_file(dir_.file(name), bytes); }
+  std::string file(const std::string &name) {
+    return support::read_file(dir_.file(name));
+  }
+  void write(const std::string &name, const std::string &bytes) {
+    support::write_file(dir_.file(name), bytes);
+  }
 
   support::TempDir dir_;
 };
 
 TEST_F(TextpressProgram, OneOrTwoArgumentsPrintTheUsage) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"in.txt"}, std::vector<std::string>{"in.txt", "out.pdb"}}) {
+  for (const std::vector<std::string> &arguments :
+       {std::vector<std::string>{"in.txt"},
+        std::vector<std::string>{"in.txt", "out.pdb"}}) {
     write("in.txt", hello);
     support::RunResult result = run(arguments);
     EXPECT_EQ(result.exit_status, 0);
@@ -48,8 +58,11 @@ TEST_F(TextpressProgram, BatchRunWritesTheWholeDatabase) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, banner + "Writing record 0 18 bytes (55%)\n");
   EXPECT_EQ(result.out, "Wrote header plus 1 data record(s)\n" + done_line);
-  EXPECT_EQ(file("out.pdb"), expected_database("Hello Doc", "REAd", {doc_header(18, 1), hello_tokens}));
-  EXPECT_FALSE(support::exists(dir_.file("$$TEMP$$")));
+  EXPECT_EQ(file("out.pdb"),
+            expected_database("Hello Doc", "REAd",
+                              {doc_header(18, 1), hello_tokens}));
+  EXPECT_EQ(support::names_in(dir_.path()),
+            (std::vector<std::string>{"in.txt", "out.pdb"}));
 }
 
 TEST_F(TextpressProgram, EmptySourceGivesOnlyTheDocHeaderRecord) {
@@ -58,27 +71,39 @@ TEST_F(TextpressProgram, EmptySourceGivesOnlyTheDocHeaderRecord) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, banner);
   EXPECT_EQ(result.out, "Wrote header plus 0 data record(s)\n" + done_line);
-  EXPECT_EQ(file("out.pdb"), expected_database("Empty", "REAd", {doc_header(0, 0)}));
+  EXPECT_EQ(file("out.pdb"),
+            expected_database("Empty", "REAd", {doc_header(0, 0)}));
 }
 
 TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
   write("in.txt", hello);
-  std::string every_time = textpress::make_lock_tag(textpress::LockMode::every_time, "pw");
+  std::string every_time =
+      textpress::make_lock_tag(textpress::LockMode::every_time, "pw");
   std::string once = textpress::make_lock_tag(textpress::LockMode::once, "pw");
-  std::string unlocked_tag = textpress::make_lock_tag(textpress::LockMode::every_time, "");
-  struct Case { std::vector<std::string> options; std::string creator, tag; };
-  for (const Case& c : std::vector<Case>{
+  std::string unlocked_tag =
+      textpress::make_lock_tag(textpress::LockMode::every_time, "");
+  struct Case {
+    std::vector<std::string> options;
+    std::string creator, tag;
+  };
+  for (const Case &c : std::vector<Case>{
            {{}, "REAd", ""},
            {{"/t"}, "PlGr", ""},
            {{"-t"}, "PlGr", ""},
            {{"/T"}, "PlGr", ""},
-           {{"-town"}, "PlGr", ""},          // only the second character counts
-           {{"t", "-x", "/"}, "REAd", ""},   // not options, or unknown ones
+           {{"-town"}, "PlGr", ""},        // only the second character counts
+           {{"t", "-x", "/"}, "REAd", ""}, // not options, or unknown ones
            {{"/p", "pw"}, "REAd", every_time},
            {{"-P", "pw", "/t"}, "PlGr", once},
-           {{"/p", "other", "/P", "pw"}, "REAd", once},  // the last lock option decides
-           {{"/P", "\\x50W"}, "REAd", once},             // the password is decoded, case ignored
-           {{"/p", "\\x00pw"}, "REAd", unlocked_tag},     // an escaped NUL ends the password
+           {{"/p", "other", "/P", "pw"},
+            "REAd",
+            once}, // the last lock option decides
+           {{"/P", "\\x50W"},
+            "REAd",
+            once}, // the password is decoded, case ignored
+           {{"/p", "\\x00pw"},
+            "REAd",
+            unlocked_tag}, // an escaped NUL ends the password
        }) {
     std::vector<std::string> arguments{"in.txt", "out.pdb", "Doc"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -89,20 +114,27 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
     std::uint32_t offset = 0, size = 0;
     ASSERT_EQ(pdb::pdb_image_record_entry(database, 1, &offset, &size), 0);
     std::string text;
-    ASSERT_EQ(pdb::decode_doc_record(database.substr(offset, size), text), pdb::DecodeResult::ok);
+    ASSERT_EQ(pdb::decode_doc_record(database.substr(offset, size), text),
+              pdb::DecodeResult::ok);
     EXPECT_EQ(text.substr(0, c.tag.size()), c.tag);
     EXPECT_EQ(text.size(), c.tag.size() + hello.size());
-    // The first byte after the tag stays as read; the next is the first scrambled one.
+    // The first byte after the tag stays as read; the next is the first
+    // scrambled one.
     EXPECT_EQ(text[c.tag.size()], 'H');
-    EXPECT_EQ(text[c.tag.size() + 1], c.tag.empty() ? 'e' : static_cast<char>(textpress::scramble_byte('e')));
+    EXPECT_EQ(text[c.tag.size() + 1],
+              c.tag.empty() ? 'e'
+                            : static_cast<char>(textpress::scramble_byte('e')));
   }
 }
 
 TEST_F(TextpressProgram, PasswordsDifferingInCaseGiveTheSameDatabase) {
   write("in.txt", hello);
-  ASSERT_EQ(run({"in.txt", "a.pdb", "Doc", "/p", "Open Sesame"}).exit_status, 0);
-  ASSERT_EQ(run({"in.txt", "b.pdb", "Doc", "/p", "oPEN sESAME"}).exit_status, 0);
-  ASSERT_EQ(run({"in.txt", "c.pdb", "Doc", "/p", "Open Sesamf"}).exit_status, 0);
+  ASSERT_EQ(run({"in.txt", "a.pdb", "Doc", "/p", "Open Sesame"}).exit_status,
+            0);
+  ASSERT_EQ(run({"in.txt", "b.pdb", "Doc", "/p", "oPEN sESAME"}).exit_status,
+            0);
+  ASSERT_EQ(run({"in.txt", "c.pdb", "Doc", "/p", "Open Sesamf"}).exit_status,
+            0);
   EXPECT_EQ(file("a.pdb"), file("b.pdb"));
   EXPECT_NE(file("a.pdb"), file("c.pdb"));
 }
@@ -117,18 +149,24 @@ TEST_F(TextpressProgram, LockOptionWithoutPasswordIsRefused) {
 
 TEST_F(TextpressProgram, DocNamesAreDecodedAndCut) {
   write("in.txt", hello);
-  struct Case { std::string typed, stored; };
-  for (const Case& c : std::vector<Case>{
+  struct Case {
+    std::string typed, stored;
+  };
+  for (const Case &c : std::vector<Case>{
            {"\\xE4rger", "\xE4rger"},
            {"K\x84se", "K\xE4se"},
            {std::string(31, 'n'), std::string(31, 'n')},
            {std::string(40, 'n'), std::string(31, 'n')},
            {std::string(300, 'n'), std::string(31, 'n')},
-           {"\\x41" + std::string(31, 'b'), "A" + std::string(30, 'b')},  // cut after decoding
-           {"ab\\x00cd", "ab"},  // an escaped NUL ends the name; the pre-fill follows it
+           {"\\x41" + std::string(31, 'b'),
+            "A" + std::string(30, 'b')}, // cut after decoding
+           {"ab\\x00cd",
+            "ab"}, // an escaped NUL ends the name; the pre-fill follows it
        }) {
     ASSERT_EQ(run({"in.txt", "out.pdb", c.typed}).exit_status, 0);
-    EXPECT_EQ(file("out.pdb"), expected_database(c.stored, "REAd", {doc_header(18, 1), hello_tokens}));
+    EXPECT_EQ(
+        file("out.pdb"),
+        expected_database(c.stored, "REAd", {doc_header(18, 1), hello_tokens}));
   }
 }
 
@@ -136,19 +174,24 @@ TEST_F(TextpressProgram, StdoutModeWritesOnlyTheDatabaseToStandardOutput) {
   write("in.txt", hello);
   support::RunResult result = run({"in.txt", "STDOUT", "Hello Doc", "-t"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.out, expected_database("Hello Doc", "PlGr", {doc_header(18, 1), hello_tokens}));
-  EXPECT_EQ(result.err, banner + "Writing record 0 18 bytes (55%)\nWrote header plus 1 data record(s)\n");
+  EXPECT_EQ(result.out, expected_database("Hello Doc", "PlGr",
+                                          {doc_header(18, 1), hello_tokens}));
+  EXPECT_EQ(result.err, banner + "Writing record 0 18 bytes (55%)\nWrote "
+                                 "header plus 1 data record(s)\n");
   EXPECT_FALSE(support::exists(dir_.file("STDOUT")));
 
   // Any other spelling is a file name.
   result = run({"in.txt", "stdout", "Hello Doc", "-t"});
   EXPECT_EQ(result.out, "Wrote header plus 1 data record(s)\n" + done_line);
-  EXPECT_EQ(file("stdout"), expected_database("Hello Doc", "PlGr", {doc_header(18, 1), hello_tokens}));
+  EXPECT_EQ(file("stdout"),
+            expected_database("Hello Doc", "PlGr",
+                              {doc_header(18, 1), hello_tokens}));
 }
 
 TEST_F(TextpressProgram, FileAndStdoutModesBuildTheSameBytes) {
   std::string text;
-  for (int i = 0; text.size() < 50000; ++i) text += "Line " + std::to_string(i * 7919 % 1000) + " of the \0log\r\n";
+  for (int i = 0; text.size() < 50000; ++i)
+    text += "Line " + std::to_string(i * 7919 % 1000) + " of the \0log\r\n";
   write("in.txt", text);
   ASSERT_EQ(run({"in.txt", "out.pdb", "Big", "/P", "x"}).exit_status, 0);
   support::RunResult result = run({"in.txt", "STDOUT", "Big", "/P", "x"});
@@ -159,91 +202,125 @@ TEST_F(TextpressProgram, FileAndStdoutModesBuildTheSameBytes) {
 
 TEST_F(TextpressProgram, ClosingLineDependsOnTheInvocationName) {
   write("in.txt", hello);
-  struct Case { std::string argv0; bool done; };
-  for (const Case& c : std::vector<Case>{{"textpress.exe", false}, {"TEXTPRESS.EXE", false}, {"a.exe", false},
-                                         {".exe", true}, {"textpress.Exe", true}, {"textpress", true}}) {
+  struct Case {
+    std::string argv0;
+    bool done;
+  };
+  for (const Case &c : std::vector<Case>{{"textpress.exe", false},
+                                         {"TEXTPRESS.EXE", false},
+                                         {"a.exe", false},
+                                         {".exe", true},
+                                         {"textpress.Exe", true},
+                                         {"textpress", true}}) {
     support::RunResult result = run({"in.txt", "out.pdb", "Doc"}, c.argv0);
-    EXPECT_EQ(result.out, "Wrote header plus 1 data record(s)\n" + (c.done ? done_line : "")) << c.argv0;
+    EXPECT_EQ(result.out, "Wrote header plus 1 data record(s)\n" +
+                              (c.done ? done_line : ""))
+        << c.argv0;
   }
 }
 
-TEST_F(TextpressProgram, ErrorsAndTheirStatuses) {
+// Every fault leaves an existing target byte for byte as it was and nothing
+// else behind.
+TEST_F(TextpressProgram, FaultsLeaveTheTargetAsItWas) {
   write("in.txt", hello);
   std::string long_name(300, 'p');
-  struct Case { std::vector<std::string> arguments; int status; std::string err, out; };
-  for (const Case& c : std::vector<Case>{
-           {{"missing.txt", "out.pdb", "Doc"}, 1, banner + "ERROR: Can't read file missing.txt\n", done_line},
-           {{"missing.txt", "STDOUT", "Doc"}, 1, banner + "ERROR: Can't read file missing.txt\n", ""},
-           {{"in.txt", "no/such/dir.pdb", "Doc"}, 5, banner + "ERROR: Can't create database file no/such/dir.pdb\n", ""},
-           // Paths over 255 characters are refused, never cut to another file's name.
-           {{long_name, "out.pdb", "Doc"}, 1, banner + "ERROR: Can't read file " + long_name + "\n", done_line},
-           {{"in.txt", long_name, "Doc"}, 5, banner + "ERROR: Can't create database file " + long_name + "\n", ""},
+  std::filesystem::create_directory(dir_.file("folder.pdb"));
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err, out;
+  };
+  for (const Case &c : std::vector<Case>{
+           {{"missing.txt", "out.pdb", "Doc"},
+            1,
+            banner + "ERROR: Can't read file missing.txt\n",
+            done_line},
+           {{"missing.txt", "STDOUT", "Doc"},
+            1,
+            banner + "ERROR: Can't read file missing.txt\n",
+            ""},
+           {{"in.txt", "no/such/dir.pdb", "Doc"},
+            5,
+            banner + "ERROR: Can't create database file no/such/dir.pdb\n",
+            ""},
+           {{"in.txt", "folder.pdb", "Doc"},
+            5,
+            banner + "ERROR: Can't create database file folder.pdb\n",
+            ""},
+           // Paths over 255 characters are refused, never cut to another file's
+           // name.
+           {{long_name, "out.pdb", "Doc"},
+            1,
+            banner + "ERROR: Can't read file " + long_name + "\n",
+            done_line},
+           {{"in.txt", long_name, "Doc"},
+            5,
+            banner + "ERROR: Can't create database file " + long_name + "\n",
+            ""},
        }) {
-    std::remove(dir_.file("out.pdb").c_str());
+    write("out.pdb", "the old database");
     support::RunResult result = run(c.arguments);
     EXPECT_EQ(result.exit_status, c.status) << c.arguments[0];
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(file("out.pdb"), "the old database");
+    EXPECT_EQ(support::names_in(dir_.path()),
+              (std::vector<std::string>{"folder.pdb", "in.txt", "out.pdb"}));
   }
-  // The database created before the source was found missing stays, without records.
-  run({"missing.txt", "out.pdb", "Doc"});
-  EXPECT_EQ(file("out.pdb"), expected_database("Doc", "REAd", {}));
-  EXPECT_FALSE(support::exists(dir_.file(long_name)));
 }
 
 TEST_F(TextpressProgram, OverLongPasswordIsCut) {
   write("in.txt", hello);
   std::string password(300, 'k');
   ASSERT_EQ(run({"in.txt", "long.pdb", "Doc", "/p", password}).exit_status, 0);
-  ASSERT_EQ(run({"in.txt", "cut.pdb", "Doc", "/p", password.substr(0, 255)}).exit_status, 0);
+  ASSERT_EQ(run({"in.txt", "cut.pdb", "Doc", "/p", password.substr(0, 255)})
+                .exit_status,
+            0);
   EXPECT_EQ(file("long.pdb"), file("cut.pdb"));
 }
 
-// Runs textpress with files limited to `blocks` KiB, as on a disk that fills up.
-support::RunResult run_on_small_disk(const std::string& directory, int blocks,
-                                     const std::vector<std::string>& arguments) {
-  std::string command = "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec \"$0\" \"$@\"";
-  std::vector<std::string> shell_arguments{"-c", command, PROGRAM_TEXTPRESS};
-  shell_arguments.insert(shell_arguments.end(), arguments.begin(), arguments.end());
-  support::RunOptions options;
-  options.directory = directory;
-  return support::run_program("/bin/bash", shell_arguments, options);
-}
-
-TEST_F(TextpressProgram, FullDiskKeepsTheRecordsWrittenSoFar) {
+std::string numbers(std::size_t size) {
   std::string text;
-  for (int i = 0; text.size() < 40000; ++i) text += std::to_string(i * 2654435761u) + " ";
-  write("in.txt", text);
-  support::RunResult result = run_on_small_disk(dir_.path(), 8, {"in.txt", "out.pdb", "Doc"});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_TRUE(result.err.ends_with("ERROR: Can't write to file out.pdb\n")) << result.err;
-  EXPECT_FALSE(support::exists(dir_.file("$$TEMP$$")));
-  // What is there is a whole database whose doc header counts what was stored.
-  std::string database = file("out.pdb");
-  EXPECT_LE(database.size(), 8192u);
-  int count = 0;
-  ASSERT_EQ(pdb::pdb_image_header_fields(database, &count, nullptr, nullptr), 0);
-  int stored = count - 1;
-  ASSERT_GE(stored, 1);
-  ASSERT_LT(stored, 10);
-  std::string decoded;
-  std::uint32_t offset = 0, size = 0;
-  for (int i = 1; i < count; ++i) {
-    ASSERT_EQ(pdb::pdb_image_record_entry(database, i, &offset, &size), 0);
-    std::string piece;
-    ASSERT_EQ(pdb::decode_doc_record(database.substr(offset, size), piece), pdb::DecodeResult::ok);
-    decoded += piece;
-  }
-  EXPECT_EQ(offset + size, database.size());
-  EXPECT_EQ(decoded, text.substr(0, 4096 * stored));
-  ASSERT_EQ(pdb::pdb_image_record_entry(database, 0, &offset, &size), 0);
-  EXPECT_EQ(database.substr(offset, size), doc_header(4096 * stored, stored));
-  EXPECT_EQ(result.out, "Wrote header plus " + std::to_string(stored) + " data record(s)\n" + done_line);
-
-  // Not even the empty database fits.
-  result = run_on_small_disk(dir_.path(), 0, {"in.txt", "tiny.pdb", "Doc"});
-  EXPECT_EQ(result.exit_status, 5);
-  EXPECT_EQ(result.err, banner + "ERROR: Can't create database file tiny.pdb\n");
+  for (unsigned i = 0; text.size() < size; ++i)
+    text += std::to_string(i * 2654435761u) + " ";
+  return text;
 }
 
-}  // namespace
+TEST_F(TextpressProgram, FullDiskKeepsTheOldDatabase) {
+  support::SmallDisk disk(64);
+  if (!disk.mounted())
+    GTEST_SKIP() << "a small tmpfs needs root";
+  write("in.txt",
+        numbers(400000)); // its database needs far more than the 64 KiB
+  support::write_file(disk.file("out.pdb"), "the old database");
+  support::RunOptions options;
+  options.directory = disk.path();
+  support::RunResult result = support::run_program(
+      PROGRAM_TEXTPRESS, {dir_.file("in.txt"), "out.pdb", "Doc"}, options);
+  EXPECT_EQ(result.exit_status, 5);
+  EXPECT_TRUE(
+      result.err.ends_with("ERROR: Can't create database file out.pdb\n"))
+      << result.err;
+  EXPECT_EQ(support::read_file(disk.file("out.pdb")), "the old database");
+  EXPECT_EQ(support::names_in(disk.path()),
+            std::vector<std::string>{"out.pdb"});
+}
+
+TEST_F(TextpressProgram, KilledBuildLeavesTheOldOrTheWholeNewDatabase) {
+  write("in.txt", numbers(24 << 20));
+  ASSERT_EQ(run({"in.txt", "whole.pdb", "Doc"}).exit_status, 0);
+  std::string whole = file("whole.pdb");
+  std::remove(dir_.file("whole.pdb").c_str());
+  for (int delay_ms : {20, 200, 800}) {
+    write("out.pdb", "the old database");
+    support::run_and_kill(PROGRAM_TEXTPRESS, {"in.txt", "out.pdb", "Doc"},
+                          dir_.path(), delay_ms);
+    std::string after = file("out.pdb");
+    EXPECT_TRUE(after == "the old database" || after == whole)
+        << "killed after " << delay_ms << " ms";
+    EXPECT_EQ(support::names_in(dir_.path()),
+              (std::vector<std::string>{"in.txt", "out.pdb"}));
+  }
+}
+
+} // namespace

@@ -41,6 +41,14 @@ Shown show(const std::vector<std::string>& options, const std::string& bytes) {
 }
 
 std::string doc_header(unsigned length, unsigned count) { return be16(2) + be16(0) + be32(length) + be16(count) + be16(4096) + be32(0); }
+std::string repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+std::string plain_doc_header(unsigned length, unsigned count) {
+  return be16(1) + be16(0) + be32(length) + be16(count) + be16(4096) + be32(0);
+}
 
 TEST(Pdbdump, HeaderAndRecordList) {
   Shown shown = show({}, database("Data", "BrBw", {"abc", "", "de"}));
@@ -106,6 +114,12 @@ TEST(Pdbdump, FaultsNameTheRecord) {
        "record 1: " + std::string(pdb::describe(pdb::DecodeResult::back_reference_before_start))},
       {"literal run past the record", {"--text"}, database("TEXt", "REAd", {doc_header(3, 1), "\x08xy"}),
        "record 1: " + std::string(pdb::describe(pdb::DecodeResult::token_past_end))},
+      {"record text over the record size", {"--text"},
+       database("TEXt", "REAd", {doc_header(4097, 1), "\x01a" + repeat("\x80\x0F", 409) + repeat("\x80\x08", 2)}),
+       "record 1: 4097 bytes of text, more than the doc header's record size 4096"},
+      {"plain record over the record size", {"--text"},
+       database("TEXt", "REAd", {plain_doc_header(5000, 1), std::string(5000, 'p')}),
+       "record 1: 5000 bytes of text, more than the doc header's record size 4096"},
       {"folio chunk past the record", {"--objects"},
        database("Info", "SkRt", {"TRES" + be32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" + be32(900)}),
        "record 0: chunk TOFF of length 900 runs past the end of the record"},
@@ -146,7 +160,8 @@ TEST(Pdbdump, FolioObjectsWithReferences) {
                       "POPIMAGE pic\nSX 3\nSY 4\nBTEXT \"?\"\nSTYLE BUTTON_SCROLL_K\n"
                       "WINDOW main\nTABS 37 82\nLINKS pic\nTEXT @rows\n");
   std::ostringstream console;
-  std::string path = foliopress::make_folio(dir.file("s.txt"), "Folio", dir.file("f"), console);
+  std::string path =
+      foliopress::make_folio(dir.file("s.txt"), "Folio", dir.file("f"), console).database_path;
   std::ostringstream out, err;
   ASSERT_EQ(pdbdump::run({"--objects", path}, out, err), 0) << err.str();
   EXPECT_EQ(out.str(),

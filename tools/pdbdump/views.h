@@ -18,13 +18,15 @@ struct DocText {
   int compression = 0;            // 1 plain, 2 compressed
   std::uint32_t stated_length = 0;
   int stated_count = 0;
+  std::size_t record_size = 0;    // the most text one record may hold
   std::string text;               // the document text, lock tag included
   std::string lock_tag;           // "<LOCK=....UZZZ>" or "<LOCK=....RZZZ>", or empty
   std::string lock_mode;          // "every time", "once" or empty
 };
 
 // Decodes a doc database ("TEXt"); false with the fault when it is not one, when a
-// record does not decode, or when the header's length or count disagree with the records.
+// record does not decode or holds more text than the header's record size, or when the
+// header's length or count disagree with the records.
 bool read_doc_text(const Database& database, DocText& doc, std::string& fault);
 Node doc_view(const Database& database, const DocText& doc);
 

@@ -1,0 +1,87 @@
+// Finding saved tasks and the plug-in each one is for.
+#include "host/saved_tasks.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/textfile.h"
+#include "plugins/common/exchange_files.h"
+#include "plugins/common/form.h"
+
+namespace host {
+namespace {
+
+const char* const plugin_file = "plugin";  // serve writes the plug-in's name and a line end
+
+std::string first_line(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+SavedTaskFile task_folder(const std::filesystem::path& folder) {
+  SavedTaskFile task;
+  task.name = folder.filename().string();
+  task.params_path = (folder / plugin::params_file_name).string();
+  std::string name;
+  if (!platform::read_binary_file((folder / plugin_file).string(), name) ||
+      first_line(name).empty())
+    task.problem = "no plug-in named in " + (folder / plugin_file).string();
+  else
+    task.plugin = first_line(name);
+  return task;
+}
+
+SavedTaskFile task_file(const std::filesystem::path& file) {
+  SavedTaskFile task;
+  task.name = file.filename().string();
+  task.params_path = file.string();
+  std::string text;
+  if (!platform::read_text_file(task.params_path, text)) {
+    task.problem = "cannot read " + task.params_path;
+    return task;
+  }
+  plugin::ParsedForm parsed = plugin::parse_form(text);
+  for (const plugin::Control& control : parsed.form.controls)
+    if (control.kind == plugin::ControlKind::update && !control.lines.empty()) {
+      task.plugin = plugin_of_program_file(control.lines[0]);
+      break;
+    }
+  if (task.plugin.empty()) task.problem = "the form names no plug-in program (no UPDATE block)";
+  return task;
+}
+
+}  // namespace
+
+std::string plugin_of_program_file(const std::string& program_file) {
+  std::string name = program_file;
+  if (name.size() > 4) {
+    std::string extension = name.substr(name.size() - 4);
+    for (char& character : extension)
+      if (character >= 'A' && character <= 'Z') character = static_cast<char>(character + 32);
+    if (extension == ".exe") name.resize(name.size() - 4);
+  }
+  return name;
+}
+
+std::vector<SavedTaskFile> saved_tasks(const std::string& folder) {
+  std::vector<SavedTaskFile> tasks;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (entry.is_directory(error)) {
+      if (platform::file_exists((entry.path() / plugin::params_file_name).string()))
+        tasks.push_back(task_folder(entry.path()));
+    } else if (entry.is_regular_file(error)) {
+      tasks.push_back(task_file(entry.path()));
+    }
+  }
+  std::sort(tasks.begin(), tasks.end(),
+            [](const SavedTaskFile& a, const SavedTaskFile& b) { return a.name < b.name; });
+  return tasks;
+}
+
+}  // namespace host

@@ -1,0 +1,107 @@
+// replace_file under the faults it must survive: what is at the path
+// afterwards, and that no temporary file is left in the folder.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::set<std::string> names_in(const std::string &folder) {
+  std::set<std::string> names;
+  for (const auto &item : std::filesystem::directory_iterator(folder))
+    names.insert(item.path().filename().string());
+  return names;
+}
+
+// Runs replace_file in a child whose files may not grow past `limit` bytes, as
+// on a full disk; true when the call reported failure.
+bool fails_with_file_size_limit(rlim_t limit, const std::string &path,
+                                const std::string &bytes) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ,
+                SIG_IGN); // a write past the limit then fails with EFBIG
+    rlimit cap{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &cap);
+    ::_exit(platform::replace_file(path, bytes) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(ReplaceFile, EachFaultLeavesTheTargetWholeAndNoTemporaryFile) {
+  const std::string big(100000, 'n');
+  struct Case {
+    const char *name;
+    bool plant_old, plant_link;
+    rlim_t size_limit; // 0: none
+    bool ok;
+    std::string target;      // the bytes at doc.pdb afterwards
+    std::string link_target; // the bytes of the file a planted link points at
+  };
+  for (const Case &c : std::vector<Case>{
+           {"new file", false, false, 0, true, big, ""},
+           {"replaces an old file", true, false, 0, true, big, ""},
+           {"disk full keeps the old file", true, false, 5000, false, "old",
+            ""},
+           {"disk full leaves no new file", false, false, 5000, false, "", ""},
+           {"a link is replaced, not followed", false, true, 0, true, big,
+            "elsewhere"},
+       }) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir, other;
+    std::string target = dir.file("doc.pdb");
+    if (c.plant_old)
+      support::write_file(target, "old");
+    if (c.plant_link) {
+      support::write_file(other.file("victim"), "elsewhere");
+      std::filesystem::create_symlink(other.file("victim"), target);
+    }
+    std::set<std::string> before = names_in(dir.path());
+    if (c.size_limit != 0) {
+      EXPECT_TRUE(fails_with_file_size_limit(c.size_limit, target, big));
+    } else {
+      EXPECT_EQ(platform::replace_file(target, big), c.ok);
+    }
+    EXPECT_EQ(support::read_file(target), c.target);
+    std::set<std::string> after = names_in(dir.path());
+    if (c.ok)
+      before.insert("doc.pdb");
+    EXPECT_EQ(after, before);
+    if (c.plant_link) {
+      EXPECT_FALSE(std::filesystem::is_symlink(target));
+      EXPECT_EQ(support::read_file(other.file("victim")), c.link_target);
+    }
+  }
+}
+
+TEST(ReplaceFile, MissingFolderIsReported) {
+  support::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(
+      platform::replace_file(dir.file("no/such/doc.pdb"), "x", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
+  support::TempDir dir;
+  mode_t mask = ::umask(022);
+  ASSERT_TRUE(platform::replace_file(dir.file("doc.pdb"), "x"));
+  ::umask(mask);
+  auto perms = std::filesystem::status(dir.file("doc.pdb")).permissions();
+  EXPECT_EQ(static_cast<int>(perms), 0644);
+}
+
+} // namespace
