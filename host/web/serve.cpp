@@ -335,7 +335,9 @@ class Site {
     task.plugin_program = plugin.program;
     task.form = std::move(form);
     task.output_folder = output_folder_;
-    task.terminal = true;  // the byte counter of fetches, redrawn in the run's progress
+    // No terminal line: the run page draws the live counts itself, and the log keeps a
+    // line for each page fetched.
+    task.terminal = false;
     RunStart started = runs_.start(std::move(task), task_name, std::move(uploads));
     if (started.id == 0)
       return send_message(response, started.status,

@@ -3,6 +3,8 @@
 // 127.0.0.1 through the page clipper's form; the database it downloads is read
 // back by the inspector. Skipped, with the reason, where Chromium or node is
 // not installed.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,6 +31,12 @@ std::string on_path(const std::string &name) {
   return "";
 }
 
+bool installed_after(const std::string &installed, const std::string &lock) {
+  std::error_code error;
+  auto installed_time = std::filesystem::last_write_time(installed, error);
+  return !error && installed_time >= std::filesystem::last_write_time(lock, error) && !error;
+}
+
 // Chromium, node and playwright-core ready in the browser folder, or why not.
 struct Browser {
   std::string chromium, node, missing;
@@ -44,9 +52,20 @@ Browser browser_setup() {
   else if (found.node.empty() || npm.empty())
     found.missing = "node and npm are not installed: the browser test is skipped";
   if (!found.missing.empty()) return found;
-  support::RunResult installed = support::run_program(npm, {"ci", "--no-audit", "--no-fund"},
-                                                      {BROWSER_FOLDER, "", {}, 240, ""});
-  if (installed.exit_status != 0) found.missing = "npm ci failed: " + installed.out + installed.err;
+  // The browser tests may run at the same time: one installs, the others wait for it
+  // (npm ci empties node_modules first) and find the install newer than the lock file.
+  std::string folder = BROWSER_FOLDER;
+  int lock = ::open((folder + "/.install-lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+    found.missing = "cannot lock " + folder + "/.install-lock";
+  } else if (!installed_after(folder + "/node_modules/.package-lock.json",
+                              folder + "/package-lock.json")) {
+    support::RunResult installed =
+        support::run_program(npm, {"ci", "--no-audit", "--no-fund"}, {folder, "", {}, 240, ""});
+    if (installed.exit_status != 0)
+      found.missing = "npm ci failed: " + installed.out + installed.err;
+  }
+  if (lock >= 0) ::close(lock);
   return found;
 }
 

@@ -31,6 +31,10 @@ std::string steady(const std::string &progress);
 inline const std::string no_counts =
     ", \"round\": 0, \"pages_done\": 0, \"pages_total\": 0, \"bytes\": 0, "
     "\"bytes_total\": 0, \"elapsed\": E}\n";
+// The live counts left by a task whose first round fetched one page.
+inline const std::string one_page_counts =
+    ", \"round\": 0, \"pages_done\": 1, \"pages_total\": 1, \"bytes\": 0, \"bytes_total\": 0, "
+    "\"elapsed\": E}\n";
 
 // The token of the server's pages, taken from a page's hidden field.
 std::string token_in(const std::string &page);

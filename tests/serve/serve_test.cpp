@@ -472,11 +472,11 @@ TEST_F(ServeTest, AFetchShowsItsByteCounterWhileItRuns) {
       run_number(post("/plugins/fake", {{"token", token()}, {"action", "run"}, {"controls", "4"}})),
       1);
   const std::string fetching =
-      "{\"state\": \"running\", \"progress\": \"Starting fake -s\\nFetching " + address +
-      " into page.tmp: ";
+      "{\"state\": \"running\", \"progress\": \"Starting fake -s\\n\", \"round\": 0, "
+      "\"pages_done\": 0, \"pages_total\": 1, \"bytes\": ";
   httplib::Client http = client();
-  // The counter is redrawn every 16 KiB, so it shows some count up to the 40
-  // KiB sent.
+  // The live counts are redrawn as the bytes come, so they show some count up to the
+  // 40 KiB sent (the length is not announced: no total).
   std::string seen;
   long counted = 0;
   for (int i = 0; i < 3000 && counted == 0; ++i) {
@@ -486,11 +486,11 @@ TEST_F(ServeTest, AFetchShowsItsByteCounterWhileItRuns) {
   }
   EXPECT_GT(counted, 0);
   EXPECT_LE(counted, 40960);
-  EXPECT_EQ(seen, fetching + std::to_string(counted) + " bytes\"" + no_counts);
+  EXPECT_EQ(seen, fetching + std::to_string(counted) + ", \"bytes_total\": 0, \"elapsed\": E}\n");
   release = true;
   EXPECT_EQ(wait_for_run(1),
             "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFetching " + address +
-                " into page.tmp: 40963 bytes\\nStarting fake -r0\\nDone.\\n\"" + no_counts);
+                " into page.tmp: 40963 bytes\\nStarting fake -r0\\nDone.\\n\"" + one_page_counts);
   slow.stop();
   serving.join();
 }
@@ -676,7 +676,7 @@ TEST_F(ServeTest, APageClipperRunShowsItsProgressAndPreviewsItsDatabase) {
                 " into clip0000.tmp: 83 bytes\\nAnalyzing Page(s)...\\nStarting "
                 "pagegrab -r0\\n"
                 "Building doc database \\\"Story Doc\\\" from clipout.tmp\\nWrote " +
-                database + "\\nDone.\\n\"" + no_counts);
+                database + "\\nDone.\\n\"" + one_page_counts);
   httplib::Client http = client();
   std::string run_page = http.Get("/runs/1")->body;
   EXPECT_NE(run_page.find("<a href=\"/out/Story_Doc.pdb\" download>Download Story_Doc.pdb</a>"),
