@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/run_program.h"
 
@@ -77,6 +78,35 @@ TEST_F(ServeRunsTest, CancelStopsAWaitingRunAndTheRunningPluginAndDeliversNothin
             std::string::npos);
   EXPECT_EQ(page.find("id=\"cancel\""), std::string::npos);
   EXPECT_EQ(post("/runs/9/cancel", {{"token", token}})->status, 404);
+}
+
+// A fetch that never gets its answer stops when the run is cancelled; the plug-in's next
+// round never starts.
+TEST_F(ServeRunsTest, CancelStopsAFetchInProgress) {
+  std::map<std::string, host_test::Page> site;
+  site["/never.html"].silent = true;
+  host_test::PageServer pages(site);
+  std::string address = pages.address("/never.html");
+  write_fake_plugin(plugin_folder(), "fake",
+                    {{"-n", "* Stand-in\n"},
+                     {"-p", line_form},
+                     {"-s", "HTTP " + address + " page.tmp\nRETURN\n"},
+                     {"-r0", "MAKEDOC page.tmp\nDONE\n"}});
+  start(true);
+  std::string token = this->token();
+  ASSERT_EQ(run_number(post("/plugins/fake",
+                            {{"token", token}, {"action", "run"}, {"controls", "1"}, {"c0", "v"}})),
+            1);
+  for (int i = 0; i < 3000 && pages.requests().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(pages.requests(), std::vector<std::string>{"/never.html"});
+  ASSERT_EQ(post("/runs/1/cancel", {{"token", token}})->status, 303);
+  std::string over = wait_for_run(1);
+  EXPECT_EQ(over.substr(0, over.find(", \"round\"")),
+            "{\"state\": \"cancelled\", \"progress\": \"Starting fake -s\\nFetching " + address +
+                " into page.tmp: failed\\ncliphost: could not fetch " + address +
+                ": cancelled\\ncliphost: the task was cancelled\\nCancelled.\\n\"");
+  EXPECT_TRUE(std::filesystem::is_empty(output_folder()));
 }
 
 TEST_F(ServeRunsTest, AFailedRunShowsItsCauseFirstAndRetriesWithItsValues) {
