@@ -1,7 +1,11 @@
-// The HTTP server with a guard against slow clients: every connection carries
-// one request, its request line and headers must all arrive within a total
-// deadline, and connections are served by a fixed pool of workers larger than
-// any plausible number of stalled ones.
+// The HTTP server with a guard against slow clients: every connection carries one request,
+// its request line and headers must all arrive within a total deadline, and connections are
+// served by a fixed pool of workers larger than any plausible number of stalled ones.
+//
+// cpp-httplib's own read timeout counts per read, so a client sending a header line every
+// few seconds would keep a worker for ever. The server's per-connection step is replaced
+// here (it is a virtual member of the library's server) by one that reads through a stream
+// holding the deadline, and hands the request to the library's own request handling.
 #pragma once
 #include <httplib.h>
 
