@@ -32,7 +32,9 @@ struct Options {
   TaskLimits limits;
   int plugin_timeout_seconds = RunSettings{}.timeout_seconds;
   bool verbose = false;
+  bool keep_bytes = false;  // pages and form values reach the plug-in as they are
   bool quiet = false;
+  bool reader = false;
 };
 
 // The options that take a number: its range, how a wrong value is named, where it goes.
@@ -121,8 +123,12 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
       options.fetch.connect_to.push_back(value);
     } else if (argument == "--verbose") {
       options.verbose = true;
+    } else if (argument == "--keep-bytes") {
+      options.keep_bytes = true;
     } else if (argument == "--quiet") {
       options.quiet = true;
+    } else if (argument == "--reader") {
+      options.reader = true;
     } else if (argument.rfind("--", 0) == 0) {
       err << "cliphost: unknown option " << argument << "\n";
       return false;
@@ -251,9 +257,13 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.fetch = options.fetch;
   task.limits = options.limits;
   task.run.show_output = options.verbose;
+  task.pages.keep_bytes = options.keep_bytes;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.terminal = environment.progress_is_terminal;
   task.quiet = options.quiet;
+  task.pages.reader = options.reader && reader_view_applies(name);
+  if (options.reader && !task.pages.reader)
+    err << "cliphost: " << name << " reads its site's own markup; --reader is left off\n";
   return run_task(task, out, err, report);
 }
 
@@ -295,8 +305,10 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
     err << "cliphost: cannot read the task file " << saved.params_path << "\n";
   } else if ((form = read_form(text, saved.params_path, err))) {
     std::ostringstream written;  // the summary line counts them
-    status = run_form(options, environment, saved.plugin, *program, std::move(*form), written, err,
-                      &report);
+    Options task_options = options;
+    task_options.reader = options.reader || saved.reader;
+    status = run_form(task_options, environment, saved.plugin, *program, std::move(*form), written,
+                      err, &report);
   }
   const char* outcome = status == task_failed ? "failed" : "done";
   out << saved.name << ": " << outcome << ", "

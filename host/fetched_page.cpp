@@ -1,25 +1,99 @@
-// The treatment of fetched pages, in order: the page as UTF-8 by its charset,
-// the reader view's article in its place, then the handheld's code page.
+// The treatment of fetched pages, in order: the page as UTF-8 by its charset, the reader
+// view's article in its place, then the handheld's code page.
 #include "host/fetched_page.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "host/page_charset.h"
+#include "host/reader/reader_view.h"
 #include "platform/files.h"
 
 namespace host {
+namespace {
+
+// The reader view of an HTML page; a page that is no article (an index, a list of
+// links) stays whole, with a note.
+std::string reader_step(std::string utf8, const FetchedPage &page, std::ostream &notes) {
+  reader::ReaderPage article = reader::reader_page(utf8);
+  if (!article.article) {
+    notes << "reader view: " << page.source
+          << (article.readable ? " is not an article" : " is nested too deeply or too large")
+          << "; left whole\n";
+    return utf8;
+  }
+  return std::move(article.html);
+}
+
+// Writes `bytes` to a new file beside `path` and renames it over `path`, so the file is
+// either as fetched or wholly treated.
+bool replace_file(const std::string& path, std::string_view bytes, std::string& problem) {
+  std::string temporary = path + ".XXXXXX";
+  int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) {
+    problem = std::string("cannot create a file beside it: ") + std::strerror(errno);
+    return false;
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  int saved = errno;
+  bool closed = ::close(descriptor) == 0;
+  if (written != bytes.size() || !closed) {
+    problem = std::string("cannot write it: ") + std::strerror(written != bytes.size() ? saved : errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    problem = std::string("cannot replace it: ") + std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+constexpr std::string_view page_clippers[] = {"pagegrab"};
+
+} // namespace
+
+bool reader_view_applies(std::string_view plugin_name) {
+  for (std::string_view name : page_clippers)
+    if (name == plugin_name)
+      return true;
+  return false;
+}
 
 bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
                         std::ostream &notes, std::string &problem) {
   PageKind kind = page_kind(page.content_type, page.source);
   if (kind == PageKind::other)
     return true;
-  if (treatment.keep_bytes && !treatment.reader)
+  bool reader = treatment.reader && kind == PageKind::html;
+  if (treatment.keep_bytes && !reader)
     return true;
-  (void)notes;
-  (void)problem;
-  // Steps: page_as_utf8, then the reader view (html pages of page clippers,
-  // when treatment.reader), then page_for_handheld unless treatment.keep_bytes;
-  // the result replaces page.path through a temporary file and a rename.
-  return true;
+  std::string bytes;
+  if (!platform::read_binary_file(page.path, bytes)) {
+    problem = "cannot read it";
+    return false;
+  }
+  if (looks_binary(bytes))
+    return true;
+  std::string text = page_as_utf8(bytes, page.content_type, kind);
+  if (reader)
+    text = reader_step(std::move(text), page, notes);
+  if (!treatment.keep_bytes)
+    text = page_for_handheld(text, kind);
+  if (text == bytes)
+    return true;
+  return replace_file(page.path, text, problem);
 }
 
-} // namespace host
+}  // namespace host

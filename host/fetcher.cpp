@@ -194,6 +194,7 @@ bool prepare_web(Transfer& transfer, const std::string& source, const FetchSetti
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "cliphost/1.0");
+  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");  // every encoding curl can undo
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.error_text);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, write_received);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);

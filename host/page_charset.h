@@ -1,28 +1,40 @@
-// Pages and texts from the web or the desktop into the handheld's code page:
-// the charset a page declares or shows, and its translation.
+// Pages and texts from the web or the desktop into the handheld's code page: the charset a
+// page declares or shows, and its translation.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "plugins/common/form.h"
+
 namespace host {
 
-enum class PageKind {
-  html,
-  text,
-  other
-}; // other: never touched (archives, databases)
+enum class PageKind { html, text, other };  // other: never touched (archives, databases)
 
-// What a fetched file is, from its Content-Type (may be empty) and its source's
-// name.
+// What a fetched file is, from its Content-Type (may be empty) and its source's name.
 PageKind page_kind(std::string_view content_type, std::string_view source);
 
-// The page as UTF-8, by its charset (Content-Type, byte order mark, <meta>,
-// then UTF-8 if valid, else code page 1252).
-std::string page_as_utf8(std::string_view bytes, std::string_view content_type,
-                         PageKind kind);
+// True when the bytes look like no text at all (a NUL in the first 1024 bytes without a
+// UTF-16 byte order mark): such a file is left as fetched, whatever its name or type says.
+bool looks_binary(std::string_view bytes);
 
-// UTF-8 page or text into handheld bytes (references above 127 in HTML
-// resolved).
+// The charset a page is in: its byte order mark, the Content-Type's charset, for HTML a
+// <meta> within the first 1024 bytes; empty when none of them names one ICU knows.
+std::string declared_charset(std::string_view bytes, std::string_view content_type, PageKind kind);
+
+// The page as UTF-8, by its declared charset, else as UTF-8 if valid, else as handheld text
+// (code page 1252 with the card suits). A byte order mark goes.
+std::string page_as_utf8(std::string_view bytes, std::string_view content_type, PageKind kind);
+
+// UTF-8 page or text into handheld bytes. In HTML, named and numeric references to
+// characters above 127 become the characters' bytes, except those the plug-ins' own entity
+// table reads; addresses in href and src keep their characters as percent escapes; markup
+// stays. Control bytes other than tab, CR and LF are dropped.
 std::string page_for_handheld(std::string_view utf8, PageKind kind);
 
-} // namespace host
+// The form as the plug-in reads it in params.in: values typed on Linux (UTF-8) in text
+// fields and areas become handheld text. Addresses (with "://" or "file:") and file fields
+// keep their bytes, since the host fetches what they name; labels and choices are the
+// plug-in's own.
+plugin::Form form_for_handheld(plugin::Form form);
+
+}  // namespace host

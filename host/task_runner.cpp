@@ -14,6 +14,7 @@
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/local_links.h"
+#include "host/page_charset.h"
 #include "host/work_paths.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -460,7 +461,8 @@ Outcome run_round(TaskState &state, const std::string &mode) {
 int run_rounds(TaskState &state) {
   const Task &task = state.task;
   plugin::Workspace workspace{task.work_folder};
-  if (!platform::write_text_file(workspace.params_path(), plugin::write_form(task.form))) {
+  const plugin::Form& form = task.pages.keep_bytes ? task.form : form_for_handheld(task.form);
+  if (!platform::write_text_file(workspace.params_path(), plugin::write_form(form))) {
     fail(state, "cannot write " + workspace.params_path());
     return task_failed;
   }

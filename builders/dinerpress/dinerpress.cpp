@@ -9,6 +9,7 @@
 #include "builders/pdb/big_endian.h"
 #include "builders/pdb/container.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 #include "platform/textfile.h"
 
 namespace dinerpress {
@@ -96,11 +97,15 @@ std::string database_bytes(const std::string &name,
 
 bool build_database(const std::string &input_path,
                     const std::string &output_path, const std::string &name,
-                    std::FILE *console) {
+                    std::FILE *console, bool keep_bytes) {
   platform::File input = platform::open_file(input_path, "rb");
   if (!input) {
     std::fprintf(console, "Can't read file %s\n", input_path.c_str());
     return false;
+  }
+  if (!keep_bytes) {
+    if (platform::File translated = platform::translated_source(input.get()))
+      input = std::move(translated);
   }
   int record_count = count_records(input.get());
   if (std::ferror(input.get())) { // opened but unreadable, such as a folder
@@ -126,8 +131,9 @@ bool build_database(const std::string &input_path,
   }
   if (!records_fit(records, first_lines, console))
     return false;
+  std::string handheld_name = keep_bytes ? name : platform::to_handheld(name);
   std::string bytes =
-      database_bytes(name.substr(0, database_name_length), records);
+      database_bytes(handheld_name.substr(0, database_name_length), records);
   if (!platform::replace_file(output_path, bytes)) {
     std::fprintf(console, "Can't write file %s\n", output_path.c_str());
     return false;
@@ -138,8 +144,11 @@ bool build_database(const std::string &input_path,
   return true;
 }
 
-int run(const std::vector<std::string> &arguments,
-        const std::string &program_path, std::FILE *input, std::FILE *console) {
+int run(const std::vector<std::string> &given, const std::string &program_path,
+        std::FILE *input, std::FILE *console) {
+  bool keep_bytes = !given.empty() && (given[0] == "/r" || given[0] == "-r");
+  std::vector<std::string> arguments(given.begin() + (keep_bytes ? 1 : 0),
+                                     given.end());
   std::fputs("dinerpress v3.50\n\n", console);
   std::fputs("   Restaurant database creation utility\n", console);
   std::fputs("   accompanying Bramblow for the 3Com PalmPilot.\n\n", console);
@@ -156,7 +165,8 @@ int run(const std::vector<std::string> &arguments,
       output += ".PDB";
     bool built = build_database(
         arguments[0], output,
-        arguments.size() >= 3 ? arguments[2] : arguments[1], console);
+        arguments.size() >= 3 ? arguments[2] : arguments[1], console,
+        keep_bytes);
     status = built ? 0 : 1;
   } else {
     std::optional<std::string> source = prompt(
@@ -173,7 +183,9 @@ int run(const std::vector<std::string> &arguments,
     }
     if (has_ending(*name, ".pdb"))
       name->resize(name->size() - 4);
-    status = build_database(*source, *name + ".PDB", *name, console) ? 0 : 1;
+    status = build_database(*source, *name + ".PDB", *name, console, keep_bytes)
+                 ? 0
+                 : 1;
   }
 
   if (!has_ending(program_path, ".exe"))

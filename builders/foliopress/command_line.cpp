@@ -8,6 +8,7 @@
 #include "builders/foliopress/directives.h"
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/script_words.h"
+#include "platform/text_translation.h"
 
 namespace foliopress {
 namespace {
@@ -53,6 +54,8 @@ long version_number(std::string_view argument) {
 // Step 5: the name cut, the version switch and the ".pdb" ending.
 void settle_job(FolioJob &job, const std::vector<std::string> &arguments,
                 std::ostream &console) {
+  if (!job.keep_bytes)
+    job.database_name = platform::to_handheld(job.database_name);
   if (job.database_name.size() > database_name_limit)
     job.database_name.resize(database_name_limit);
   if (arguments.size() >= 3) {
@@ -97,9 +100,11 @@ struct Prompter {
 // missing. Nothing when the input ended before every prompt was answered.
 std::optional<FolioJob>
 job_from_script_and_prompts(const std::vector<std::string> &arguments,
-                            std::istream &in, std::ostream &out) {
+                            std::istream &in, std::ostream &out,
+                            bool keep_bytes) {
   Prompter ask{in, out};
   FolioJob job;
+  job.keep_bytes = keep_bytes;
   job.script_path =
       arguments.empty() ? ask(messages::ask_script) : arguments[0];
   if (!ask.answered)
@@ -128,8 +133,9 @@ bool started_as_exe(const std::vector<std::string> &argv) {
 } // namespace
 
 FolioJob job_from_arguments(const std::vector<std::string> &arguments,
-                            std::ostream &console) {
+                            std::ostream &console, bool keep_bytes) {
   FolioJob job;
+  job.keep_bytes = keep_bytes;
   job.script_path = arguments.at(0);
   job.output_path = arguments.at(1);
   bool named = arguments.size() >= 3 && !is_switch(arguments[2]);
@@ -159,6 +165,10 @@ int run_foliopress(const std::vector<std::string> &argv,
                    std::istream &console_in, std::ostream &console_out) {
   std::vector<std::string> arguments(argv.begin() + (argv.empty() ? 0 : 1),
                                      argv.end());
+  bool keep_bytes =
+      !arguments.empty() && (arguments[0] == "/r" || arguments[0] == "-r");
+  if (keep_bytes)
+    arguments.erase(arguments.begin());
   console_out << messages::banner;
   int status = 0;
   if (!arguments.empty() && asks_for_help(arguments[0])) {
@@ -166,8 +176,9 @@ int run_foliopress(const std::vector<std::string> &argv,
   } else {
     std::optional<FolioJob> job =
         arguments.size() >= 2
-            ? job_from_arguments(arguments, console_out)
-            : job_from_script_and_prompts(arguments, console_in, console_out);
+            ? job_from_arguments(arguments, console_out, keep_bytes)
+            : job_from_script_and_prompts(arguments, console_in, console_out,
+                                          keep_bytes);
     if (!job) {
       console_out << no_answer;
       console_out.flush();

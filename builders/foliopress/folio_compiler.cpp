@@ -10,6 +10,7 @@
 #include "builders/foliopress/script_compiler.h"
 #include "builders/pdb/container.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 
 namespace foliopress {
 namespace {
@@ -27,6 +28,8 @@ bool compile_into_database(const FolioJob &job, std::ostream &console) {
                     job.script_path.c_str());
     return false;
   }
+  if (!job.keep_bytes)
+    script = platform::to_handheld(script);
   pdb::Image image;
   if (!pdb::pdb_create_image(image, job.database_name, folio_creator,
                              folio_type)) {
@@ -85,6 +88,7 @@ FolioResult make_folio(const std::string &script_path,
                        const std::string &database_name,
                        const std::string &output_path, std::ostream &console) {
   FolioJob job = job_for_names(script_path, output_path, database_name);
+  job.keep_bytes = true; // a plug-in's script and names are handheld text already
   FolioResult result;
   result.ok = compile_folio(job, console);
   result.database_path = job.output_path;

@@ -18,6 +18,7 @@ struct FolioJob {
   std::string database_name; // at most 31 characters
   std::string image_path;    // empty for none
   std::uint8_t format_version = default_format_version;
+  bool keep_bytes = false;  // "/r": script and name as they are, never translated
 };
 
 // Reads the script, runs both passes over it, adds the image database's

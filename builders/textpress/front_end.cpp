@@ -9,6 +9,7 @@
 #include "builders/textpress/encoding_run.h"
 #include "builders/textpress/unescape_text.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 #include "platform/textfile.h"
 
 namespace textpress {
@@ -40,11 +41,16 @@ std::string cut(std::string text, std::size_t length) {
   return text;
 }
 
-// A typed name or password as the database and the lock see it: decoded, and
-// ending at the first NUL byte, since a \x00 escape ends the text there.
-std::string decoded_text(const std::string &typed) {
+// A typed name or password as the database and the lock see it: UTF-8 translated
+// into handheld text (unless the bytes are kept), decoded, and ending at the first
+// NUL byte, since a \x00 escape ends the text there. Text that came as UTF-8 holds
+// no console letters, so their table is left out for it.
+std::string decoded_text(const std::string &typed, bool keep_bytes) {
   std::string text = cut(typed, max_setting_length);
-  unescape_text(text);
+  std::string translated = keep_bytes ? text : platform::to_handheld(text);
+  bool was_utf8 = translated != text;
+  text = cut(translated, max_setting_length);
+  unescape_text(text, !was_utf8);
   return text.substr(0, text.find('\0'));
 }
 
@@ -126,6 +132,8 @@ bool read_options(const std::vector<std::string> &arguments,
     char letter = option[1];
     if (letter == 't' || letter == 'T')
       settings.pelagra_creator = true;
+    if (letter == 'r' || letter == 'R')
+      settings.keep_bytes = true;
     if (letter == 'p' || letter == 'P') {
       if (i + 1 >= arguments.size())
         return false;
@@ -145,9 +153,11 @@ bool ends_in_exe(const std::string &name) {
 
 int build_doc_database(const DocSettings &settings, std::FILE *out,
                        std::FILE *progress, std::FILE *report) {
-  std::string name = cut(decoded_text(settings.doc_name), max_doc_name_length);
+  std::string name = cut(decoded_text(settings.doc_name, settings.keep_bytes),
+                         max_doc_name_length);
   std::string lock_tag =
-      make_lock_tag(settings.lock_mode, decoded_text(settings.password));
+      make_lock_tag(settings.lock_mode,
+                    decoded_text(settings.password, settings.keep_bytes));
   const char *creator =
       settings.pelagra_creator ? pelagra_creator : public_creator;
   bool stdout_mode =
@@ -173,6 +183,11 @@ int build_doc_database(const DocSettings &settings, std::FILE *out,
     std::fprintf(progress, "ERROR: Can't read file %s\n",
                  settings.source_path.c_str());
     return status_error;
+  }
+  // A UTF-8 source is read through its translation into handheld text.
+  if (!settings.keep_bytes) {
+    if (platform::File translated = platform::translated_source(source.get()))
+      source = std::move(translated);
   }
   DatabaseImage container(image);
   int status = encode_document(source.get(), lock_tag, settings.lock_mode,
@@ -243,6 +258,7 @@ int make_doc_database(const std::string &text_path, const std::string &doc_name,
                              (option[0] == '/' || option[0] == '-') &&
                              (option[1] == 't' || option[1] == 'T');
   settings.stdout_mode_allowed = false; // a MAKEDOC target is always a file
+  settings.keep_bytes = true; // a plug-in's text and names are handheld text already
   return build_doc_database(settings, progress, progress, progress);
 }
 

@@ -33,6 +33,7 @@ struct DocSettings {
   LockMode lock_mode = LockMode::none;
   std::string password;      // as typed
   bool stdout_mode_allowed = true;  // false: a target named STDOUT is an ordinary file
+  bool keep_bytes = false;  // "/r": source, name and password as they are, never translated
 };
 
 // The whole program: `arguments` is the argument vector including the invocation name.

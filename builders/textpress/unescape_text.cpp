@@ -36,7 +36,7 @@ int hex_value(char c) {
 
 }  // namespace
 
-void unescape_text(std::string& text) {
+void unescape_text(std::string& text, bool console_letters) {
   std::size_t write = 0;
   for (std::size_t read = 0; read < text.size();) {
     if (text[read] == '\\' && read + 3 < text.size() && (text[read + 1] == 'x' || text[read + 1] == 'X') &&
@@ -44,7 +44,8 @@ void unescape_text(std::string& text) {
       text[write++] = static_cast<char>(hex_value(text[read + 2]) * 16 + hex_value(text[read + 3]));
       read += 4;
     } else {
-      text[write++] = static_cast<char>(letter_map[static_cast<unsigned char>(text[read++])]);
+      unsigned char c = static_cast<unsigned char>(text[read++]);
+      text[write++] = static_cast<char>(console_letters ? letter_map[c] : c);
     }
   }
   text.resize(write);

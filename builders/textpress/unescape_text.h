@@ -6,7 +6,8 @@
 namespace textpress {
 
 // In place, left to right: a backslash, x or X and two hexadecimal digits become that
-// byte (not translated further); any other listed 437 letter becomes its 1252 letter.
-void unescape_text(std::string& text);
+// byte (not translated further); any other listed 437 letter becomes its 1252 letter,
+// unless `console_letters` is false (text that came as UTF-8 holds no 437 letters).
+void unescape_text(std::string& text, bool console_letters = true);
 
 }  // namespace textpress

@@ -8,6 +8,7 @@
 
 #include "host/web/html.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 #include "tools/pdbdump/database_file.h"
 #include "tools/pdbdump/views.h"
 
@@ -18,6 +19,11 @@ namespace {
 constexpr std::string_view markup_creator = "PlGr";
 
 using Attributes = std::map<std::string, std::string>;
+
+// The database's own text, in the handheld's code page, for the page.
+std::string on_screen(std::string_view bytes) {
+  return escape_html(platform::handheld_to_utf8(bytes));
+}
 
 struct Tag {
   std::string name;
@@ -199,17 +205,17 @@ std::string line_html(const ScreenLine &line, const ScreenLayout &layout,
   std::string out = "<div class=\"" + class_list(line) + "\">";
   for (const ScreenSpan &span : line.spans) {
     if (span.link < 0) {
-      out += shown(span.text);
+      out += on_screen(span.text);
       continue;
     }
     auto target = label_screens.find(layout.links[static_cast<std::size_t>(span.link)]);
     if (target == label_screens.end()) {
-      out += "<span class=\"hh-link\">" + shown(span.text) + "</span>";
+      out += "<span class=\"hh-link\">" + on_screen(span.text) + "</span>";
       continue;
     }
     std::string screen = std::to_string(target->second);
     out += "<a class=\"hh-link\" href=\"#hh-screen-" + screen + "\" data-screen=\"" + screen +
-           "\">" + shown(span.text) + "</a>";
+           "\">" + on_screen(span.text) + "</a>";
   }
   return out + "</div>\n";
 }
@@ -271,8 +277,8 @@ std::string object_text(const pdbdump::Node &record) {
 }
 
 std::string svg_text(std::int64_t x, std::int64_t y, const std::string &text) {
-  return "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\">" + shown(text) +
-         "</text>\n";
+  return "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\">" +
+         on_screen(text) + "</text>\n";
 }
 
 std::string svg_rect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
@@ -326,7 +332,7 @@ std::string folio_html(const pdbdump::Database &database) {
       table += "<td>" +
                (field(record, "geometry") ? std::to_string(number(record, "geometry", name)) : "") +
                "</td>";
-    table += "<td>" + shown(object_text(record)) + "</td></tr>\n";
+    table += "<td>" + on_screen(object_text(record)) + "</td></tr>\n";
   }
   return "<div class=\"handheld\">\n" + first_screen(records->items) + "</div>\n" + table +
          "</table>\n";
@@ -384,8 +390,8 @@ std::string screens_html(const ScreenLayout &layout) {
         "<select id=\"hh-bookmarks\" aria-label=\"Bookmarks\">\n<option "
         "value=\"\">Bookmarks</option>\n";
     for (const ScreenMark &mark : layout.bookmarks)
-      bar += "<option value=\"" + std::to_string(screen_of(mark.line)) + "\">" + shown(mark.name) +
-             "</option>\n";
+      bar += "<option value=\"" + std::to_string(screen_of(mark.line)) + "\">" +
+             on_screen(mark.name) + "</option>\n";
     bar += "</select>\n";
   }
   std::string out = screen_frame(bar, screens);

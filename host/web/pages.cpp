@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "host/fetched_page.h"
 #include "host/web/form_view.h"
 #include "host/web/handheld.h"
 #include "host/web/html.h"
@@ -121,6 +122,14 @@ std::string output_section(const HomeView &view, const std::string &token) {
   return out + "</ul>\n</section>\n";
 }
 
+// The reader view's box, for the plug-ins it is for.
+std::string reader_box(const std::string &plugin, bool checked) {
+  if (!reader_view_applies(plugin)) return "";
+  return std::string(
+             "<label class=\"reader\"><input type=\"checkbox\" name=\"reader_view\" value=\"1\"") +
+         (checked ? " checked" : "") + "> reader view (each page's article alone)</label>\n";
+}
+
 // The form with its buttons; `action` is the address it posts to.
 // A form with a FILE control is sent as multipart, so it can carry an upload.
 std::string task_form(const plugin::Form &form, const std::string &action, const std::string &token,
@@ -220,8 +229,8 @@ std::string plugin_page(const PluginInfo &plugin, const std::string &token,
     return page(plugin_title(plugin),
                 body + "<p class=\"fault\">" + shown(plugin.problem) + "</p>\n");
   std::string buttons =
-      "<button type=\"submit\" name=\"action\" value=\"run\" "
-      "class=\"run\">Run</button>\n"
+      reader_box(plugin.name, false) +
+      "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
       "<label for=\"task_name\">Task name</label>\n"
       "<input type=\"text\" id=\"task_name\" name=\"task_name\" maxlength=\"" +
       std::to_string(max_task_name) +
@@ -241,12 +250,10 @@ std::string task_page(const SavedTask &task, const PluginInfo *plugin, const std
   if (saved) body += "<p class=\"notice\">Saved.</p>\n";
   if (!plugin) body += "<p class=\"fault\">The plug-in is not in the plug-in folder.</p>\n";
   std::string buttons =
-      "<button type=\"submit\" name=\"action\" value=\"run\" "
-      "class=\"run\">Run</button>\n"
-      "<button type=\"submit\" name=\"action\" "
-      "value=\"save\">Save changes</button>\n"
-      "<button type=\"submit\" name=\"action\" "
-      "value=\"delete\" class=\"delete\" "
+      reader_box(task.plugin, task.reader) +
+      "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
+      "<button type=\"submit\" name=\"action\" value=\"save\">Save changes</button>\n"
+      "<button type=\"submit\" name=\"action\" value=\"delete\" class=\"delete\" "
       "data-confirm=\"Delete this task?\">Delete</button>\n";
   return page(task.name, body + task_form(task.form, "/tasks/" + url_segment(task.file), token,
                                           buttons, notes));

@@ -5,6 +5,7 @@
 
 #include "host/web/html.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 #include "tools/pdbdump/database_file.h"
 #include "tools/pdbdump/views.h"
 
@@ -36,7 +37,8 @@ std::string doc_section(const pdbdump::Database &database, std::size_t text_limi
     out += "<p class=\"note\">Locked document " + shown(doc.lock_tag) + " (password asked " +
            shown(doc.lock_mode) + "): the text after the tag is scrambled.</p>\n";
   bool cut = doc.text.size() > text_limit;
-  out += section("Text", "doc-text", doc.text.substr(0, text_limit));
+  out += section("Text", "doc-text",
+                 platform::handheld_to_utf8(std::string_view(doc.text).substr(0, text_limit)));
   if (cut)
     out += "<p class=\"note\">The first " + std::to_string(text_limit) + " of " +
            std::to_string(doc.text.size()) + " bytes are shown.</p>\n";

@@ -329,12 +329,13 @@ class Site {
   }
 
   void start_run(const PluginInfo &plugin, plugin::Form form, const std::string &task_name,
-                 std::shared_ptr<ScratchFolder> uploads, httplib::Response &response) {
+                 bool reader, std::shared_ptr<ScratchFolder> uploads, httplib::Response &response) {
     Task task;
     task.plugin_name = plugin.name;
     task.plugin_program = plugin.program;
     task.form = std::move(form);
     task.output_folder = output_folder_;
+    task.pages.reader = reader && reader_view_applies(plugin.name);
     // No terminal line: the run page draws the live counts itself, and the log keeps a
     // line for each page fetched.
     task.terminal = false;
@@ -362,6 +363,7 @@ class Site {
     if (!apply_posted_values(form, fields, problem))
       return send_message(response, 400, "Not accepted", problem);
     std::string action = posted_value(fields, "action");
+    bool reader = posted_value(fields, "reader_view") == "1";
     if (action == "run") {
       std::shared_ptr<ScratchFolder> uploads;
       if (!apply_uploads(form, request, uploads, problem))
@@ -369,10 +371,11 @@ class Site {
       if (std::optional<TemplateLeft> left = unfilled(*info, form))
         return send_html(response, 400,
                          plugin_page(*info, token_, &form, {{left->index, left->message}}));
-      return start_run(*info, std::move(form), "", std::move(uploads), response);
+      return start_run(*info, std::move(form), "", reader, std::move(uploads), response);
     }
     if (action != "save") return send_message(response, 400, "Not accepted", "unknown action");
-    if (!tasks_.save(posted_value(fields, "task_name"), info->name, form, false, file, problem))
+    if (!tasks_.save(posted_value(fields, "task_name"), info->name, form, false, file, problem,
+                     reader))
       return send_message(response, 400, "Not saved", problem);
     response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
   }
@@ -396,10 +399,13 @@ class Site {
       return response.set_redirect("/", 303);
     }
     plugin::Form form = task->form;
-    if (has_posted_values(fields) && !apply_posted_values(form, fields, problem))
+    bool posted = has_posted_values(fields);
+    if (posted && !apply_posted_values(form, fields, problem))
       return send_message(response, 400, "Not accepted", problem);
+    // The task page posts its box; a bare Run button (the home page's) keeps the saved choice.
+    bool reader = posted ? posted_value(fields, "reader_view") == "1" : task->reader;
     if (action == "save") {
-      if (!tasks_.save(task->name, task->plugin, form, true, file, problem))
+      if (!tasks_.save(task->name, task->plugin, form, true, file, problem, reader))
         return send_message(response, 500, "Not saved", problem);
       return response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
     }
@@ -416,7 +422,7 @@ class Site {
       return send_html(response, 400,
                        task_page(*task, &*info, token_, false, {{left->index, left->message}}));
     }
-    start_run(*info, std::move(form), task->name, std::move(uploads), response);
+    start_run(*info, std::move(form), task->name, reader, std::move(uploads), response);
   }
 
   void run(const httplib::Request &request, httplib::Response &response, bool progress) {

@@ -547,7 +547,7 @@ TEST_F(ServeTest, PreviewsShowWhatTheInspectorReads) {
       std::string::npos);
   std::string doc = http.Get("/preview/Doc.pdb")->body;
   EXPECT_NE(doc.find("<h3>Text</h3>\n<pre class=\"doc-text\">" +
-                     escaped(inspected("--text", "Doc.pdb"), true) + "</pre>\n"),
+                     escaped(inspected("--text", "Doc.pdb"), false) + "</pre>\n"),
             std::string::npos)
       << doc;
   EXPECT_NE(doc.find("Harbour &lt;lights&gt; &amp; \xC2\xBBtides\xC2\xAB"), std::string::npos);

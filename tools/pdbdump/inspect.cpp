@@ -2,6 +2,8 @@
 #include "tools/pdbdump/inspect.h"
 
 #include "platform/files.h"
+#include "platform/text_translation.h"
+#include "tools/pdbdump/report.h"
 #include "tools/pdbdump/text_buffer.h"
 #include "tools/pdbdump/views.h"
 
@@ -13,6 +15,7 @@ enum class View { header, text, objects, entries };
 struct Options {
   View view = View::header;
   bool json = false;
+  bool raw = false;
   std::string path;
 };
 
@@ -22,15 +25,31 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options) 
     else if (argument == "--objects") options.view = View::objects;
     else if (argument == "--entries") options.view = View::entries;
     else if (argument == "--json") options.json = true;
+    else if (argument == "--raw") options.raw = true;
     else if (argument.rfind("--", 0) == 0 || !options.path.empty()) return false;
     else options.path = argument;
   }
-  return !options.path.empty();
+  return !options.path.empty() && (!options.raw || (options.view == View::text && !options.json));
+}
+
+// The doc text as UTF-8, a piece at a time; on a terminal, control characters are shown
+// escaped so that no sequence from a page reaches it.
+void write_text(std::ostream& out, std::string_view text, bool raw, bool terminal) {
+  if (raw) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
+  }
+  constexpr std::size_t piece = 65536;
+  for (std::size_t at = 0; at < text.size(); at += piece) {
+    std::string_view bytes = text.substr(at, piece);
+    out << (terminal ? shown_on_terminal(bytes) : platform::handheld_to_utf8(bytes));
+  }
 }
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+        bool out_is_terminal) {
   Options options;
   if (!parse_options(arguments, options)) {
     err << usage;
@@ -59,7 +78,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
           if (!doc.lock_mode.empty())
             err << "pdbdump: locked document " << doc.lock_tag << " (password asked " << doc.lock_mode
                 << "); the text after the tag is scrambled\n";
-          out.write(text.text().data(), static_cast<std::streamsize>(text.length));
+          write_text(out, text.text(), options.raw, out_is_terminal);
           return 0;
         }
         shown = read_doc_text(database, doc, fault);

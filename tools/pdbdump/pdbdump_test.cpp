@@ -253,10 +253,52 @@ TEST(Pdbdump, GuideLabelsWithControlBytesAreQuoted) {
 TEST(Pdbdump, CommandLine) {
   std::ostringstream out, err;
   EXPECT_EQ(pdbdump::run({}, out, err), 2);
-  EXPECT_EQ(err.str().rfind("Usage: pdbdump [--text | --objects | --entries] [--json] FILE\n", 0), 0u);
+  EXPECT_EQ(err.str().rfind("Usage: pdbdump [--text [--raw] | --objects | --entries] [--json] FILE\n", 0), 0u);
   std::ostringstream out2, err2;
   EXPECT_EQ(pdbdump::run({"/no/such/file.pdb"}, out2, err2), 1);
   EXPECT_EQ(err2.str(), "pdbdump: cannot read /no/such/file.pdb\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Handheld text comes out as UTF-8; --raw gives the stored bytes; a terminal sees control
+// bytes escaped.
+TEST(Pdbdump, HandheldTextAsUtf8) {
+  std::string text = "Caf\xE9 \x93q\x94 \x1B[1m\x8D\x81\r\n";
+  std::string doc = support::palm_database(
+      {support::zeroed_name_field("Caf\xE9"), "TEXt", "REAd",
+       {be16(1) + be16(0) + be32(static_cast<unsigned>(text.size())) + be16(1) + be16(4096) + be32(0),
+        text}});
+  std::string utf8 = "Caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \x1B[1m\xE2\x99\xA6\xC2\x81\r\n";
+  struct Case {
+    std::vector<std::string> options;
+    bool terminal;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--text"}, false, utf8},
+      {{"--text"}, true, "Caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \\x1B[1m\xE2\x99\xA6\\x81\\x0D\n"},
+      {{"--text", "--raw"}, true, text},
+      {{"--text", "--json"}, false,
+       "{\"name\":\"Caf\xC3\xA9\",\"creator\":\"REAd\",\"compression\":1,\"text length\":17,"
+       "\"text records\":1,\"lock tag\":\"\",\"lock\":\"none\",\"text\":\"Caf\xC3\xA9 \xE2\x80\x9Cq\xE2"
+       "\x80\x9D \\u001B[1m\xE2\x99\xA6\\u0081\\r\\n\"}\n"},
+  };
+  support::TempDir dir;
+  support::write_file(dir.file("db.pdb"), doc);
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back(dir.file("db.pdb"));
+    std::ostringstream out, err;
+    EXPECT_EQ(pdbdump::run(arguments, out, err, c.terminal), 0) << err.str();
+    EXPECT_EQ(out.str(), c.out) << c.options.size() << c.terminal;
+  }
+  Shown header = show({}, doc);
+  EXPECT_EQ(header.out.substr(0, header.out.find('\n')), "name: \"Caf\xC3\xA9\"");
+  EXPECT_EQ(show({"--raw"}, doc).status, 2);
+  EXPECT_EQ(show({"--text", "--raw", "--json"}, doc).status, 2);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/text_translation.h"
+
 namespace pdbdump {
 
 Node Node::of_text(std::string_view value) {
@@ -43,6 +45,21 @@ Node& Node::push(Node value) {
   return items.back();
 }
 
+namespace {
+
+// A byte with no character to show: controls, DEL, and 0x81, 0x9D and 0x9E.
+bool shown_as_escape(unsigned char c) {
+  return c < 32 || c == 127 || c == 0x81 || c == 0x9D || c == 0x9E;
+}
+
+void append_escape(std::string& out, unsigned char c) {
+  char escape[5];
+  std::snprintf(escape, sizeof escape, "\\x%02X", c);
+  out += escape;
+}
+
+}  // namespace
+
 std::string quoted(std::string_view bytes) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
@@ -53,16 +70,22 @@ std::string quoted(std::string_view bytes) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       default:
-        if (c < 32 || c > 126) {
-          char escape[5];
-          std::snprintf(escape, sizeof escape, "\\x%02X", c);
-          out += escape;
-        } else {
-          out += static_cast<char>(c);
-        }
+        if (shown_as_escape(c)) append_escape(out, c);
+        else out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
     }
   }
   return out + "\"";
+}
+
+std::string shown_on_terminal(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char c : bytes) {
+    if (c == '\t' || c == '\n') out += static_cast<char>(c);
+    else if (shown_as_escape(c)) append_escape(out, c);
+    else out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+  }
+  return out;
 }
 
 namespace {
@@ -138,11 +161,12 @@ void write_json_text(std::ostream& out, std::string_view bytes) {
     else if (c == '\n') out << "\\n";
     else if (c == '\r') out << "\\r";
     else if (c >= 32 && c < 127) out << static_cast<char>(c);
-    else {
-      // Bytes above 127 are the handheld's Latin-1 style code page.
+    else if (shown_as_escape(c)) {
       char escape[7];
       std::snprintf(escape, sizeof escape, "\\u%04X", c);
       out << escape;
+    } else {
+      out << platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
     }
   }
   out << '"';
