@@ -92,7 +92,7 @@ std::string runs_section(const HomeView &view) {
            "</a></td><td>" + (run.task_name.empty() ? "(not saved)" : shown(run.task_name)) +
            "</td><td>" + shown(run.plugin) + "</td><td>" + start_time_text(run.started) +
            "</td><td><span class=\"state " + run_state_name(run.state) + "\">" +
-           run_state_name(run.state) + "</span></td><td>" + outputs_cell(run) + "</td></tr>\n";
+           run_state_text(run) + "</span></td><td>" + outputs_cell(run) + "</td></tr>\n";
   return out + "</table>\n</section>\n";
 }
 
@@ -268,7 +268,7 @@ std::string run_page(const RunView &run, const std::string &output_folder,
             (run.cause.empty() ? std::string("The task failed.") : shown(run.cause)) + "</p>\n";
   body += "<p>Plug-in " + shown(run.plugin) + ", started " + start_time_text(run.started) +
           ": <span id=\"run-state\" class=\"state " + run_state_name(run.state) + "\">" +
-          run_state_name(run.state) + "</span></p>\n";
+          run_state_text(run) + "</span></p>\n";
   if (going || run.elapsed_seconds > 0) body += live_progress(run);
   body += run_buttons(run, token);
   body += "<pre id=\"progress\" class=\"progress\"";

@@ -50,6 +50,12 @@ bool run_is_over(RunState state) {
   return state != RunState::waiting && state != RunState::running;
 }
 
+std::string run_state_text(const RunView &run) {
+  if (run.state == RunState::done && run.missed > 0)
+    return "done, " + pages_missed_text(run.missed);
+  return run_state_name(run.state);
+}
+
 struct Runs::Run {
   int id = 0;
   Task task;
@@ -59,6 +65,7 @@ struct Runs::Run {
   // guarded by Runs::mutex_:
   RunState state = RunState::waiting;
   std::vector<std::string> outputs;
+  int missed = 0;
   RunProgress live;
   Clock::time_point began{}, ended{};
   // the task runner's own:
@@ -126,6 +133,7 @@ void Runs::work() {
 void Runs::carry_out(Run &run) {
   int status = task_failed;
   std::vector<std::string> outputs;
+  TaskReport report;
   run.control.on_progress = [this, &run](const RunProgress &progress) {
     std::lock_guard<std::mutex> lock(mutex_);
     run.live = progress;
@@ -139,7 +147,7 @@ void Runs::carry_out(Run &run) {
       run.task.work_folder = work.path();
       run.task.control = &run.control;
       run.task.run.cancel = &run.control.cancel;
-      status = run_task(run.task, written, run.log);
+      status = run_task(run.task, written, run.log, &report);
     }
     std::istringstream lines(written.str());
     for (std::string line; std::getline(lines, line);)
@@ -150,13 +158,14 @@ void Runs::carry_out(Run &run) {
   }
   // A run that was done before the cancel came is reported as done: its files
   // are there.
-  bool cancelled = run.control.cancel && status != task_done;
+  bool cancelled = run.control.cancel && status != task_done && status != task_missed_pages;
   if (cancelled) run.log << "Cancelled.\n";
   std::lock_guard<std::mutex> lock(mutex_);
   run.outputs = std::move(outputs);
-  run.state = cancelled             ? RunState::cancelled
-              : status == task_done ? RunState::done
-                                    : RunState::failed;
+  run.missed = report.missed;
+  run.state = cancelled                                            ? RunState::cancelled
+              : status == task_done || status == task_missed_pages ? RunState::done
+                                                                   : RunState::failed;
 }
 
 bool Runs::cancel(int id) {
@@ -207,6 +216,7 @@ RunView Runs::view(const Run &run, bool with_progress) const {
     view.elapsed_seconds = std::chrono::duration<double>(end - run.began).count();
   }
   view.outputs = run.outputs;
+  view.missed = run.missed;
   view.form = run.task.form;
   return view;
 }

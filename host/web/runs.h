@@ -45,7 +45,11 @@ struct RunView {
   double elapsed_seconds = 0;        // since it began to run (to its end once over)
   std::vector<std::string> outputs;  // file names written to the output folder
   plugin::Form form;                 // the values it ran with
+  int missed = 0;                    // pages of a done run that could not be fetched
 };
+
+// The state as the pages show it: "done, 2 pages missed" for a run that missed pages.
+std::string run_state_text(const RunView &run);
 
 // What start() did: the run's number, or why there is none (429: the queue is
 // full; 503: no worker could be started).
@@ -54,6 +58,9 @@ struct RunStart {
   int status = 0;
   std::string problem;
 };
+
+// The state as the pages show it: "done, 2 pages missed" for a run that missed pages.
+std::string run_state_text(const RunView &run);
 
 class Runs {
  public:

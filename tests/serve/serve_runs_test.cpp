@@ -103,9 +103,8 @@ TEST_F(ServeRunsTest, CancelStopsAFetchInProgress) {
   ASSERT_EQ(post("/runs/1/cancel", {{"token", token}})->status, 303);
   std::string over = wait_for_run(1);
   EXPECT_EQ(over.substr(0, over.find(", \"round\"")),
-            "{\"state\": \"cancelled\", \"progress\": \"Starting fake -s\\nFetching " + address +
-                " into page.tmp: failed\\ncliphost: could not fetch " + address +
-                ": cancelled\\ncliphost: the task was cancelled\\nCancelled.\\n\"");
+            "{\"state\": \"cancelled\", \"progress\": \"Starting fake -s\\ncliphost: the task was "
+            "cancelled\\nCancelled.\\n\"");
   EXPECT_TRUE(std::filesystem::is_empty(output_folder()));
 }
 
