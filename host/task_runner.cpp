@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "host/builds.h"
-#include "host/command_script.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/local_links.h"
@@ -19,10 +18,15 @@
 #include "host/work_paths.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "plugins/common/exchange_files.h"
+#include "protocol/command_script.h"
+#include "protocol/exchange_files.h"
 
 namespace host {
 namespace {
+
+using plugin::Command;
+using plugin::CommandKind;
+using plugin::CommandScript;
 
 constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char *const return_modes[] = {"-r0", "-r1"};

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host::web {
 
