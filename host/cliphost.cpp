@@ -34,6 +34,7 @@ struct Options {
   bool verbose = false;
   bool keep_bytes = false;  // pages and form values reach the plug-in as they are
   bool quiet = false;
+  bool reader = false;
 };
 
 // The options that take a number: its range, how a wrong value is named, where it goes.
@@ -126,6 +127,8 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
       options.keep_bytes = true;
     } else if (argument == "--quiet") {
       options.quiet = true;
+    } else if (argument == "--reader") {
+      options.reader = true;
     } else if (argument.rfind("--", 0) == 0) {
       err << "cliphost: unknown option " << argument << "\n";
       return false;
@@ -258,6 +261,9 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.terminal = environment.progress_is_terminal;
   task.quiet = options.quiet;
+  task.pages.reader = options.reader && reader_view_applies(name);
+  if (options.reader && !task.pages.reader)
+    err << "cliphost: " << name << " reads its site's own markup; --reader is left off\n";
   return run_task(task, out, err, report);
 }
 
@@ -299,8 +305,10 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
     err << "cliphost: cannot read the task file " << saved.params_path << "\n";
   } else if ((form = read_form(text, saved.params_path, err))) {
     std::ostringstream written;  // the summary line counts them
-    status = run_form(options, environment, saved.plugin, *program, std::move(*form), written, err,
-                      &report);
+    Options task_options = options;
+    task_options.reader = options.reader || saved.reader;
+    status = run_form(task_options, environment, saved.plugin, *program, std::move(*form), written,
+                      err, &report);
   }
   const char* outcome = status == task_failed ? "failed" : "done";
   out << saved.name << ": " << outcome << ", "

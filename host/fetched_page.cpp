@@ -3,18 +3,44 @@
 #include "host/fetched_page.h"
 
 #include "host/page_charset.h"
+#include "host/reader/reader_view.h"
 #include "platform/files.h"
 
 namespace host {
+namespace {
+
+// The reader view of an HTML page; a page that is no article (an index, a list of
+// links) stays whole, with a note.
+std::string reader_step(std::string utf8, const FetchedPage &page, std::ostream &notes) {
+  reader::ReaderPage article = reader::reader_page(utf8);
+  if (!article.article) {
+    notes << "reader view: " << page.source
+          << (article.readable ? " is not an article" : " is nested too deeply or too large")
+          << "; left whole\n";
+    return utf8;
+  }
+  return std::move(article.html);
+}
+
+constexpr std::string_view page_clippers[] = {"pagegrab"};
+
+} // namespace
+
+bool reader_view_applies(std::string_view plugin_name) {
+  for (std::string_view name : page_clippers)
+    if (name == plugin_name)
+      return true;
+  return false;
+}
 
 bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
                         std::ostream &notes, std::string &problem) {
   PageKind kind = page_kind(page.content_type, page.source);
   if (kind == PageKind::other)
     return true;
-  if (treatment.keep_bytes && !treatment.reader)
+  bool reader = treatment.reader && kind == PageKind::html;
+  if (treatment.keep_bytes && !reader)
     return true;
-  (void)notes;
   std::string bytes;
   if (!platform::read_binary_file(page.path, bytes)) {
     problem = "cannot read it";
@@ -23,14 +49,16 @@ bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
   if (looks_binary(bytes))
     return true;
   std::string text = page_as_utf8(bytes, page.content_type, kind);
-  // The reader view's step goes here (html pages of page clippers, when treatment.reader).
+  if (reader)
+    text = reader_step(std::move(text), page, notes);
   if (!treatment.keep_bytes)
     text = page_for_handheld(text, kind);
   if (text == bytes)
     return true;
   // Either as fetched or wholly treated, whatever happens meanwhile.
   std::string error;
-  if (platform::replace_file(page.path, text, &error)) return true;
+  if (platform::replace_file(page.path, text, &error))
+    return true;
   problem = "cannot replace it: " + error;
   return false;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -20,6 +21,10 @@ struct FetchedPage {
   std::string content_type; // the answer's Content-Type, empty for local files
   bool local = false;       // read from a local path or file: address
 };
+
+// Whether the reader view is for the plug-in's pages: the general page clipper's. The
+// site clippers cut their site's own markup, which the reader view would take away.
+bool reader_view_applies(std::string_view plugin_name);
 
 // Rewrites the result file in place as the treatment asks. Notes for the user
 // (a page left whole by the reader view, say) go to `notes`, a line each.

@@ -344,6 +344,7 @@ std::string without_controls(std::string text) {
 
 }  // namespace
 
+// By the media type when the server named one, else by the name's extension.
 PageKind page_kind(std::string_view content_type, std::string_view source) {
   std::string media = media_type(content_type);
   std::string ext = extension(source);

@@ -31,6 +31,9 @@ SavedTaskFile task_folder(const std::filesystem::path& folder) {
     task.problem = "no plug-in named in " + (folder / plugin_file).string();
   else
     task.plugin = first_line(name);
+  std::string options;
+  task.reader = platform::read_binary_file((folder / "options").string(), options) &&
+                options.find("reader\n") != std::string::npos;
   return task;
 }
 

@@ -10,6 +10,7 @@ struct SavedTaskFile {
   std::string name;         // the folder's or the file's name
   std::string params_path;  // the saved form, as params.in
   std::string plugin;       // empty when it cannot be told, with `problem` set
+  bool reader = false;      // serve's NAME/options holds the line "reader"
   std::string problem;
 };
 

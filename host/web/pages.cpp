@@ -1,6 +1,7 @@
 // Building each page from the host's data.
 #include "host/web/pages.h"
 
+#include "host/fetched_page.h"
 #include "host/web/form_view.h"
 #include "host/web/html.h"
 #include "host/web/preview.h"
@@ -85,6 +86,13 @@ std::string output_section(const HomeView& view) {
   return out + "</ul>\n</section>\n";
 }
 
+// The reader view's box, for the plug-ins it is for.
+std::string reader_box(const std::string& plugin, bool checked) {
+  if (!reader_view_applies(plugin)) return "";
+  return std::string("<label class=\"reader\"><input type=\"checkbox\" name=\"reader_view\" value=\"1\"") +
+         (checked ? " checked" : "") + "> reader view (each page's article alone)</label>\n";
+}
+
 // The form with its buttons; `action` is the address it posts to.
 std::string task_form(const plugin::Form& form, const std::string& action, const std::string& token,
                       const std::string& buttons) {
@@ -113,6 +121,7 @@ std::string plugin_page(const PluginInfo& plugin, const std::string& token) {
   if (!plugin.form)
     return page(plugin_title(plugin), body + "<p class=\"fault\">" + shown(plugin.problem) + "</p>\n");
   std::string buttons =
+      reader_box(plugin.name, false) +
       "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
       "<label for=\"task_name\">Task name</label>\n"
       "<input type=\"text\" id=\"task_name\" name=\"task_name\" maxlength=\"" +
@@ -130,6 +139,7 @@ std::string task_page(const SavedTask& task, const PluginInfo* plugin, const std
   if (saved) body += "<p class=\"notice\">Saved.</p>\n";
   if (!plugin) body += "<p class=\"fault\">The plug-in is not in the plug-in folder.</p>\n";
   std::string buttons =
+      reader_box(task.plugin, task.reader) +
       "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
       "<button type=\"submit\" name=\"action\" value=\"save\">Save changes</button>\n"
       "<button type=\"submit\" name=\"action\" value=\"delete\" class=\"delete\" "

@@ -253,13 +253,14 @@ class Site {
     send_html(response, 200, plugin_page(*info, token_));
   }
 
-  void start_run(const PluginInfo& plugin, plugin::Form form, const std::string& task_name,
+  void start_run(const PluginInfo& plugin, plugin::Form form, const std::string& task_name, bool reader,
                  httplib::Response& response) {
     Task task;
     task.plugin_name = plugin.name;
     task.plugin_program = plugin.program;
     task.form = std::move(form);
     task.output_folder = output_folder_;
+    task.pages.reader = reader && reader_view_applies(plugin.name);
     task.terminal = true;  // the byte counter of fetches, redrawn in the run's progress
     int id = runs_.start(std::move(task), task_name);
     response.set_redirect("/runs/" + std::to_string(id), 303);
@@ -273,9 +274,10 @@ class Site {
     if (!apply_posted_values(form, request.params, problem))
       return send_message(response, 400, "Not accepted", problem);
     std::string action = request.get_param_value("action");
-    if (action == "run") return start_run(*info, std::move(form), "", response);
+    bool reader = request.get_param_value("reader_view") == "1";
+    if (action == "run") return start_run(*info, std::move(form), "", reader, response);
     if (action != "save") return send_message(response, 400, "Not accepted", "unknown action");
-    if (!tasks_.save(request.get_param_value("task_name"), info->name, form, false, file, problem))
+    if (!tasks_.save(request.get_param_value("task_name"), info->name, form, false, file, problem, reader))
       return send_message(response, 400, "Not saved", problem);
     response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
   }
@@ -296,10 +298,13 @@ class Site {
       return response.set_redirect("/", 303);
     }
     plugin::Form form = task->form;
-    if (has_posted_values(request.params) && !apply_posted_values(form, request.params, problem))
+    bool posted = has_posted_values(request.params);
+    if (posted && !apply_posted_values(form, request.params, problem))
       return send_message(response, 400, "Not accepted", problem);
+    // The task page posts its box; a bare Run button (the home page's) keeps the saved choice.
+    bool reader = posted ? request.get_param_value("reader_view") == "1" : task->reader;
     if (action == "save") {
-      if (!tasks_.save(task->name, task->plugin, form, true, file, problem))
+      if (!tasks_.save(task->name, task->plugin, form, true, file, problem, reader))
         return send_message(response, 500, "Not saved", problem);
       return response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
     }
@@ -308,7 +313,7 @@ class Site {
     if (!info)
       return send_message(response, 404, "Not here",
                           "The plug-in " + task->plugin + " is not in the plug-in folder.");
-    start_run(*info, std::move(form), task->name, response);
+    start_run(*info, std::move(form), task->name, reader, response);
   }
 
   void run(const httplib::Request& request, httplib::Response& response, bool progress) {

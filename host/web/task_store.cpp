@@ -14,6 +14,7 @@ namespace host::web {
 namespace {
 
 const char* const plugin_file = "plugin";
+const char* const options_file = "options";
 
 bool kept_in_file_name(char character) {
   return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
@@ -79,7 +80,10 @@ std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
     plugin_name.pop_back();
   plugin::ParsedForm parsed = plugin::parse_form(params);
   if (plugin_name.empty() || !parsed.complete()) return std::nullopt;
-  return SavedTask{*name, std::string(file), plugin_name, std::move(parsed.form)};
+  std::string options;
+  bool reader = platform::read_binary_file(folder + "/" + options_file, options) &&
+                options.find("reader\n") != std::string::npos;
+  return SavedTask{*name, std::string(file), plugin_name, std::move(parsed.form), reader};
 }
 
 std::optional<SavedTask> TaskStore::load(std::string_view file) const {
@@ -104,7 +108,7 @@ std::vector<SavedTask> TaskStore::list() const {
 }
 
 bool TaskStore::save(std::string_view name, const std::string& plugin, const plugin::Form& form,
-                     bool replace, std::string& file, std::string& problem) {
+                     bool replace, std::string& file, std::string& problem, bool reader) {
   std::optional<std::string> folder_name = task_file_name(name, problem);
   if (!folder_name) return false;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -119,6 +123,9 @@ bool TaskStore::save(std::string_view name, const std::string& plugin, const plu
   std::string params = folder + "/" + plugin::params_file_name;
   if (!platform::write_text_file(params + ".new", plugin::write_form(form)) ||
       !platform::write_binary_file(folder + "/" + plugin_file, plugin + "\n") ||
+      !(reader ? platform::write_binary_file(folder + "/" + options_file, "reader\n")
+               : platform::remove_file(folder + "/" + options_file) ||
+                     !platform::file_exists(folder + "/" + options_file)) ||
       (std::filesystem::rename(params + ".new", params, error), error)) {
     problem = "cannot write the task in " + folder;
     return false;

@@ -2,6 +2,7 @@
 // under the tasks folder, beside a file naming its plug-in:
 //   TASKS/Morning news/params.in   the form in the form language, CR LF (as params.in)
 //   TASKS/Morning news/plugin      the plug-in's name and a line end
+//   TASKS/Morning news/options     host options, one a line ("reader"); absent when none
 // so `cliphost run PLUGIN --task "TASKS/Morning news/params.in"` runs it too.
 #pragma once
 #include <mutex>
@@ -29,6 +30,7 @@ struct SavedTask {
   std::string file;    // the folder name under the tasks folder
   std::string plugin;
   plugin::Form form;
+  bool reader = false;  // the reader view (cliphost run --reader)
 };
 
 class TaskStore {
@@ -42,7 +44,7 @@ class TaskStore {
   // Saves under `name`; with `replace` false an existing task of that name is kept and
   // the save refused. The folder name saved under goes to `file`.
   bool save(std::string_view name, const std::string& plugin, const plugin::Form& form, bool replace,
-            std::string& file, std::string& problem);
+            std::string& file, std::string& problem, bool reader = false);
   bool remove(std::string_view file, std::string& problem);
 
  private:

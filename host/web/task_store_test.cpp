@@ -73,5 +73,18 @@ TEST(TaskStore, SavesListsLoadsAndRemoves) {
   EXPECT_EQ(store.list().size(), 1u);
 }
 
+TEST(TaskStore, KeepsTheReaderViewChoice) {
+  support::TempDir home;
+  TaskStore store(home.file("tasks"));
+  plugin::Form form = plugin::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
+  std::string file, problem;
+  ASSERT_TRUE(store.save("News", "pagegrab", form, false, file, problem, true)) << problem;
+  EXPECT_EQ(support::read_file(home.file("tasks/News/options")), "reader\n");
+  EXPECT_TRUE(store.load("News")->reader);
+  ASSERT_TRUE(store.save("News", "pagegrab", form, true, file, problem, false)) << problem;
+  EXPECT_FALSE(support::exists(home.file("tasks/News/options")));
+  EXPECT_FALSE(store.load("News")->reader);
+}
+
 }  // namespace
 }  // namespace host::web

@@ -126,7 +126,7 @@ const std::string usage =
     "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
     "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--keep-bytes] [--verbose] [--quiet]\n"
     "                [--parallel N] [--per-host N] [--max-fetches N] [--max-task-bytes N]\n"
-    "                [--min-free N]\n"
+    "                [--min-free N] [--reader]\n"
     "       cliphost [--plugins DIR] run-all DIR [--out DIR] [the run options]\n"
     "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
 
