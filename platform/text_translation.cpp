@@ -117,6 +117,8 @@ std::string to_handheld(std::string_view text) {
   return utf8_to_handheld(text);
 }
 
+constexpr int32_t max_run_length = 4096;  // UTF-16 units
+
 std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
   // Most text is composed (NFC) already; only the rest goes through ICU's composition.
   std::string composed;
@@ -143,6 +145,12 @@ std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
     int byte = c < 0 ? '?' : handheld_byte(static_cast<char32_t>(c));
     if (byte < 0) {
       run.append(c);
+      // A run is spelled in one piece for its context; a page-long run without one
+      // character of the set is spelled in pieces, so no run grows without bound.
+      if (run.length() >= max_run_length) {
+        append_spelling(run, spelling, out);
+        run.remove();
+      }
       continue;
     }
     if (!run.isEmpty()) {
