@@ -1,7 +1,8 @@
-// The host's reader of a plug-in's command script (status.out) over any text, and the
-// path rules the host applies to the files a script names: an accepted path is the work
-// folder, then plain parts (no "." or "..", no separators left, no NUL); a database name
-// becomes a file name of letters, digits, "-", "_" and "." that does not start with ".".
+// The reader of a plug-in's command script (status.out) over any text, the writer giving
+// back what it read (read, write, read again: the same script), and the path rules the
+// host applies to the files a script names: an accepted path is the work folder, then
+// plain parts (no "." or "..", no separators left, no NUL); a database name becomes a
+// file name of letters, digits, "-", "_" and "." that does not start with ".".
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/command_script.h"
 #include "host/work_paths.h"
+#include "protocol/command_script.h"
 
 namespace {
 
@@ -57,22 +58,37 @@ void check_file_name(std::string_view database_name) {
   }
 }
 
+// A script the reader accepted, written and read again, is the same script; only its line
+// numbers may differ (the writer leaves out empty lines).
+void check_round_trip(plugin::CommandScript script) {
+  int line = 0;
+  for (plugin::Command& command : script.commands) command.line = ++line;
+  std::string written = plugin::write_command_script(script);
+  plugin::CommandScript again;
+  std::string problem;
+  if (!plugin::parse_command_script(written, again, problem) || !(again == script)) {
+    std::fprintf(stderr, "written script not read back: %s\n%s", problem.c_str(), written.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  host::CommandScript script;
+  plugin::CommandScript script;
   std::string problem;
-  if (host::parse_command_script(text, script, problem)) {
-    for (const host::Command& command : script.commands) {
-      if (host::command_word(command.kind) == nullptr) std::abort();
-      if (command.kind == host::CommandKind::http) check_path(command.file, true);
-      if (command.kind == host::CommandKind::unzip || command.kind == host::CommandKind::install ||
-          command.kind == host::CommandKind::make_doc || command.kind == host::CommandKind::make_folio)
+  if (plugin::parse_command_script(text, script, problem)) {
+    for (const plugin::Command& command : script.commands) {
+      if (plugin::command_word(command.kind) == nullptr) std::abort();
+      if (command.kind == plugin::CommandKind::http) check_path(command.file, true);
+      if (command.kind == plugin::CommandKind::unzip || command.kind == plugin::CommandKind::install ||
+          command.kind == plugin::CommandKind::make_doc || command.kind == plugin::CommandKind::make_folio)
         check_path(command.file, false);
-      if (command.kind == host::CommandKind::make_doc || command.kind == host::CommandKind::make_folio)
+      if (command.kind == plugin::CommandKind::make_doc || command.kind == plugin::CommandKind::make_folio)
         check_file_name(command.text);
     }
+    check_round_trip(script);
   }
   // Any line as a path too, so the rules see more than well-formed commands.
   std::string_view first_line = text.substr(0, text.find('\n'));

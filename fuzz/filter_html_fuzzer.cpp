@@ -13,9 +13,16 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/ascii.h"
+#include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/filter_settings.h"
 #include "plugins/common/link_recorder.h"
+#include "plugins/newsclip/filter_settings.h"
+#include "plugins/pagegrab/filter_settings.h"
+#include "plugins/routeclip/filter_settings.h"
+#include "plugins/skyclip/filter_settings.h"
+#include "plugins/tickerclip/filter_settings.h"
 
 namespace {
 
@@ -50,12 +57,12 @@ struct SiteBuild {
 };
 
 const SiteBuild builds[] = {
-    {&plugin::pagegrab_filter, nullptr, nullptr, nullptr},
-    {&plugin::routeclip_filter, no_entries, directions_replacements, no_entries},
-    {&plugin::catalogclip_filter, no_entries, catalog_replacements, catalog_skips},
-    {&plugin::tickerclip_filter, quotes_end_markers, quotes_replacements, no_entries},
-    {&plugin::newsclip_filter, news_end_markers, news_replacements, news_skips},
-    {&plugin::skyclip_filter, weather_end_markers, weather_replacements, weather_skips},
+    {&pagegrab::filter_settings, nullptr, nullptr, nullptr},
+    {&routeclip::filter_settings, no_entries, directions_replacements, no_entries},
+    {&catalogclip::filter_settings, no_entries, catalog_replacements, catalog_skips},
+    {&tickerclip::filter_settings, quotes_end_markers, quotes_replacements, no_entries},
+    {&newsclip::filter_settings, news_end_markers, news_replacements, news_skips},
+    {&skyclip::filter_settings, weather_end_markers, weather_replacements, weather_skips},
 };
 constexpr std::size_t build_count = sizeof builds / sizeof builds[0];
 
@@ -90,13 +97,6 @@ plugin::LinkSettings link_settings(std::uint8_t detail, int output_format) {
   return settings;
 }
 
-std::string lowered(std::string_view text) {
-  std::string low(text);
-  for (char& c : low)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  return low;
-}
-
 void check(bool good, const char* what) {
   if (good) return;
   std::fprintf(stderr, "link list fault: %s\n", what);
@@ -124,9 +124,11 @@ void check_link_list(const std::string& list, int new_link_count) {
       for (char c : value) check(static_cast<unsigned char>(c) > 32 && c != 127, "blank or control in an address");
       if (head == "LINK:") {
         ++links;
-        check(addresses.insert(lowered(value)).second, "one address recorded twice");
+        check(addresses.insert(platform::lowered_ascii(value)).second,
+              "one address recorded twice");
       } else {
-        check(addresses.count(lowered(value)) == 1, "DUPE of an address not recorded");
+        check(addresses.count(platform::lowered_ascii(value)) == 1,
+              "DUPE of an address not recorded");
       }
     }
     name_next = !name_next;

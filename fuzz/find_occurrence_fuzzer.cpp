@@ -10,16 +10,15 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/ascii.h"
 #include "plugins/common/scan_window.h"
 
 namespace {
 
-char small_letter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool matches_at(std::string_view data, std::size_t at, std::string_view marker) {
   if (at + marker.size() > data.size()) return false;
   for (std::size_t i = 0; i < marker.size(); ++i)
-    if (small_letter(data[at + i]) != small_letter(marker[i])) return false;
+    if (platform::to_lower_ascii(data[at + i]) != platform::to_lower_ascii(marker[i])) return false;
   return true;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 #include "plugins/common/params_reader.h"
 
 namespace {

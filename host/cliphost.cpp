@@ -290,7 +290,7 @@ std::string count_text(int count, const char* one, const char* many) {
 // One saved task of run-all: its outcome, and its summary line on `out`.
 int run_saved_task(const Options& options, const HostEnvironment& environment,
                    const SavedTaskFile& saved, std::ostream& out, std::ostream& err) {
-  err << "Task " << saved.name << "\n";
+  if (!options.quiet) err << "Task " << saved.name << "\n";
   int status = task_failed;
   TaskReport report;
   std::optional<std::string> program;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -320,22 +321,30 @@ class Round {
   }
 
   // Begins waiting jobs in their order while there is room, passing over those whose
-  // host has its share of transfers already.
+  // host has its share of transfers already, and those whose result file an earlier job
+  // still has to write: two lines naming one file leave it as the later one makes it.
   void begin_waiting() {
     std::map<std::string, int> per_host;
-    for (const auto& transfer : under_way_) ++per_host[transfer->host];
+    std::set<std::string> busy;  // result files of jobs under way or passed over
+    for (const auto& transfer : under_way_) {
+      ++per_host[transfer->host];
+      busy.insert(jobs_[transfer->job].destination);
+    }
     for (auto job = waiting_.begin(); job != waiting_.end();) {
       if (static_cast<int>(under_way_.size()) >= settings_.max_parallel) return;
-      const std::string& source = jobs_[*job].source;
+      const FetchJob& fetch = jobs_[*job];
       std::string host;
-      if (source_kind(source) == SourceKind::web) {
-        host = host_of(source);
-        if (per_host[host] >= settings_.max_per_host) {
-          ++job;
-          continue;
-        }
+      if (source_kind(fetch.source) == SourceKind::web) host = host_of(fetch.source);
+      bool host_full = !host.empty() && per_host[host] >= settings_.max_per_host;
+      if (busy.count(fetch.destination) || host_full) {
+        busy.insert(fetch.destination);
+        ++job;
+        continue;
       }
-      if (begin(*job, host)) ++per_host[host];
+      if (begin(*job, host)) {
+        ++per_host[host];
+        busy.insert(fetch.destination);
+      }
       job = waiting_.erase(job);
     }
   }
@@ -405,14 +414,14 @@ class Round {
   void cancel_all() {
     for (auto& transfer : under_way_) {
       curl_multi_remove_handle(multi_.get(), transfer->curl.get());
-      FetchResult result = failed("cancelled");
+      FetchResult result = failed(fetch_cancelled);
       result.bytes = transfer->sink.bytes;
       finish(transfer->job, store(std::move(result), *transfer, jobs_[transfer->job].destination));
     }
     under_way_.clear();
     for (std::size_t job : waiting_) {
       platform::remove_file(jobs_[job].destination);
-      finish(job, failed("cancelled"));
+      finish(job, failed(fetch_cancelled));
     }
     waiting_.clear();
   }

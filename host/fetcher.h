@@ -49,6 +49,9 @@ struct FetchBudget {
   std::uint64_t bytes = 0;                   // received so far, kept or not
 };
 
+// The message of a fetch that a cancel stopped or never began.
+inline constexpr const char* fetch_cancelled = "cancelled";
+
 struct FetchResult {
   bool ok = false;
   std::uint64_t bytes = 0;

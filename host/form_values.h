@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host {
 

@@ -10,10 +10,8 @@
 
 #include "host/cliphost.h"
 #include "host/plugin_home.h"
-#include "platform/standard_options.h"
-#if CLIPHOST_SERVE
 #include "host/web/serve.h"
-#endif
+#include "platform/standard_options.h"
 
 int main(int argc, char** argv) {
   if (auto done =
@@ -26,11 +24,9 @@ int main(int argc, char** argv) {
       host::default_plugin_folder(error ? std::string(".") : self.parent_path().string());
   environment.progress_is_terminal = ::isatty(2) == 1;
   std::vector<std::string> arguments(argv + 1, argv + argc);
-#if CLIPHOST_SERVE
   if (!arguments.empty() && arguments[0] == "serve") {
     arguments.erase(arguments.begin());
     return host::serve_command(arguments, environment, std::cout, std::cerr);
   }
-#endif
   return host::run_cliphost(arguments, environment, std::cout, std::cerr);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host {
 

@@ -13,10 +13,10 @@
 #include <system_error>
 
 #include "host/work_paths.h"
-#include "platform/dynamic_library.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 
 namespace host {
 namespace {

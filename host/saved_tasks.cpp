@@ -7,8 +7,8 @@
 
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "plugins/common/exchange_files.h"
-#include "plugins/common/form.h"
+#include "protocol/exchange_files.h"
+#include "protocol/form.h"
 
 namespace host {
 namespace {

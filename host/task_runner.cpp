@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <streambuf>
 #include <vector>
 
 #include "host/builds.h"
-#include "host/command_script.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/local_links.h"
@@ -18,10 +18,15 @@
 #include "host/work_paths.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "plugins/common/exchange_files.h"
+#include "protocol/command_script.h"
+#include "protocol/exchange_files.h"
 
 namespace host {
 namespace {
+
+using plugin::Command;
+using plugin::CommandKind;
+using plugin::CommandScript;
 
 constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char *const return_modes[] = {"-r0", "-r1"};
@@ -106,9 +111,12 @@ class RoundView {
     progress_.fetches_total = static_cast<int>(fetches.size());
   }
 
+  void start() { show(true); }
+
+  // The first bytes are shown at once, later ones at most ten times a second.
   void bytes(std::size_t fetch, std::uint64_t bytes, std::uint64_t total) {
     current_[fetch] = {bytes, total};
-    show(false);
+    show(progress_.bytes == 0);
   }
 
   // A fetch has finished: its line and those before it that were waiting for it, in the
@@ -121,28 +129,18 @@ class RoundView {
     show(true);
   }
 
-  void finish() {
-    if (!state_.task.terminal || !drawn_) return;
-    state_.progress << std::flush;
-    state_.terminal << "\r\033[K" << std::flush;
-    std::uint64_t bytes = 0;
-    int fetched = 0;
-    for (const RoundFetch &fetch : fetches_) {
-      bytes += fetch.result.bytes;
-      fetched += fetch.result.ok ? 1 : 0;
-    }
-    state_.info << "Fetched " << fetched << " of " << fetches_.size() << " pages, "
-                << size_text(bytes) << ", in " << elapsed_text() << "\n";
-  }
+  void finish() { clear(); }
 
  private:
   void line(const RoundFetch &fetch) {
+    clear();
     std::string what = "Fetching " + fetch.source + " into " + fetch.command->file;
-    if (!fetch.result.ok) {
-      clear();
+    if (!fetch.result.ok && fetch.result.message == fetch_cancelled) {
+      return;  // the cancel is said once, for the task
+    } else if (!fetch.result.ok) {
       state_.progress << what << ": failed\n";
       fail(state_, "could not fetch " + fetch.source + ": " + fetch.result.message);
-    } else if (!state_.task.terminal) {
+    } else {
       state_.info << what << ": " << fetch.result.bytes << " bytes\n";
     }
   }
@@ -151,9 +149,9 @@ class RoundView {
     if (!drawn_) return;
     state_.progress << std::flush;
     state_.terminal << "\r\033[K" << std::flush;
+    drawn_ = false;
   }
 
-  // Redrawn at most ten times a second, and whenever a fetch finishes.
   void show(bool now) {
     auto time = std::chrono::steady_clock::now();
     if (!now && time - last_shown_ < std::chrono::milliseconds(100)) return;
@@ -169,13 +167,24 @@ class RoundView {
     if (!totals_known) progress_.bytes_total = 0;
     if (state_.task.control && state_.task.control->on_progress)
       state_.task.control->on_progress(progress_);
-    if (!state_.task.terminal || state_.task.quiet) return;
+    if (state_.task.terminal && !state_.task.quiet &&
+        progress_.fetches_done < progress_.fetches_total)
+      draw();
+  }
+
+  // The live line: a lone fetch shows its address and bytes, a round its count of pages.
+  void draw() {
+    clear();
+    if (fetches_.size() == 1) {
+      state_.progress << "Fetching " << fetches_[0].source << " into " << fetches_[0].command->file;
+      if (!current_.empty()) state_.progress << ": " << progress_.bytes << " bytes";
+    } else {
+      state_.progress << "Round " << progress_.round + 1 << ": " << progress_.fetches_done << " of "
+                      << progress_.fetches_total << " pages, " << size_text(progress_.bytes);
+      if (progress_.bytes_total > 0) state_.progress << " of " << size_text(progress_.bytes_total);
+      state_.progress << ", " << elapsed_text();
+    }
     state_.progress << std::flush;
-    state_.terminal << "\r\033[KRound " << progress_.round + 1 << ": " << progress_.fetches_done
-                    << " of " << progress_.fetches_total << " pages, "
-                    << size_text(progress_.bytes);
-    if (progress_.bytes_total > 0) state_.terminal << " of " << size_text(progress_.bytes_total);
-    state_.terminal << ", " << elapsed_text() << std::flush;
     drawn_ = true;
   }
 
@@ -228,9 +237,10 @@ std::string fetch_source(TaskState &state, const Command &command, std::string &
 // A page that could not be fetched: a listed page (the page clipper's "-o" lines) has no
 // file, which the plug-in passes over; any other gets an empty one, which it shows as
 // unavailable.
-void missed_page(TaskState &state, const RoundFetch &fetch) {
+void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_file) {
   ++state.report.missed;
-  if (fetch.command->option != "-o") platform::write_binary_file(fetch.result_path, "");
+  if (last_for_its_file && fetch.command->option != "-o")
+    platform::write_binary_file(fetch.result_path, "");
 }
 
 Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
@@ -281,6 +291,7 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     jobs.push_back({fetches[i].source, fetches[i].result_path});
     job_fetch.push_back(i);
   }
+  view.start();
   RoundWatch watch;
   watch.on_bytes = [&](std::size_t job, std::uint64_t bytes, std::uint64_t total) {
     view.bytes(job_fetch[job], bytes, total);
@@ -296,11 +307,18 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     fail(state, "the task was cancelled");
     return Outcome::failed;
   }
+  // Of lines naming the same result file, the last one made it.
+  std::set<std::string> later;
+  std::vector<bool> last(fetches.size());
+  for (std::size_t i = fetches.size(); i-- > 0;)
+    last[i] = later.insert(fetches[i].result_path).second;
   bool any_missed = false;
-  for (const RoundFetch &fetch : fetches) {
-    if (!fetch.result.ok)
+  for (std::size_t i = 0; i < fetches.size(); ++i) {
+    if (!fetches[i].result.ok)
       any_missed = true;
-    else if (fetched_page(state, fetch) == Outcome::failed)
+    else if (!last[i])
+      state.fetched_any = true;
+    else if (fetched_page(state, fetches[i]) == Outcome::failed)
       return Outcome::failed;
   }
   // Nothing fetched at all: the plug-in has nothing to work on.
@@ -308,8 +326,8 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     report_fetch_error(state);
     return Outcome::failed;
   }
-  for (const RoundFetch &fetch : fetches)
-    if (!fetch.result.ok) missed_page(state, fetch);
+  for (std::size_t i = 0; i < fetches.size(); ++i)
+    if (!fetches[i].result.ok) missed_page(state, fetches[i], last[i]);
   return Outcome::next_command;
 }
 

@@ -12,7 +12,7 @@
 #include "host/fetcher.h"
 #include "host/plugin_runner.h"
 #include "host/unzip.h"
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host {
 

@@ -1,6 +1,7 @@
-// Locale date and time through strftime %x and %X.
+// Locale date and time through strftime %x and %X; the sleep through nanosleep.
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -10,7 +11,6 @@ namespace platform {
 namespace {
 
 std::string format_now(const char* format) {
-  std::setlocale(LC_ALL, "");
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -28,6 +28,8 @@ LocalClock clock_from_environment() {
     std::string time = bar == std::string::npos ? "" : value.substr(bar + 1);
     return {[date] { return date; }, [time] { return time; }};
   }
+  // The user's locale is taken once, when the system clock is first asked for.
+  std::setlocale(LC_ALL, "");
   return {[] { return format_now("%x"); }, [] { return format_now("%X"); }};
 }
 
@@ -45,5 +47,12 @@ const LocalClock& local_clock() {
 }
 
 void set_local_clock(LocalClock clock) { clock_in_use() = std::move(clock); }
+
+void sleep_milliseconds(unsigned milliseconds) {
+  timespec wait{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The user's date and time as the locale writes them (short date, default time form).
+// The user's date and time as the locale writes them (short date, default time form), and
+// a millisecond sleep.
 #pragma once
 #include <functional>
 #include <string>
@@ -15,5 +16,8 @@ struct LocalClock {
 // so end-to-end tests of the built programs are deterministic).
 const LocalClock& local_clock();
 void set_local_clock(LocalClock clock);
+
+// Sleeps at least this long (a signal does not cut it short).
+void sleep_milliseconds(unsigned milliseconds);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Run-time library loading (dlopen, dlsym, dlclose) and a millisecond sleep.
+// Run-time library loading (dlopen, dlsym, dlclose).
 #pragma once
 #include <memory>
 #include <string>
@@ -13,7 +13,5 @@ using Library = std::unique_ptr<void, LibraryCloser>;
 
 Library load_library(const std::string& path);
 void* find_symbol(const Library& library, const char* name);
-
-void sleep_milliseconds(unsigned milliseconds);
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 
 #include "platform/textfile.h"
 #include "plugins/pagegrab/page_text.h"
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/pagegrab/settings.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -12,7 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/filter_html.h"
+#include "plugins/newsclip/filter_settings.h"
+#include "plugins/pagegrab/filter_settings.h"
+#include "plugins/routeclip/filter_settings.h"
+#include "plugins/skyclip/filter_settings.h"
+#include "plugins/tickerclip/filter_settings.h"
 
 namespace {
 
@@ -44,9 +50,10 @@ const plugin::FilterSettings* build_named(const char* name) {
   struct Named {
     const char* name;
     const plugin::FilterSettings* settings;
-  } builds[] = {{"pagegrab", &plugin::pagegrab_filter},       {"routeclip", &plugin::routeclip_filter},
-                {"catalogclip", &plugin::catalogclip_filter}, {"tickerclip", &plugin::tickerclip_filter},
-                {"newsclip", &plugin::newsclip_filter},       {"skyclip", &plugin::skyclip_filter}};
+  } builds[] = {
+      {"pagegrab", &pagegrab::filter_settings},       {"routeclip", &routeclip::filter_settings},
+      {"catalogclip", &catalogclip::filter_settings}, {"tickerclip", &tickerclip::filter_settings},
+      {"newsclip", &newsclip::filter_settings},       {"skyclip", &skyclip::filter_settings}};
   for (const Named& build : builds) {
     if (std::strcmp(build.name, name) == 0) return build.settings;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conduit/syncreg/outside_libraries.h"
+#include "platform/clock.h"
 #include "platform/dynamic_library.h"
 
 namespace syncreg {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host::web {
 

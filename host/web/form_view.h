@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host::web {
 

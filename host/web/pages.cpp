@@ -66,7 +66,7 @@ std::string runs_section(const HomeView& view) {
   std::string out = "<section id=\"runs\">\n<h2>Runs</h2>\n<ul class=\"runs\">\n";
   for (const RunView& run : view.runs)
     out += "<li><a href=\"/runs/" + std::to_string(run.id) + "\">" + shown(run_title(run)) +
-           "</a> <span class=\"state " + run_state_name(run.state) + "\">" + run_state_name(run.state) +
+           "</a> <span class=\"state " + run_state_name(run.state) + "\">" + run_state_text(run) +
            "</span></li>\n";
   return out + "</ul>\n</section>\n";
 }
@@ -150,7 +150,7 @@ std::string task_page(const SavedTask& task, const PluginInfo* plugin, const std
 std::string run_page(const RunView& run, const std::string& output_folder) {
   bool going = run.state == RunState::waiting || run.state == RunState::running;
   std::string body = "<p>Plug-in " + shown(run.plugin) + ": <span id=\"run-state\" class=\"state " +
-                     run_state_name(run.state) + "\">" + run_state_name(run.state) + "</span></p>\n";
+                     run_state_name(run.state) + "\">" + run_state_text(run) + "</span></p>\n";
   body += "<pre id=\"progress\" class=\"progress\"";
   if (going) body += " data-progress=\"/runs/" + std::to_string(run.id) + "/progress\"";
   body += ">" + shown(run.progress) + "</pre>\n";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/plugin_runner.h"
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host::web {
 

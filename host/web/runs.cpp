@@ -28,12 +28,19 @@ const char* run_state_name(RunState state) {
   return "failed";
 }
 
+std::string run_state_text(const RunView& run) {
+  if (run.state == RunState::done && run.missed > 0)
+    return "done, " + pages_missed_text(run.missed);
+  return run_state_name(run.state);
+}
+
 struct Runs::Run {
   int id = 0;
   Task task;
   std::string task_name;
   RunState state = RunState::waiting;  // guarded by Runs::mutex_
   std::vector<std::string> outputs;    // guarded by Runs::mutex_
+  int missed = 0;                      // guarded by Runs::mutex_
   RunLog log;
   std::thread thread;
 };
@@ -61,6 +68,7 @@ void Runs::carry_out(Run& run) {
   }
   int status = task_failed;
   std::vector<std::string> outputs;
+  TaskReport report;
   try {
     ScratchFolder work("cliphost-serve-");
     std::ostringstream written;
@@ -68,7 +76,7 @@ void Runs::carry_out(Run& run) {
       run.log << "cliphost: cannot make a work folder\n";
     } else {
       run.task.work_folder = work.path();
-      status = run_task(run.task, written, run.log);
+      status = run_task(run.task, written, run.log, &report);
     }
     std::istringstream lines(written.str());
     for (std::string line; std::getline(lines, line);)
@@ -79,7 +87,8 @@ void Runs::carry_out(Run& run) {
   }
   std::lock_guard<std::mutex> lock(mutex_);
   run.outputs = std::move(outputs);
-  run.state = status == task_done ? RunState::done : RunState::failed;
+  run.missed = report.missed;
+  run.state = status == task_done || status == task_missed_pages ? RunState::done : RunState::failed;
   ++next_turn_;
   turn_.notify_all();
 }
@@ -112,8 +121,8 @@ std::optional<RunView> Runs::find(int id) const {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const std::shared_ptr<Run>& run : runs_)
     if (run->id == id)
-      return RunView{run->id, run->task.plugin_name, run->task_name, run->state, run->log.text(),
-                     run->outputs};
+      return RunView{run->id,         run->task.plugin_name, run->task_name, run->state,
+                     run->log.text(), run->outputs,          run->missed};
   return std::nullopt;
 }
 
@@ -122,7 +131,7 @@ std::vector<RunView> Runs::recent() const {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
     views.push_back(RunView{(*run)->id, (*run)->task.plugin_name, (*run)->task_name, (*run)->state,
-                            (*run)->log.text(), (*run)->outputs});
+                            (*run)->log.text(), (*run)->outputs, (*run)->missed});
   return views;
 }
 

@@ -22,7 +22,11 @@ struct RunView {
   RunState state = RunState::waiting;
   std::string progress;              // what the task runner wrote, as a terminal shows it
   std::vector<std::string> outputs;  // file names written to the output folder
+  int missed = 0;                    // pages of a done run that could not be fetched
 };
+
+// The state as the pages show it: "done, 2 pages missed" for a run that missed pages.
+std::string run_state_text(const RunView& run);
 
 class Runs {
  public:

@@ -8,7 +8,7 @@
 #include "host/web/html.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 
 namespace host::web {
 namespace {

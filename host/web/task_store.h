@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace host::web {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/catalogclip/filter_settings.h"
 #include "plugins/catalogclip/texts.h"
 #include "plugins/catalogclip/work_files.h"
 #include "plugins/common/scan_window.h"
@@ -57,7 +58,8 @@ namespace {
 
 // Tables below are indexed by output format: doc markup first, generic doc second.
 int format_index(int output_format) {
-  return output_format == plugin::homepage_generic_doc_format ? 1 : 0;
+  return output_format == plugin::generic_doc_format ? plugin::generic_doc_format
+                                                     : plugin::doc_markup_format;
 }
 
 // The title is wrapped after 20 characters into further
@@ -106,7 +108,7 @@ plugin::FilterCall filter_call(const plugin::FilterDecorations& decorations) {
   return plugin::decorated_call(decorations, page_end_markers, page_replacements, page_skips);
 }
 
-const int window = plugin::catalogclip_filter.window_size;
+const int window = catalogclip::filter_settings.window_size;
 
 // The first occurrence of `marker`; when there is none the page stays where it was.
 void find_marker(std::FILE* page, const char* marker) {
@@ -135,7 +137,7 @@ bool clip_catalog_page(const plugin::Workspace& workspace,
   if (!text) return false;
   const int format = settings.output_format;
   const Headings& around = headings(format);
-  const plugin::FilterSettings& filter = plugin::catalogclip_filter;
+  const plugin::FilterSettings& filter = catalogclip::filter_settings;
 
   write_bytes(text.get(), page_address);
   write_bytes(text.get(), "\r\n");

@@ -1,9 +1,7 @@
 // The fixed texts of the software catalogue plug-in: host names, addresses, menu name,
 // about text, banner and settings form.
 #pragma once
-#include <string>
-
-#include "plugins/common/form.h"
+#include "plugins/common/homepage_clipper.h"
 
 namespace catalogclip {
 
@@ -20,10 +18,17 @@ inline constexpr const char* download_address = "http://download.example.net/dl2
 // The database name, before the date and time options.
 inline constexpr const char* database_base_name = "New on PalmGear";
 
-// "PalmGear (catalog.example.net)"
-std::string menu_name();
-std::string about_text();
-std::string banner_text();
-plugin::Form settings_form();
+// Menu name "PalmGear ({host})", banner, about text and form.
+inline constexpr plugin::HomepageTexts texts{
+    "PalmGear",
+    catalog_host,
+    "catalogclip",
+    "PalmGear Homepage Clipper Module",
+    "Version 2.12.00, May 16, 2006",
+    "This module formats Software news and\n"
+    "information from the PalmGear web site,\n"
+    "converting it into a doc file for viewing\n"
+    "on the Palm.\n",
+};
 
 }  // namespace catalogclip

@@ -2,6 +2,7 @@
 #include "plugins/common/database_name.h"
 
 #include "platform/clock.h"
+#include "protocol/command_script.h"
 
 namespace plugin {
 namespace {
@@ -25,29 +26,14 @@ std::string cut_database_name(std::string_view name) {
   return cut(std::string(name), database_name_limit);
 }
 
-const char* doc_tail(int output_format, bool second_pass) {
-  if (output_format != 0) return plain_tail;
-  return second_pass ? doc_markup_second_pass_tail : doc_markup_tail;
-}
-
-std::string build_request(std::string_view command, std::string_view file,
-                          std::string_view name, std::string_view tail) {
-  std::string line(command);
-  line += ' ';
-  line += file;
-  line += " \"";
-  line += name;
-  line += tail;
-  return line;
-}
-
 std::string makedoc_request(std::string_view file, std::string_view name, int output_format,
                             bool second_pass) {
-  return build_request("MAKEDOC", file, name, doc_tail(output_format, second_pass));
+  std::string_view option = output_format != doc_markup_format ? "" : second_pass ? "-t" : "/t";
+  return CommandWriter().make_doc(file, name, option).done().text();
 }
 
 std::string makefolio_request(std::string_view file, std::string_view name) {
-  return build_request("MAKEFOLIO", file, name, plain_tail);
+  return CommandWriter().make_folio(file, name).done().text();
 }
 
 }  // namespace plugin

@@ -60,8 +60,7 @@ TEST(BuildRequest, LinesAndTails) {
   EXPECT_EQ(makefolio_request("csvout.tmp", "SpreadSheet"),
             "MAKEFOLIO csvout.tmp \"SpreadSheet\"\nDONE\n");
   // Names are written unchanged, quotes included.
-  EXPECT_EQ(build_request("MAKEDOC", "a.tmp", "say \"hi\"", plain_tail),
-            "MAKEDOC a.tmp \"say \"hi\"\"\nDONE\n");
+  EXPECT_EQ(makedoc_request("a.tmp", "say \"hi\"", 1), "MAKEDOC a.tmp \"say \"hi\"\"\nDONE\n");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/ascii.h"
+
 namespace plugin {
 
 // Replacement bytes are ISO 8859-1 codes, except "#8226;" (a plain "*"), "bull;" (the
@@ -38,17 +40,7 @@ const EntityRow entity_table[entity_row_count + 1] = {
 
 namespace {
 
-unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-bool starts_with_blind(std::string_view text, std::string_view name) {
-  if (text.size() < name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (lower(static_cast<unsigned char>(text[i])) != lower(static_cast<unsigned char>(name[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+using platform::starts_with_ignoring_ascii_case;
 
 // The matching row's half for the text after an "&": its byte and name length, or 0.
 std::size_t match_entity(std::string_view after, unsigned char& byte) {
@@ -57,7 +49,7 @@ std::size_t match_entity(std::string_view after, unsigned char& byte) {
       byte = row->capital_byte;
       return std::strlen(row->capital_name);
     }
-    if (starts_with_blind(after, row->name)) {
+    if (starts_with_ignoring_ascii_case(after, row->name)) {
       byte = row->byte;
       return std::strlen(row->name);
     }

@@ -1,5 +1,27 @@
 // filter_html: the main loop over the scan window, the tag table, the output rules, the
 // anchor handling of the link recorder and the header-row table layout.
+//
+// Design note.
+// State: one Filter per call. It holds the scan window over the input (the page's next
+// bytes, which replacements may rewrite in place), the output with its own position
+// count, and the text state: line length, the run of line breaks just written, list,
+// bold and heading depth, the wrap text, the skip-until text of a dropped stretch
+// (comment, script, style), the end-marker count, and the header-row table's withheld
+// cells. The link recorder (when links are recorded) keeps whether a link is open, where
+// its text began in the output and how to close it.
+// One iteration, at the window's first byte, in this order (the numbers mark the steps
+// in iteration()):
+//   1. anchors: open a link at "<a ", or close an open one at "</a>" or by length;
+//   2. the end-marker list, 3. replacements, 4. skips, 5. the end marker: only at a byte
+//      that can begin one of their texts (first_bytes_); an end marker is counted once
+//      at a position, and the last one stops the filter;
+//   6. a dropped stretch swallows bytes up to its skip-until text;
+//   7. "&" character references, 8. plain characters, 9. "<" tags through the tag table.
+// Output moves: the output is written forward, except where the recorder's "links only"
+// setting keeps a link list. Then each link's opening text is written at the end of the
+// list so far (links_only_position), over whatever page text was written after it, and
+// the list's end moves on when the link closes. The header-row layout never moves the
+// output: it keeps the first row's cells in memory and writes them before later cells.
 #include "plugins/common/filter_html.h"
 
 #include <algorithm>
@@ -10,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "plugins/common/entities.h"
 #include "plugins/common/scan_window.h"
 
@@ -93,6 +116,8 @@ const TagRow tag_table[] = {
     {"<H3", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
     {"<H4", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
     {"<H5", false, TagAction::heading_open, TagCondition::heading_closed, ">"},
+    // One news site's sub-headline class (closed by any "</span"); every build has always
+    // taken it as a heading, so it stays in the one table.
     {"<span class=\"storysubheadline\"", false, TagAction::heading_open,
      TagCondition::heading_closed, ">"},
     {"</H1", false, TagAction::heading_close, TagCondition::heading_open, ">"},
@@ -119,15 +144,10 @@ constexpr long link_close_always = 40;
 
 bool is_white(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-int lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+using platform::lowered_ascii;
+using platform::to_lower_ascii;
+using platform::to_upper_ascii;
 std::string_view text_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
-
-std::string lowered(std::string_view text) {
-  std::string small(text);
-  for (char& c : small) c = static_cast<char>(lower(static_cast<unsigned char>(c)));
-  return small;
-}
 
 // The first characters of the window from an offset, as they are and in small letters,
 // so that many texts are compared at one position without reading the window again.
@@ -138,7 +158,7 @@ struct Head {
   int size;
   Head(const ScanWindow& window, int offset, int count)
       : size(window.copy_slots(offset, count < capacity ? count : capacity, raw)) {
-    for (int i = 0; i < size; ++i) small[i] = static_cast<char>(lower(static_cast<unsigned char>(raw[i])));
+    for (int i = 0; i < size; ++i) small[i] = to_lower_ascii(raw[i]);
   }
   bool matches(std::string_view text) const { return same(raw, text); }
   // `small_text` must already be in small letters.
@@ -176,7 +196,7 @@ const TagIndex& tag_index() {
   static const TagIndex index = [] {
     TagIndex built;
     for (std::size_t i = 0; i < std::size(tag_table); ++i) {
-      built.small_texts.push_back(lowered(tag_table[i].text));
+      built.small_texts.push_back(lowered_ascii(tag_table[i].text));
       unsigned char second = static_cast<unsigned char>(built.small_texts[i][1]);
       built.rows_by_second[second].push_back(static_cast<unsigned char>(i));
       const std::string_view text = tag_table[i].exact ? tag_table[i].text : built.small_texts[i];
@@ -204,7 +224,7 @@ const std::array<std::vector<EntityName>, 256>& entity_names() {
   static const std::array<std::vector<EntityName>, 256> groups = [] {
     std::array<std::vector<EntityName>, 256> built;
     for (const EntityRow* row = entity_table; row->name[0]; ++row) {
-      std::string small = lowered(row->name);
+      std::string small = lowered_ascii(row->name);
       built[static_cast<unsigned char>(small[0])].push_back(
           {small, text_of(row->capital_name), row->byte, row->capital_byte});
     }
@@ -245,14 +265,14 @@ class Output {
 
 class Filter {
  public:
-  Filter(std::FILE* input, std::FILE* output, const FilterCall& call, const FilterSettings& settings,
-         LinkRecorder* recorder)
+  Filter(std::FILE* input, std::FILE* output, const FilterCall& call,
+         const FilterSettings& settings, LinkRecorder* recorder)
       : window_(input, settings.window_size),
         out_(output),
         call_(call),
         settings_(settings),
         recorder_(settings.link_recording && recorder && recorder->active() ? recorder : nullptr),
-        layout_(settings.header_row_layout && call.output_format != 2),
+        layout_(settings.header_row_layout && call.output_format != folio_format),
         wrap_text_(call.wrap_text),
         count_(call.count) {
     prepare_tables();
@@ -302,12 +322,13 @@ class Filter {
   void prepare_tables();
   void start_stretch(std::string_view until) {
     skip_until_ = until;
-    const unsigned char first = static_cast<unsigned char>(lower(static_cast<unsigned char>(until[0])));
+    const unsigned char first =
+        static_cast<unsigned char>(to_lower_ascii(static_cast<unsigned char>(until[0])));
     if (first != stretch_first_) {
       stretch_first_ = first;
       stretch_stops_ = first_bytes_;
       stretch_stops_[first] = true;
-      stretch_stops_[static_cast<unsigned char>(upper(first))] = true;
+      stretch_stops_[static_cast<unsigned char>(to_upper_ascii(first))] = true;
       if (recorder_) stretch_stops_['<'] = true;  // anchors are taken even inside a stretch
     }
   }
@@ -375,8 +396,8 @@ void Filter::prepare_tables() {
     if (text.empty()) return;
     unsigned char c = static_cast<unsigned char>(text[0]);
     first_bytes_[c] = true;
-    first_bytes_[static_cast<unsigned char>(lower(c))] = true;
-    first_bytes_[static_cast<unsigned char>(upper(c))] = true;
+    first_bytes_[static_cast<unsigned char>(to_lower_ascii(c))] = true;
+    first_bytes_[static_cast<unsigned char>(to_upper_ascii(c))] = true;
   };
   add(end_marker_);
   for (std::string_view entry : end_markers_) add(entry);
@@ -515,7 +536,8 @@ Filter::Step Filter::end_marker() {
 Filter::Step Filter::dropped_stretch() {
   if (skip_until_.empty()) return Step::go_on;
   std::string_view until = skip_until_;
-  if (lower(window_.at(0)) == lower(static_cast<unsigned char>(until[0])) && window_.begins_with(until)) {
+  if (to_lower_ascii(window_.at(0)) == to_lower_ascii(static_cast<unsigned char>(until[0])) &&
+      window_.begins_with(until)) {
     consume(static_cast<int>(until.size()));
     skip_until_ = {};
   } else if (link_open()) {
@@ -551,7 +573,7 @@ Filter::Step Filter::character_reference() {
     return Step::next;
   }
   const Head after(window_, 1, longest_entity_name);
-  const int first = after.size > 0 ? lower(static_cast<unsigned char>(after.raw[0])) : 0;
+  const int first = after.size > 0 ? to_lower_ascii(static_cast<unsigned char>(after.raw[0])) : 0;
   for (const EntityName& row : entity_names()[static_cast<unsigned char>(first)]) {
     bool capital = !row.capital_name.empty();
     if (capital && after.matches(row.capital_name)) {
@@ -595,7 +617,7 @@ void Filter::plain_character(int c) {
       blank_ = true;
     }
   } else {
-    write_character(bold_depth_ > 0 ? upper(c) : c);
+    write_character(bold_depth_ > 0 ? to_upper_ascii(c) : c);
     if (!layout_ && bold_depth_ == 0 && !link_open()) {
       consume(1);
       write_run();
@@ -632,12 +654,13 @@ void Filter::write_run() {
 void Filter::tag() {
   const TagRow* match = &other_tag;
   const TagIndex& index = tag_index();
-  const unsigned char second = static_cast<unsigned char>(lower(window_.at(1) == end_mark ? 0 : window_.at(1)));
+  const unsigned char second =
+      static_cast<unsigned char>(to_lower_ascii(window_.at(1) == end_mark ? 0 : window_.at(1)));
   const std::vector<unsigned char>& candidates = index.rows_by_second[second];
   char first_bytes[4] = {};
   const int held = window_.copy_slots(0, 4, first_bytes);
   const std::uint32_t raw_prefix = pack(first_bytes, static_cast<std::size_t>(held));
-  for (int i = 0; i < held; ++i) first_bytes[i] = static_cast<char>(lower(static_cast<unsigned char>(first_bytes[i])));
+  for (int i = 0; i < held; ++i) first_bytes[i] = to_lower_ascii(first_bytes[i]);
   const std::uint32_t small_prefix = pack(first_bytes, static_cast<std::size_t>(held));
   for (unsigned char i : candidates) {
     const TagRow& row = tag_table[i];
@@ -649,7 +672,7 @@ void Filter::tag() {
     bool holds = true;
     switch (row.condition) {
       case TagCondition::none: break;
-      case TagCondition::not_link_element: holds = lower(window_.at(3)) != 'n'; break;
+      case TagCondition::not_link_element: holds = to_lower_ascii(window_.at(3)) != 'n'; break;
       case TagCondition::heading_closed: holds = !heading_; break;
       case TagCondition::heading_open: holds = heading_; break;
       case TagCondition::header_cells: holds = settings_.th_as_td; break;
@@ -897,7 +920,8 @@ void Filter::anchor_start() {
   const bool links_only = recorder_->settings.links_only;
   if (heading_) out_.write(text_of(call_.heading_end));
   if (links_only) out_.move_to(recorder_->links_only_position);
-  if (links_only || (line_length_ > 0 && recorder_->settings.output_format == 0)) out_.put('\n');
+  if (links_only || (line_length_ > 0 && recorder_->settings.output_format == doc_markup_format))
+    out_.put('\n');
   out_.write(texts.opening);
   line_length_ += static_cast<long>(texts.opening.size());
   if (links_only) recorder_->links_only_position = out_.position();

@@ -5,6 +5,7 @@
 
 #include "plugins/common/filter_settings.h"
 #include "plugins/common/link_recorder.h"
+#include "plugins/common/output_format.h"
 
 namespace plugin {
 
@@ -21,9 +22,8 @@ struct FilterCall {
   const char* const* end_markers = nullptr;   // further end markers, null-terminated
   const char* const* replacements = nullptr;  // (pattern, replacement) pairs, null-terminated
   const char* const* skips = nullptr;         // (from, to) pairs, null-terminated
-  // Output format, read only by the header-row layout: 0 doc markup, 1 generic doc,
-  // 2 folio (in which the layout is off).
-  int output_format = 0;
+  // Output format, read only by the header-row layout (off in the folio format).
+  int output_format = doc_markup_format;
 };
 
 // Filters `input` from its position into `output` at its position. Returns 0 when an
@@ -33,7 +33,6 @@ struct FilterCall {
 // the call ends is closed then, so the link markup is never left cut. The page is read
 // once through the scan window. A three-digit reference above 255 is written as "?".
 int filter_html(std::FILE* input, std::FILE* output, const FilterCall& call,
-                const FilterSettings& settings = pagegrab_filter,
-                LinkRecorder* recorder = nullptr);
+                const FilterSettings& settings, LinkRecorder* recorder = nullptr);
 
 }  // namespace plugin

@@ -9,8 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/test_streams.h"
+#include "plugins/newsclip/filter_settings.h"
+#include "plugins/pagegrab/filter_settings.h"
+#include "plugins/routeclip/filter_settings.h"
+#include "plugins/skyclip/filter_settings.h"
+#include "plugins/tickerclip/filter_settings.h"
 
 namespace plugin {
 namespace {
@@ -28,7 +34,7 @@ struct FilterRun {
 };
 
 FilterRun run_filter(const std::string& page, const FilterCall& call,
-                     const FilterSettings& settings = pagegrab_filter) {
+                     const FilterSettings& settings = pagegrab::filter_settings) {
   Stream input = stream_of(page);
   Stream output = empty_stream();
   FilterRun run;
@@ -52,7 +58,7 @@ struct Case {
   std::string rest = "";
 };
 
-void check(const Case& c, const FilterCall& call, const FilterSettings& settings = pagegrab_filter) {
+void check(const Case& c, const FilterCall& call, const FilterSettings& settings = pagegrab::filter_settings) {
   SCOPED_TRACE(c.name);
   FilterRun run = run_filter(c.page, call, settings);
   EXPECT_EQ(run.output, c.output);
@@ -269,8 +275,8 @@ TEST(FilterHtml, SurvivesRandomMarkup) {
   static const char* const replacements[] = {"<td", "<--", "x", "<p>", nullptr};
   static const char* const skips[] = {"<a ", "</a>", nullptr};
   static const char* const ends[] = {"</table>", nullptr};
-  const FilterSettings* builds[] = {&pagegrab_filter, &routeclip_filter, &catalogclip_filter,
-                                    &tickerclip_filter, &newsclip_filter, &skyclip_filter};
+  const FilterSettings* builds[] = {&pagegrab::filter_settings, &routeclip::filter_settings, &catalogclip::filter_settings,
+                                    &tickerclip::filter_settings, &newsclip::filter_settings, &skyclip::filter_settings};
   unsigned seed = 12345;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (int round = 0; round < 300; ++round) {
@@ -351,7 +357,7 @@ TEST(FilterHtml, ReadsThePageOnceThroughTheWindow) {
   }
   Stream input = counting_stream(page);
   Stream output = empty_stream();
-  EXPECT_EQ(filter_html(input.get(), output.get(), body_doc()), -1);
+  EXPECT_EQ(filter_html(input.get(), output.get(), body_doc(), pagegrab::filter_settings), -1);
   EXPECT_EQ(page.read_total, page.bytes.size());  // every byte once, none again
   EXPECT_EQ(page.moving_seeks, 0);
 }
@@ -369,15 +375,15 @@ TEST(FilterHtml, RunsOfTextBehaveLikeSingleCharacters) {
     const FilterSettings* settings;
   } cases[] = {
       {{"end marker inside a word", "abcENDdef", "abc", 0, "def"}, "end", nullptr, nullptr, nullptr, 0,
-       &pagegrab_filter},
+       &pagegrab::filter_settings},
       {{"pattern letters inside words", "abcb d", "aXcX d"}, nullptr, letter_pattern, nullptr, nullptr, 0,
-       &pagegrab_filter},
+       &pagegrab::filter_settings},
       {{"skip text that begins with a blank", "a xzzy b", "ay b"}, nullptr, nullptr, blank_skip, nullptr,
-       0, &pagegrab_filter},
+       0, &pagegrab::filter_settings},
       {{"wrap between long words", "aaaa bbbb c", "aaaa|bbbb|c"}, nullptr, nullptr, nullptr, "|", 3,
-       &pagegrab_filter},
+       &pagegrab::filter_settings},
       {{"word longer than a 32-character window", std::string(100, 'w') + " v", std::string(100, 'w') + " v"},
-       nullptr, nullptr, nullptr, nullptr, 0, &tickerclip_filter},
+       nullptr, nullptr, nullptr, nullptr, 0, &tickerclip::filter_settings},
   };
   for (const RunCase& r : cases) {
     FilterCall call = body_doc();

@@ -1,5 +1,6 @@
-// Per-plug-in settings of the one HTML filter: scan window size, indentation rule,
-// <TH cells, the header-row table layout, and whether links may be recorded.
+// The settings by which each plug-in builds the one HTML filter (each plug-in keeps its
+// own in its folder): scan window size, indentation rule, <TH cells, the header-row table
+// layout, and whether links may be recorded.
 #pragma once
 
 namespace plugin {
@@ -14,13 +15,6 @@ struct FilterSettings {
   bool header_row_layout;  // first table row gives column titles (doc formats only)
   bool link_recording;     // anchors may become links through the link recorder
 };
-
-inline constexpr FilterSettings pagegrab_filter{200, 0, 5, false, false, true};
-inline constexpr FilterSettings routeclip_filter{100, 2, 3, false, false, false};
-inline constexpr FilterSettings catalogclip_filter{200, 0, 0, false, false, false};
-inline constexpr FilterSettings tickerclip_filter{32, 0, 0, true, true, false};
-inline constexpr FilterSettings newsclip_filter{100, 0, 5, false, false, false};
-inline constexpr FilterSettings skyclip_filter{50, 0, 1, true, false, false};
 
 // Three-blank groups written at the start of a line at `level`.
 int indentation_groups(const FilterSettings& settings, int level);

@@ -7,8 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/test_streams.h"
+#include "plugins/newsclip/filter_settings.h"
+#include "plugins/pagegrab/filter_settings.h"
+#include "plugins/routeclip/filter_settings.h"
+#include "plugins/skyclip/filter_settings.h"
+#include "plugins/tickerclip/filter_settings.h"
 
 namespace plugin {
 namespace {
@@ -33,12 +39,12 @@ TEST(FilterSettings, IndentationRulePerBuild) {
     const FilterSettings* settings;
     int a, b, c, d, e;
   } cases[] = {
-      {"pagegrab", &pagegrab_filter, 1, 2, 3, 5, 3},
-      {"newsclip", &newsclip_filter, 1, 2, 3, 5, 3},
-      {"routeclip", &routeclip_filter, 0, 0, 1, 1, 1},
-      {"skyclip", &skyclip_filter, 1, 1, 1, 1, 1},
-      {"catalogclip", &catalogclip_filter, 0, 0, 0, 0, 0},
-      {"tickerclip", &tickerclip_filter, 0, 0, 0, 0, 0},
+      {"pagegrab", &pagegrab::filter_settings, 1, 2, 3, 5, 3},
+      {"newsclip", &newsclip::filter_settings, 1, 2, 3, 5, 3},
+      {"routeclip", &routeclip::filter_settings, 0, 0, 1, 1, 1},
+      {"skyclip", &skyclip::filter_settings, 1, 1, 1, 1, 1},
+      {"catalogclip", &catalogclip::filter_settings, 0, 0, 0, 0, 0},
+      {"tickerclip", &tickerclip::filter_settings, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,10 +62,11 @@ TEST(FilterSettings, IndentationGroupsFormula) {
     int level;
     int groups;
   } cases[] = {
-      {&pagegrab_filter, -2, 0}, {&pagegrab_filter, 4, 4},  {&pagegrab_filter, 9, 5},
-      {&routeclip_filter, 2, 0}, {&routeclip_filter, 3, 1}, {&routeclip_filter, 8, 1},
-      {&skyclip_filter, 0, 0},   {&skyclip_filter, 1, 1},   {&skyclip_filter, 6, 1},
-      {&catalogclip_filter, 5, 0},
+      {&pagegrab::filter_settings, -2, 0}, {&pagegrab::filter_settings, 4, 4},
+      {&pagegrab::filter_settings, 9, 5},  {&routeclip::filter_settings, 2, 0},
+      {&routeclip::filter_settings, 3, 1}, {&routeclip::filter_settings, 8, 1},
+      {&skyclip::filter_settings, 0, 0},   {&skyclip::filter_settings, 1, 1},
+      {&skyclip::filter_settings, 6, 1},   {&catalogclip::filter_settings, 5, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(indentation_groups(*c.settings, c.level), c.groups) << c.level;
 }
@@ -73,17 +80,18 @@ TEST(FilterSettings, WindowSizeLimitsMarkersAndDownloadLinks) {
     int result;
     std::string output;
   } cases[] = {
-      {"33 characters never match in 32", &tickerclip_filter, std::string(33, 'm') + "z",
+      {"33 characters never match in 32", &tickerclip::filter_settings, std::string(33, 'm') + "z",
        std::string(33, 'm'), -1, std::string(33, 'm') + "z"},
-      {"32 characters match in 32", &tickerclip_filter, "a" + std::string(32, 'm') + "z",
+      {"32 characters match in 32", &tickerclip::filter_settings, "a" + std::string(32, 'm') + "z",
        std::string(32, 'm'), 0, "a"},
-      {"101 characters never match in 100", &routeclip_filter, std::string(101, 'm'),
+      {"101 characters never match in 100", &routeclip::filter_settings, std::string(101, 'm'),
        std::string(101, 'm'), -1, std::string(101, 'm')},
-      {"download link within the 32-character window", &tickerclip_filter,
-       "<a href=\"http://x.com/file.zip\">f</a>", "", -1, "[href=\"http://x.com/file.zip\"]\r\n\r\nf"},
-      {"download link beyond the 32-character window", &tickerclip_filter,
+      {"download link within the 32-character window", &tickerclip::filter_settings,
+       "<a href=\"http://x.com/file.zip\">f</a>", "", -1,
+       "[href=\"http://x.com/file.zip\"]\r\n\r\nf"},
+      {"download link beyond the 32-character window", &tickerclip::filter_settings,
        "<a href=\"http://x.com/files/file.zip\">f</a>", "", -1, "f"},
-      {"the same link in the 200-character window", &catalogclip_filter,
+      {"the same link in the 200-character window", &catalogclip::filter_settings,
        "<a href=\"http://x.com/files/file.zip\">f</a>", "", -1,
        "[href=\"http://x.com/files/file.zip\"]\r\n\r\nf"},
   };
@@ -104,13 +112,14 @@ TEST(FilterSettings, SiteBuildTags) {
     std::string page;
     std::string output;
   } cases[] = {
-      {"TH as TD in skyclip", &skyclip_filter, "<table><tr><th>H</th><td>v</td></table>",
+      {"TH as TD in skyclip", &skyclip::filter_settings, "<table><tr><th>H</th><td>v</td></table>",
        "\r\n\r\n   H\r\n   v\r\n\r\n"},
-      {"TH unknown in pagegrab", &pagegrab_filter, "<table><tr><th>H</th><td>v</td></table>",
-       "\r\n\r\nH\r\n   v\r\n\r\n"},
-      {"THEAD counts as a header cell", &skyclip_filter, "<table><thead>x", "\r\n\r\n   x"},
-      {"THEAD unknown in newsclip", &newsclip_filter, "<table><thead>x", "\r\nx"},
-      {"site builds write link text as plain text", &newsclip_filter,
+      {"TH unknown in pagegrab", &pagegrab::filter_settings,
+       "<table><tr><th>H</th><td>v</td></table>", "\r\n\r\nH\r\n   v\r\n\r\n"},
+      {"THEAD counts as a header cell", &skyclip::filter_settings, "<table><thead>x",
+       "\r\n\r\n   x"},
+      {"THEAD unknown in newsclip", &newsclip::filter_settings, "<table><thead>x", "\r\nx"},
+      {"site builds write link text as plain text", &newsclip::filter_settings,
        "<a href=\"a.htm\">say \"hi\"<br>x</a>", "say \"hi\"\r\nx"},
   };
   for (const Case& c : cases) {
@@ -161,7 +170,7 @@ TEST(FilterSettings, HeaderRowLayout) {
     SCOPED_TRACE(c.name);
     FilterCall call;
     call.output_format = c.format;
-    EXPECT_EQ(filtered(c.page, tickerclip_filter, call), c.output);
+    EXPECT_EQ(filtered(c.page, tickerclip::filter_settings, call), c.output);
   }
 }
 

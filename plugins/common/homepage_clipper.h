@@ -1,20 +1,32 @@
 // The wiring shared by the plug-ins that clip one fixed home page (the software catalogue
-// and the maker news): their settings, the -s fetch request and the -r0 build.
+// and the maker news): their texts and form, their settings, the -s fetch request and the
+// -r0 build.
 #pragma once
 #include <functional>
 #include <ostream>
 
-#include "plugins/common/exchange_files.h"
+#include "plugins/common/output_format.h"
 #include "plugins/common/plugin_frame.h"
+#include "protocol/exchange_files.h"
 
 namespace plugin {
 
-// Output format numbers, as a home page form's "Output Format" radio buttons select them.
-enum HomepageFormat : int { homepage_doc_markup_format = 0, homepage_generic_doc_format = 1 };
+// A home page plug-in's fixed texts. From them come the menu name "<site> (<host>)", the
+// banner and about text (title line, version, description), and the form: its title
+// "<site> Homepage (<host>)", the update button "Update <site> Plug-in" for `program`,
+// the date, time and title boxes and the output format.
+struct HomepageTexts {
+  const char* site;
+  const char* host;
+  const char* program;
+  const char* title_line;
+  const char* version;
+  const char* description;  // ends in "\n"
+};
 
 // What the user chose in a home page form, with the built-in defaults.
 struct HomepageSettings {
-  int output_format = homepage_doc_markup_format;
+  int output_format = doc_markup_format;
   bool add_date = false;
   bool add_time = false;
   bool include_title = true;
@@ -42,9 +54,11 @@ void start_homepage_task(const HomepageClipper& clipper, const Workspace& worksp
 void build_homepage_document(const HomepageClipper& clipper, const Workspace& workspace,
                              std::ostream& err);
 
-// `texts` (banner, menu name, about text, form) completed with the page fetch error line
-// and the -s and -r0 handlers of `clipper`; `err` must outlive the description.
-PluginDescription homepage_plugin(PluginDescription texts, HomepageClipper clipper,
-                                  std::ostream& err);
+Form homepage_form(const HomepageTexts& texts);
+
+// The plug-in: banner, menu name, about text and form from `texts`, the page fetch error
+// line, and the -s and -r0 handlers of `clipper` (its progress lines to the console's
+// `err`).
+PluginDescription homepage_plugin(const HomepageTexts& texts, HomepageClipper clipper);
 
 }  // namespace plugin

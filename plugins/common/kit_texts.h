@@ -4,12 +4,20 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace plugin {
 
 // The kit maker's web server.
 inline constexpr const char* maker_host = "www.quorvane.example";
+
+// Form texts several plug-ins share. The params reader finds the values by the same
+// texts, so each is written once here.
+inline constexpr const char* palm_file_name_label = "Palm File Name";
+inline constexpr const char* add_date_caption = "Add Date to Name";
+inline constexpr const char* add_time_caption = "Add Time to Name";
+inline constexpr const char* doc_markup_choice = "Pelagra";
+inline constexpr const char* generic_doc_choice = "Generic Doc";
 
 // The line of our own choice under the title of a site clipper's banner and about text.
 inline constexpr const char* kit_line = "Part of the Quorvane desktop kit";

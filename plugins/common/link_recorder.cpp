@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "plugins/common/entities.h"
 #include "plugins/common/scan_window.h"
 
@@ -26,23 +27,13 @@ constexpr std::size_t https_host_start = 8;
 // A base tag's value is read up to this many characters.
 constexpr std::size_t base_value_limit = 100;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool starts_with_blind(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
-}
-
-bool equals_blind(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && starts_with_blind(a, b);
-}
+using platform::equal_ignoring_ascii_case;
+using platform::starts_with_ignoring_ascii_case;
+using platform::to_lower_ascii;
 
 std::size_t find_blind(std::string_view text, std::string_view what) {
   for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
-    if (starts_with_blind(text.substr(i), what)) return i;
+    if (starts_with_ignoring_ascii_case(text.substr(i), what)) return i;
   }
   return std::string_view::npos;
 }
@@ -50,8 +41,12 @@ std::size_t find_blind(std::string_view text, std::string_view what) {
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 // An address that begins with "http:" or "https:" (any case) is absolute.
-bool is_https(std::string_view address) { return starts_with_blind(address, "https:"); }
-bool is_absolute(std::string_view address) { return is_https(address) || starts_with_blind(address, "http:"); }
+bool is_https(std::string_view address) {
+  return starts_with_ignoring_ascii_case(address, "https:");
+}
+bool is_absolute(std::string_view address) {
+  return is_https(address) || starts_with_ignoring_ascii_case(address, "http:");
+}
 std::size_t host_start(std::string_view address) {
   return is_https(address) ? https_host_start : http_host_start;
 }
@@ -71,7 +66,7 @@ void cut_at_first_from_host(std::string& address, char c) {
 // (case-blind) and the host name ends there, so "http://host" does not take in
 // "http://hostile.com/".
 bool on_host(std::string_view address, std::string_view scheme_and_host) {
-  if (!starts_with_blind(address, scheme_and_host)) return false;
+  if (!starts_with_ignoring_ascii_case(address, scheme_and_host)) return false;
   if (address.size() == scheme_and_host.size()) return true;
   char next = address[scheme_and_host.size()];
   return next == '/' || next == '\\' || next == ':' || next == '?';
@@ -92,7 +87,7 @@ bool image_check(std::string_view text, std::string& alternative) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '<') continue;
     std::string_view after = text.substr(i + 1);
-    if (starts_with_blind(after, "img")) {
+    if (starts_with_ignoring_ascii_case(after, "img")) {
       std::string_view tag = text.substr(i, text.find('>', i) - i);
       std::size_t alt = find_blind(tag, "alt=");
       if (alt != std::string_view::npos && alt + 4 < tag.size()) {
@@ -106,7 +101,7 @@ bool image_check(std::string_view text, std::string& alternative) {
       }
       return true;
     }
-    if (!after.empty() && lower(after[0]) == 'a') return false;
+    if (!after.empty() && to_lower_ascii(after[0]) == 'a') return false;
   }
   return false;
 }
@@ -114,7 +109,8 @@ bool image_check(std::string_view text, std::string& alternative) {
 // Step 4: addresses that are not pages to fetch.
 bool refused_address(const std::string& address, const LinkSettings& settings) {
   // An address that began with "#" arrives here empty (it was cut at its first "#").
-  if (address.empty() || address[0] == '#' || starts_with_blind(address, "mailto:")) return true;
+  if (address.empty() || address[0] == '#' || starts_with_ignoring_ascii_case(address, "mailto:"))
+    return true;
   for (const char* ending : media_endings) {
     if (address.find(ending) != std::string::npos) return true;
   }
@@ -131,7 +127,7 @@ bool refused_address(const std::string& address, const LinkSettings& settings) {
 bool resolve(const LinkRecorder& recorder, std::string& address, std::string& work) {
   std::string base = recorder.base_address;
   if (is_absolute(address)) {
-    if (equals_blind(base, address)) return false;  // the page itself
+    if (equal_ignoring_ascii_case(base, address)) return false;  // the page itself
     if (recorder.settings.skip_off_domain) {
       cut_at_first_from_host(base, '/');
       cut_at_first_from_host(base, '\\');
@@ -141,7 +137,8 @@ bool resolve(const LinkRecorder& recorder, std::string& address, std::string& wo
     return true;
   }
   bool bare_host = base.find('/', host_start(base)) == std::string::npos;
-  if (bare_host && (equals_blind(address, "index.htm") || equals_blind(address, "index.html"))) {
+  if (bare_host && (equal_ignoring_ascii_case(address, "index.htm") ||
+                    equal_ignoring_ascii_case(address, "index.html"))) {
     return false;
   }
   if (!base.empty() && is_separator(base.back())) base.pop_back();
@@ -190,7 +187,7 @@ std::string display_name(std::string name) {
   std::erase(name, '"');
   if (is_https(name)) {
     name.erase(0, 6);
-  } else if (starts_with_blind(name, "http:")) {
+  } else if (starts_with_ignoring_ascii_case(name, "http:")) {
     name.erase(0, 5);
   }
   name.erase(0, name.find_first_not_of('/') == std::string::npos ? name.size() : name.find_first_not_of('/'));
@@ -214,7 +211,7 @@ int find_duplicate(std::FILE* list, const std::string& work, int& records, std::
   while (read_link_list_line(list, line)) {
     ++records;
     strip_line_end(line);
-    if (line.size() > 5 && equals_blind(std::string_view(line).substr(5), work)) {
+    if (line.size() > 5 && equal_ignoring_ascii_case(std::string_view(line).substr(5), work)) {
       std::string name_line;
       read_link_list_line(list, name_line);
       strip_line_end(name_line);
@@ -229,7 +226,7 @@ int find_duplicate(std::FILE* list, const std::string& work, int& records, std::
 void make_texts(const LinkSettings& settings, int label, const std::string& name,
                 const std::string& alternative, LinkTexts& texts) {
   char buffer[64];
-  if (settings.output_format == 1) {
+  if (settings.output_format == generic_doc_format) {
     std::snprintf(buffer, sizeof buffer, "[%hd: ", static_cast<short>(label));
     texts.opening = buffer + name + "]";
     texts.closing = " ";

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/common/output_format.h"
+
 namespace plugin {
 
 // The link list file's fixed name in the working directory.
@@ -23,7 +25,7 @@ struct LinkSettings {
   bool skip_off_domain = true;     // "Skip off-domain links"
   bool skip_non_html = true;       // "Skip non-html links"
   bool links_only = false;         // "Make first page links-only"
-  int output_format = 0;           // 0 doc markup, 1 generic doc
+  int output_format = doc_markup_format;  // doc markup or generic doc
 };
 
 // Recorder state for one plug-in run. The clipping job owns it, opens and closes the

@@ -9,6 +9,8 @@
 
 #include "plugins/common/filter_html.h"
 #include "plugins/common/test_streams.h"
+#include "plugins/newsclip/filter_settings.h"
+#include "plugins/pagegrab/filter_settings.h"
 
 namespace plugin {
 namespace {
@@ -241,7 +243,9 @@ TEST(FilterLinks, TextsAroundLinks) {
     recording.recorder.settings.links_from_images = c.images;
     Stream input = stream_of(c.page);
     Stream output = empty_stream();
-    EXPECT_EQ(filter_html(input.get(), output.get(), body_doc(), pagegrab_filter, &recording.recorder), -1);
+    EXPECT_EQ(filter_html(input.get(), output.get(), body_doc(), pagegrab::filter_settings,
+                          &recording.recorder),
+              -1);
     EXPECT_EQ(contents(output.get()), c.output);
     EXPECT_EQ(recording.link_list(), c.list);
     EXPECT_FALSE(recording.recorder.link_open);
@@ -256,7 +260,8 @@ TEST(FilterLinks, LinksOnlyKeepsOnlyTheLinks) {
   Stream output = empty_stream();
   std::fputs("URL\r\n", output.get());
   recording.recorder.links_only_position = std::ftell(output.get());
-  filter_html(input.get(), output.get(), body_doc(), pagegrab_filter, &recording.recorder);
+  filter_html(input.get(), output.get(), body_doc(), pagegrab::filter_settings,
+              &recording.recorder);
   std::string text = contents(output.get());
   ASSERT_LE(recording.recorder.links_only_position, static_cast<long>(text.size()));
   EXPECT_EQ(text.substr(0, recording.recorder.links_only_position),
@@ -275,9 +280,9 @@ TEST(FilterLinks, OnlyWhileRecordingIsActiveAndAllowed) {
     const FilterSettings* settings;
     LinkRecorder* recorder;
   } cases[] = {
-      {"no recorder", &pagegrab_filter, nullptr},
-      {"link list closed", &pagegrab_filter, &closed},
-      {"site build", &newsclip_filter, &recording.recorder},
+      {"no recorder", &pagegrab::filter_settings, nullptr},
+      {"link list closed", &pagegrab::filter_settings, &closed},
+      {"site build", &newsclip::filter_settings, &recording.recorder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,6 @@
 #include "plugins/common/params_reader.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "platform/textfile.h"
@@ -17,27 +16,6 @@ void strip_line_end(std::string& line) {
 
 bool starts_with(std::string_view line, std::string_view start) {
   return line.size() >= start.size() && line.compare(0, start.size(), start) == 0;
-}
-
-// A leading decimal integer as %d reads it (blanks first, optional sign), clamped to int.
-bool leading_number(std::string_view text, std::size_t& position, int& number) {
-  while (position < text.size() && (text[position] == ' ' || text[position] == '\t')) ++position;
-  std::size_t start = position;
-  if (position < text.size() && (text[position] == '+' || text[position] == '-')) ++position;
-  std::size_t digits = position;
-  while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
-  if (position == digits) {
-    position = start;
-    return false;
-  }
-  long long value = 0;
-  for (std::size_t i = digits; i < position; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (text[start] == '-') value = -value;
-  number = static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
-  return true;
 }
 
 void set_boxes(const std::string& header, const std::vector<bool*>& boxes) {
@@ -78,21 +56,6 @@ class LineReader {
 };
 
 }  // namespace
-
-std::vector<int> header_numbers(std::string_view header) {
-  std::vector<int> numbers;
-  std::size_t position = header.find_first_not_of(" \t");
-  if (position == std::string_view::npos) return numbers;
-  position = header.find_first_of(" \t", position);
-  if (position == std::string_view::npos) return numbers;
-  int number = 0;
-  while (leading_number(header, position, number)) {
-    // A word such as "12abc" ends the numbers after 12, as a scanf reader would.
-    numbers.push_back(number);
-    if (position < header.size() && header[position] != ' ' && header[position] != '\t') break;
-  }
-  return numbers;
-}
 
 ParamsReader& ParamsReader::text(std::string label, std::string* value) {
   line_rules_.push_back([label = std::move(label), value](const std::string& previous,

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
+#include "protocol/form.h"
 
 namespace plugin {
 
@@ -53,10 +54,5 @@ class ParamsReader {
                                  const std::string& line)>> line_rules_;
   std::vector<std::pair<std::vector<std::string>*, std::size_t>> text_areas_;
 };
-
-// The numbers of a control header after its keyword, in order (the count first), as a
-// scanf-style reader takes them: stops at the first word that is not a number. Values
-// beyond the range of int are clamped.
-std::vector<int> header_numbers(std::string_view header);
 
 }  // namespace plugin

@@ -199,15 +199,5 @@ TEST(ParamsReader, MissingFileSetsNothing) {
   EXPECT_EQ(s.name, defaults.name);
 }
 
-TEST(HeaderNumbers, ReadsAsScanfWould) {
-  EXPECT_EQ(header_numbers("CHECKBOX 14 0 0 1"), (std::vector<int>{14, 0, 0, 1}));
-  EXPECT_EQ(header_numbers("TEXT 2 200 32"), (std::vector<int>{2, 200, 32}));
-  EXPECT_EQ(header_numbers("DROPDOWN"), std::vector<int>{});
-  EXPECT_EQ(header_numbers("RADIO 3 x 1"), (std::vector<int>{3}));
-  EXPECT_EQ(header_numbers("RADIO 3 1x 2"), (std::vector<int>{3, 1}));
-  EXPECT_EQ(header_numbers("TEXTAREA 99999999999"), (std::vector<int>{2147483647}));
-  EXPECT_EQ(header_numbers(""), std::vector<int>{});
-}
-
 }  // namespace
 }  // namespace plugin

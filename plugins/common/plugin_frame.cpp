@@ -3,6 +3,7 @@
 
 #include <errno.h>
 
+#include <iostream>
 #include <string_view>
 
 #include "platform/standard_options.h"
@@ -15,9 +16,9 @@ void answer(const Workspace& workspace, const std::string& data) {
   workspace.write_status(done_status);
 }
 
-bool run_handler(const RunHandler& handler, const Workspace& workspace) {
+bool run_handler(const RunHandler& handler, const Workspace& workspace, const Console& console) {
   if (!handler) return false;
-  handler(workspace);
+  handler(workspace, console);
   return true;
 }
 
@@ -43,10 +44,10 @@ std::string plugin_usage(const std::string& name) {
          name + " --set \"LABEL=VALUE\"...\n";
 }
 
-int run_plugin(const PluginDescription& plugin, const char* argument, std::ostream& out,
+int run_plugin(const PluginDescription& plugin, const char* argument, const Console& console,
                const Workspace& workspace) {
   std::string_view mode = argument ? argument : "";
-  if (mode == "--help" || mode == "--version") return answer_standard_option(mode, out);
+  if (mode == "--help" || mode == "--version") return answer_standard_option(mode, console.out);
   bool handled = true;
   if (mode == "-n") {
     answer(workspace, plugin.menu_name);
@@ -57,21 +58,20 @@ int run_plugin(const PluginDescription& plugin, const char* argument, std::ostre
   } else if (mode == "-e" && !plugin.error_line.empty()) {
     workspace.write_status(plugin.error_line);
   } else if (mode == "-s") {
-    handled = run_handler(plugin.start, workspace);
+    handled = run_handler(plugin.start, workspace, console);
   } else if (mode == "-r0") {
-    handled = run_handler(plugin.first_return, workspace);
+    handled = run_handler(plugin.first_return, workspace, console);
   } else if (mode == "-r1") {
-    handled = run_handler(plugin.second_return, workspace);
+    handled = run_handler(plugin.second_return, workspace, console);
   } else {
     handled = false;
   }
-  if (!handled) out << plugin.banner << std::flush;
+  if (!handled) console.out << plugin.banner << std::flush;
   return 0;
 }
 
-int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv,
-                    std::ostream& out) {
-  return run_plugin(plugin, argc >= 2 ? argv[1] : nullptr, out);
+int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv) {
+  return run_plugin(plugin, argc >= 2 ? argv[1] : nullptr, Console{std::cout, std::cerr});
 }
 
 }  // namespace plugin

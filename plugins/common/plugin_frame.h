@@ -5,12 +5,21 @@
 #include <ostream>
 #include <string>
 
-#include "plugins/common/exchange_files.h"
-#include "plugins/common/form.h"
+#include "protocol/exchange_files.h"
+#include "protocol/form.h"
 
 namespace plugin {
 
-using RunHandler = std::function<void(const Workspace&)>;
+// Where a run writes what it shows: standard output and standard error in the programs,
+// string streams in tests.
+struct Console {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// A run of -s, -r0 or -r1: it reads and writes the workspace's files and shows progress
+// on the console.
+using RunHandler = std::function<void(const Workspace&, const Console&)>;
 
 // What a plug-in is, as data. Texts are written as given (each line ending in "\n").
 struct PluginDescription {
@@ -29,14 +38,14 @@ struct PluginDescription {
 // Runs one start of the plug-in for its first argument (`argument` null = none):
 // -n, -a, -p write data.out then exactly "DONE" (no line end) to status.out;
 // -e writes the error line to status.out; -s, -r0, -r1 call their handler;
-// "--help" and "--version" print the usage or version line to `out`; anything else
-// prints the banner to `out`; none of these touches a file. Returns 0 (the exit
-// status is not part of the protocol).
-int run_plugin(const PluginDescription& plugin, const char* argument, std::ostream& out,
+// "--help" and "--version" print the usage or version line to the console's `out`;
+// anything else prints the banner there; none of these touches a file. Returns 0 (the
+// exit status is not part of the protocol).
+int run_plugin(const PluginDescription& plugin, const char* argument, const Console& console,
                const Workspace& workspace = {});
-// For main: run_plugin on argv[1] (argc < 2: no argument).
-int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv,
-                    std::ostream& out);
+// Every plug-in's main: run_plugin on argv[1] (argc < 2: no argument) over standard output
+// and standard error, in the current directory.
+int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv);
 
 // The --help text of the plug-in program called `name`.
 std::string plugin_usage(const std::string& name);

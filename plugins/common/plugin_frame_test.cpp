@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "platform/standard_options.h"
@@ -24,12 +25,15 @@ PluginDescription sample_plugin(std::string* calls) {
   plugin.form.title = "[ Unnamed Sample ]";
   plugin.form.controls = {text_control(200, 32, "Sample", "Palm File Name")};
   plugin.error_line = page_fetch_error;
-  plugin.start = [calls](const Workspace& workspace) {
+  plugin.start = [calls](const Workspace& workspace, const Console&) {
     *calls += "s";
     workspace.write_status("HTTP x a.tmp\n");
     workspace.append_status("RETURN\n");
   };
-  plugin.first_return = [calls](const Workspace&) { *calls += "0"; };
+  plugin.first_return = [calls](const Workspace&, const Console& console) {
+    *calls += "0";
+    console.err << "progress\n";
+  };
   return plugin;
 }
 
@@ -49,7 +53,7 @@ TEST(PluginFrame, AnswersWriteDataThenExactlyDone) {
     support::TempDir dir;
     std::string calls;
     std::ostringstream out;
-    EXPECT_EQ(run_plugin(sample_plugin(&calls), answer.mode, out, {dir.path()}), 0);
+    EXPECT_EQ(run_plugin(sample_plugin(&calls), answer.mode, {out, out}, {dir.path()}), 0);
     EXPECT_EQ(read_file(dir.file("data.out")), answer.data_bytes);
     EXPECT_EQ(read_file(dir.file("status.out")), "DONE");
     EXPECT_EQ(out.str(), "");
@@ -62,7 +66,7 @@ TEST(PluginFrame, ErrorSwitchReplacesStatusWithItsLine) {
   support::write_file(dir.file("status.out"), "HTTP x a.tmp\r\nRETURN\r\n");
   std::string calls;
   std::ostringstream out;
-  run_plugin(sample_plugin(&calls), "-e", out, {dir.path()});
+  run_plugin(sample_plugin(&calls), "-e", {out, out}, {dir.path()});
   EXPECT_EQ(read_file(dir.file("status.out")), "ERROR: Could not fetch requested page");
   EXPECT_FALSE(support::exists(dir.file("data.out")));
   EXPECT_EQ(out.str(), "");
@@ -71,13 +75,14 @@ TEST(PluginFrame, ErrorSwitchReplacesStatusWithItsLine) {
 TEST(PluginFrame, WorkingSwitchesCallTheirHandlers) {
   support::TempDir dir;
   std::string calls;
-  std::ostringstream out;
+  std::ostringstream out, err;
   PluginDescription plugin = sample_plugin(&calls);
-  run_plugin(plugin, "-s", out, {dir.path()});
+  run_plugin(plugin, "-s", {out, err}, {dir.path()});
   EXPECT_EQ(read_file(dir.file("status.out")), "HTTP x a.tmp\r\nRETURN\r\n");
-  run_plugin(plugin, "-r0", out, {dir.path()});
+  run_plugin(plugin, "-r0", {out, err}, {dir.path()});
   EXPECT_EQ(calls, "s0");
   EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "progress\n");  // the run's console is the one the frame was given
 }
 
 TEST(PluginFrame, UnknownOrMissingSwitchPrintsBannerAndTouchesNoFile) {
@@ -91,7 +96,7 @@ TEST(PluginFrame, UnknownOrMissingSwitchPrintsBannerAndTouchesNoFile) {
     support::write_file(dir.file("status.out"), "old status");
     std::string calls;
     std::ostringstream out;
-    run_plugin(sample_plugin(&calls), mode, out, {dir.path()});
+    run_plugin(sample_plugin(&calls), mode, {out, out}, {dir.path()});
     EXPECT_EQ(out.str(), "Sample Module\nsecond line\n\nThis module does a thing.\n");
     EXPECT_EQ(read_file(dir.file("params.in")), "old params");
     EXPECT_EQ(read_file(dir.file("data.out")), "old data");
@@ -116,7 +121,7 @@ TEST(PluginFrame, HelpAndVersionPrintTheirTextAndTouchNoFile) {
     support::write_file(dir.file("status.out"), "old status");
     std::string calls;
     std::ostringstream out;
-    EXPECT_EQ(run_plugin(sample_plugin(&calls), test.mode, out, {dir.path()}), 0);
+    EXPECT_EQ(run_plugin(sample_plugin(&calls), test.mode, {out, out}, {dir.path()}), 0);
     EXPECT_EQ(out.str(), test.out);
     EXPECT_EQ(read_file(dir.file("status.out")), "old status");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -131,10 +136,12 @@ TEST(PluginFrame, MainTakesOnlyTheFirstArgument) {
   PluginDescription plugin = sample_plugin(&calls);
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
+  std::streambuf* shown = std::cout.rdbuf(out.rdbuf());
   const char* const with_mode[] = {"plugin", "-s", "-x"};
-  run_plugin_main(plugin, 3, with_mode, out);
+  run_plugin_main(plugin, 3, with_mode);
   const char* const bare[] = {"plugin"};
-  run_plugin_main(plugin, 1, bare, out);
+  run_plugin_main(plugin, 1, bare);
+  std::cout.rdbuf(shown);
   std::filesystem::current_path(previous);
   EXPECT_EQ(calls, "s");
   EXPECT_EQ(read_file(dir.file("status.out")), "HTTP x a.tmp\r\nRETURN\r\n");
@@ -146,22 +153,9 @@ TEST(PluginFrame, UnwritableWorkspaceWritesNothingAndDoesNotFail) {
   std::string calls;
   std::ostringstream out;
   Workspace missing{dir.file("no/such/folder")};
-  EXPECT_EQ(run_plugin(sample_plugin(&calls), "-n", out, missing), 0);
-  EXPECT_EQ(run_plugin(sample_plugin(&calls), "-e", out, missing), 0);
+  EXPECT_EQ(run_plugin(sample_plugin(&calls), "-n", {out, out}, missing), 0);
+  EXPECT_EQ(run_plugin(sample_plugin(&calls), "-e", {out, out}, missing), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
-}
-
-TEST(Workspace, AppendNeedsAnExistingFile) {
-  support::TempDir dir;
-  Workspace workspace{dir.path()};
-  EXPECT_FALSE(workspace.append_status("RETURN\n"));
-  EXPECT_FALSE(support::exists(dir.file("status.out")));
-  EXPECT_TRUE(workspace.write_status(""));
-  EXPECT_TRUE(workspace.append_status("HTTP \""));
-  EXPECT_TRUE(workspace.append_status("a\" b\n"));
-  EXPECT_EQ(read_file(dir.file("status.out")), "HTTP \"a\" b\r\n");
-  EXPECT_EQ(Workspace{}.path("status.out"), "status.out");
-  EXPECT_EQ(Workspace{"/w/"}.path("clip0000.tmp"), "/w/clip0000.tmp");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace plugin {
 
 // The page clipper looks 200 characters ahead; the site clippers use smaller windows
@@ -57,7 +59,8 @@ class ScanWindow {
     for (std::size_t i = 0; i < marker.size(); ++i) {
       unsigned char a = slots[i];
       unsigned char b = static_cast<unsigned char>(marker[i]);
-      if (a != b && (exact || small_letter(a) != small_letter(b))) return false;
+      if (a != b && (exact || platform::to_lower_ascii(a) != platform::to_lower_ascii(b)))
+        return false;
     }
     return true;
   }
@@ -94,9 +97,6 @@ class ScanWindow {
   void position_stream(int count = 0);
 
  private:
-  static unsigned char small_letter(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-  }
   void refill();
 
   std::FILE* stream_;

@@ -12,7 +12,7 @@ constexpr FilterDecorations generic_doc_page = {generic_doc_rule, "", "\r\n", ""
 }  // namespace
 
 const FilterDecorations& site_page_decorations(int output_format) {
-  return output_format == 0 ? doc_markup_page : generic_doc_page;
+  return output_format == doc_markup_format ? doc_markup_page : generic_doc_page;
 }
 
 FilterCall decorated_call(const FilterDecorations& decorations, const char* const* end_markers,

@@ -9,9 +9,9 @@ namespace fetchinst {
 // A source longer than 4 characters whose last four are ".zip" in any letter case.
 bool is_archive(std::string_view source);
 
-// The script's pieces after the source: the fetch's result file and message, then one
-// of the three endings (single file; one named file from the archive; all ".pdb" then
-// all ".prc" files from the archive).
-std::string script_after_source(std::string_view source, std::string_view file_in_archive);
+// The script: the fetch of `source` into downin.tmp and its message, then one of the three
+// endings (single file; one named file from the archive; all ".pdb" then all ".prc" files
+// from the archive).
+std::string install_script(std::string_view source, std::string_view file_in_archive);
 
 }  // namespace fetchinst

@@ -1,8 +1,6 @@
-// fetchinst: the file and zip installer plug-in, started by the host with one mode switch.
-#include <iostream>
-
-#include "plugins/fetchinst/fetchinst_runs.h"
+// fetchinst: the file and zip installer plug-in. The host starts it with one mode switch.
+#include "plugins/fetchinst/runs.h"
 
 int main(int argc, char** argv) {
-  return plugin::run_plugin_main(fetchinst::fetchinst_plugin(), argc, argv, std::cout);
+  return plugin::run_plugin_main(fetchinst::description(), argc, argv);
 }

@@ -1,8 +1,6 @@
 // newsclip: the maker news plug-in. The host starts it with one mode switch.
-#include <iostream>
-
-#include "plugins/newsclip/newsclip.h"
+#include "plugins/newsclip/runs.h"
 
 int main(int argc, char** argv) {
-  return newsclip::run_newsclip(argc >= 2 ? argv[1] : nullptr, std::cout, std::cerr);
+  return plugin::run_plugin_main(newsclip::description(), argc, argv);
 }

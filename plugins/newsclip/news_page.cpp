@@ -6,6 +6,7 @@
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/write_bytes.h"
+#include "plugins/newsclip/filter_settings.h"
 #include "plugins/newsclip/texts.h"
 #include "plugins/newsclip/work_files.h"
 
@@ -53,7 +54,8 @@ const Surroundings surroundings[] = {
 constexpr std::string_view body_start = "      ";
 
 int format_index(int output_format) {
-  return output_format == plugin::homepage_generic_doc_format ? 1 : 0;
+  return output_format == plugin::generic_doc_format ? plugin::generic_doc_format
+                                                     : plugin::doc_markup_format;
 }
 
 using plugin::write_bytes;
@@ -82,7 +84,7 @@ bool clip_news_page(const plugin::Workspace& workspace,
   if (!text) return false;
   const int format = settings.output_format;
   const Surroundings& around = surroundings[format_index(format)];
-  const plugin::FilterSettings& filter = plugin::newsclip_filter;
+  const plugin::FilterSettings& filter = newsclip::filter_settings;
   const int window = filter.window_size;
 
   write_bytes(text.get(), page_address);

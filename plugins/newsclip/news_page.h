@@ -3,7 +3,7 @@
 #pragma once
 #include <ostream>
 
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/homepage_clipper.h"
 

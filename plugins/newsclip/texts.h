@@ -1,9 +1,7 @@
 // The fixed texts of the maker news plug-in: host names, addresses, menu name, about
 // text, banner and settings form.
 #pragma once
-#include <string>
-
-#include "plugins/common/form.h"
+#include "plugins/common/homepage_clipper.h"
 #include "plugins/common/kit_texts.h"
 
 namespace newsclip {
@@ -19,10 +17,17 @@ inline constexpr const char* cart_form_start = "<form action=\"http://cart.examp
 // The database name, before the date and time options.
 inline constexpr const char* database_base_name = "Quorvane News";
 
-// "Quorvane (www.quorvane.example)"
-std::string menu_name();
-std::string about_text();
-std::string banner_text();
-plugin::Form settings_form();
+// Menu name "Quorvane ({host})", banner, about text and form.
+inline constexpr plugin::HomepageTexts texts{
+    "Quorvane",
+    maker_host,
+    "newsclip",
+    "Quorvane Homepage Clipper Module",
+    "Version 2.12.00 May 16, 2006",
+    "This module formats Product news and\n"
+    "information from the Quorvane web site,\n"
+    "converting it into a doc file for viewing\n"
+    "on the Palm.\n",
+};
 
 }  // namespace newsclip

@@ -7,9 +7,10 @@
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "plugins/common/database_name.h"
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/link_list.h"
 #include "plugins/pagegrab/page_text.h"
+#include "protocol/command_script.h"
 
 namespace pagegrab {
 namespace {
@@ -97,28 +98,28 @@ plugin::LinkSettings link_settings(const Settings& settings) {
   link.skip_off_domain = settings.options.skip_off_domain;
   link.skip_non_html = settings.options.skip_non_html;
   link.links_only = settings.options.links_only;
-  link.output_format = settings.doc_markup_output() ? doc_markup : generic_doc;
+  link.output_format =
+      settings.doc_markup_output() ? plugin::doc_markup_format : plugin::generic_doc_format;
   return link;
 }
 
 std::string link_requests(std::FILE* link_list) {
   std::vector<LinkRecord> records = read_link_list(link_list);
-  std::string script;
+  plugin::CommandWriter script;
   for (std::size_t i = 0; i < records.size(); ++i) {
     // The host splits the line at blanks: an address that is not one word is never
     // passed on (the recorder encodes blanks, so this guards the file alone).
     if (!records[i].is_new_link || !is_single_word_address(records[i].address)) continue;
-    script += "HTTP " + records[i].address + " " + page_file_name(static_cast<int>(i) + 1) + "\n";
+    script.http(records[i].address, page_file_name(static_cast<int>(i) + 1));
   }
-  script += "RETURN\n";
-  return script;
+  return script.again().text();
 }
 
-void run_first_return(const plugin::Workspace& workspace, std::ostream& err) {
+void run_first_return(const plugin::Workspace& workspace, const plugin::Console& console) {
   Settings settings = read_settings(workspace.params_path());
   std::string output_path = workspace.path(clip_output_name);
   platform::File output = platform::open_file(output_path, "wb");
-  FirstPass pass{workspace, settings, output.get(), err, {}, {}};
+  FirstPass pass{workspace, settings, output.get(), console.err, {}, {}};
   pass.recorder.settings = link_settings(settings);
   if (output) {
     for (std::size_t j = 0; j < settings.addresses.size(); ++j) clip_list_page(pass, static_cast<int>(j));
@@ -127,9 +128,9 @@ void run_first_return(const plugin::Workspace& workspace, std::ostream& err) {
   std::string name = plugin::database_name(settings.database_name, settings.options.add_date,
                                            settings.options.add_time);
   if (pass.recorder.new_link_count > 0) {
-    workspace.write_status("");
+    // A link list that cannot be read back leaves an empty script.
     platform::File link_list = platform::open_file(workspace.path(plugin::link_list_file_name), "rb");
-    if (link_list) workspace.append_status(link_requests(link_list.get()));
+    workspace.write_status(link_list ? link_requests(link_list.get()) : "");
     return;
   }
   remove_markers(output_path, pass.marker_positions);

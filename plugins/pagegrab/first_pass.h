@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "plugins/common/exchange_files.h"
 #include "plugins/common/link_recorder.h"
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/common/plugin_frame.h"
+#include "plugins/pagegrab/settings.h"
 
 namespace pagegrab {
 
@@ -17,7 +17,7 @@ plugin::LinkSettings link_settings(const Settings& settings);
 // record i of the link list, into page file i+1, then RETURN.
 std::string link_requests(std::FILE* link_list);
 
-// Progress lines go to `err`.
-void run_first_return(const plugin::Workspace& workspace, std::ostream& err);
+// Progress lines go to the console's `err`.
+void run_first_return(const plugin::Workspace& workspace, const plugin::Console& console);
 
 }  // namespace pagegrab

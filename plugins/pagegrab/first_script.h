@@ -1,7 +1,7 @@
 // Mode -s: the first command script, one fetch per address of the list.
 #pragma once
-#include "plugins/common/exchange_files.h"
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/common/plugin_frame.h"
+#include "plugins/pagegrab/settings.h"
 
 namespace pagegrab {
 
@@ -9,6 +9,6 @@ namespace pagegrab {
 // quotes, with the trailing " -o"), then the message and RETURN.
 std::string first_script(const Settings& settings);
 
-void run_start(const plugin::Workspace& workspace);
+void run_start(const plugin::Workspace& workspace, const plugin::Console& console);
 
 }  // namespace pagegrab

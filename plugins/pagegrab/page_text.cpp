@@ -5,7 +5,8 @@
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/site_page_call.h"
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
+#include "plugins/pagegrab/filter_settings.h"
 
 namespace pagegrab {
 namespace {
@@ -18,14 +19,17 @@ plugin::FilterCall title_call(bool doc_markup) {
   call.count = 1;
   call.wrap_width = doc_markup ? 100 : 20;
   // A long title goes on in a further centred heading, as long headings of the body do.
-  call.wrap_text = doc_markup ? plugin::site_page_decorations(pagegrab::doc_markup).heading_continuation : "\r\n";
+  call.wrap_text =
+      doc_markup ? plugin::site_page_decorations(plugin::doc_markup_format).heading_continuation
+                 : "\r\n";
   return call;
 }
 
 // The body has the decorations the site clippers give their pages: rules, centred
 // headings continued after 60 characters in doc markup, plain lines in generic doc.
 plugin::FilterCall body_call(const Settings& settings) {
-  int format = settings.doc_markup_output() ? doc_markup : generic_doc;
+  int format =
+      settings.doc_markup_output() ? plugin::doc_markup_format : plugin::generic_doc_format;
   plugin::FilterCall call = plugin::site_page_call(format, nullptr, nullptr, nullptr);
   call.end_marker = settings.end_marker.c_str();
   call.count = occurrence_count(settings.end_occurrence);
@@ -50,7 +54,7 @@ void write_title(std::FILE* page, std::FILE* output, const Settings& settings, P
   } else {
     write_bytes(output, pass == Pass::first ? "\r\n\xBB\xBB" : "\r\n");
   }
-  plugin::filter_html(page, output, title_call(doc_markup), plugin::pagegrab_filter, recorder);
+  plugin::filter_html(page, output, title_call(doc_markup), pagegrab::filter_settings, recorder);
   skip_past_tag_end(page);
   write_bytes(output, doc_markup ? "\">\r\n" : "\r\n");
 }
@@ -63,7 +67,7 @@ void skip_to_start(std::FILE* page, const Settings& settings) {
 
 void write_body(std::FILE* page, std::FILE* output, const Settings& settings,
                 plugin::LinkRecorder* recorder) {
-  plugin::filter_html(page, output, body_call(settings), plugin::pagegrab_filter, recorder);
+  plugin::filter_html(page, output, body_call(settings), pagegrab::filter_settings, recorder);
 }
 
 }  // namespace pagegrab

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "plugins/common/link_recorder.h"
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/pagegrab/settings.h"
 
 namespace pagegrab {
 

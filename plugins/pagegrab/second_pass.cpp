@@ -7,7 +7,7 @@
 #include "plugins/common/database_name.h"
 #include "plugins/common/link_recorder.h"
 #include "plugins/common/scan_window.h"
-#include "plugins/pagegrab/clip_files.h"
+#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/page_text.h"
 
 namespace pagegrab {
@@ -88,7 +88,7 @@ std::string linked_page_heading(const Settings& settings, int record_number, int
   return text.data();
 }
 
-void run_second_return(const plugin::Workspace& workspace, std::ostream& out, std::ostream& err) {
+void run_second_return(const plugin::Workspace& workspace, const plugin::Console& console) {
   Settings settings = read_settings(workspace.params_path());
   if (!settings.options.clip_linked_pages) {
     settings.start_marker.clear();
@@ -96,7 +96,7 @@ void run_second_return(const plugin::Workspace& workspace, std::ostream& out, st
   }
   platform::File output = platform::open_file(workspace.path(clip_output_name), "r+b");
   if (output) {
-    append_linked_pages(workspace, settings, output.get(), out, err);
+    append_linked_pages(workspace, settings, output.get(), console.out, console.err);
     output.reset();
   }
   std::string name = plugin::database_name(settings.database_name, settings.options.add_date,

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "plugins/common/exchange_files.h"
+#include "plugins/common/plugin_frame.h"
 #include "plugins/pagegrab/link_list.h"
-#include "plugins/pagegrab/pagegrab_settings.h"
+#include "plugins/pagegrab/settings.h"
 
 namespace pagegrab {
 
@@ -14,7 +14,7 @@ namespace pagegrab {
 std::string linked_page_heading(const Settings& settings, int record_number, int page_number,
                                 const std::string& name);
 
-// "Opened ..." lines go to `out`, progress lines to `err`.
-void run_second_return(const plugin::Workspace& workspace, std::ostream& out, std::ostream& err);
+// "Opened ..." lines go to the console's `out`, progress lines to its `err`.
+void run_second_return(const plugin::Workspace& workspace, const plugin::Console& console);
 
 }  // namespace pagegrab

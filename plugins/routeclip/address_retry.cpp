@@ -6,6 +6,7 @@
 #include "plugins/common/filter_settings.h"
 #include "plugins/common/scan_window.h"
 #include "plugins/routeclip/address_encoding.h"
+#include "plugins/routeclip/filter_settings.h"
 
 namespace routeclip {
 namespace {
@@ -18,7 +19,7 @@ constexpr const char* start_field =
 constexpr const char* end_field =
     "<input type=text id=2a name=2a class=formField1 size=28 style=width:346 maxlength=80 value=\"";
 
-constexpr int window = plugin::routeclip_filter.window_size;
+constexpr int window = routeclip::filter_settings.window_size;
 
 // The field value from the page's position: up to 40 bytes, stopping before a double
 // quote or at the end of the data. Like a C string it ends at a zero byte.

@@ -5,6 +5,7 @@
 #include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
 #include "plugins/routeclip/address_encoding.h"
+#include "plugins/routeclip/filter_settings.h"
 #include "plugins/routeclip/texts.h"
 
 namespace routeclip {
@@ -50,7 +51,7 @@ plugin::FilterCall directions_filter_call(int output_format) {
 std::string directions_title(const Route& route, int output_format) {
   const std::string from = shown_address(route.start_address);
   const std::string to = shown_address(route.end_address);
-  if (output_format == doc_markup_format)
+  if (output_format == plugin::doc_markup_format)
     return "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Driving Directions\">\r\n" +
            markup_address_heading(from) + markup_address_heading("to") +
            markup_address_heading(to);
@@ -59,17 +60,17 @@ std::string directions_title(const Route& route, int output_format) {
 
 std::string service_notice(int output_format) {
   std::string notice = "\r\n" + disclaimer_text() + "\r\n\r\n" + copyright_line();
-  if (output_format == generic_doc_format) notice += "<\x8D>";
+  if (output_format == plugin::generic_doc_format) notice += "<\x8D>";
   return notice;
 }
 
 void convert_directions(std::FILE* page, std::FILE* text, int output_format) {
   std::rewind(page);
   std::fseek(text, 0, SEEK_END);
-  const int window = plugin::routeclip_filter.window_size;
+  const int window = routeclip::filter_settings.window_size;
   plugin::FilterCall call = directions_filter_call(output_format);
   call.end_marker = plugin::find_first_listed(page, start_table, window);
-  plugin::filter_html(page, text, call, plugin::routeclip_filter);
+  plugin::filter_html(page, text, call, routeclip::filter_settings);
   write_bytes(text, service_notice(output_format));
 }
 

@@ -1,8 +1,6 @@
 // routeclip: the driving directions plug-in. The host starts it with one mode switch.
-#include <iostream>
-
-#include "plugins/routeclip/routeclip.h"
+#include "plugins/routeclip/runs.h"
 
 int main(int argc, char** argv) {
-  return plugin::run_plugin_main(routeclip::description(), argc, argv, std::cout);
+  return plugin::run_plugin_main(routeclip::description(), argc, argv);
 }

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <iterator>
 
+#include "plugins/common/kit_texts.h"
 #include "plugins/common/params_reader.h"
 #include "plugins/routeclip/address_encoding.h"
+#include "plugins/routeclip/texts.h"
 
 namespace routeclip {
 namespace {
@@ -18,14 +20,14 @@ struct AddressField {
 };
 
 constexpr AddressField address_fields[] = {
-    {"Start Address", &Route::start_address, address_buffer_size},
-    {"Start City", &Route::start_city, address_buffer_size},
-    {"Start State", &Route::start_state, short_buffer_size},
-    {"Start Zip", &Route::start_zip, short_buffer_size},
-    {"End Address", &Route::end_address, address_buffer_size},
-    {"End City", &Route::end_city, address_buffer_size},
-    {"End State", &Route::end_state, short_buffer_size},
-    {"End Zip", &Route::end_zip, short_buffer_size},
+    {start_address_label, &Route::start_address, address_buffer_size},
+    {start_city_label, &Route::start_city, address_buffer_size},
+    {start_state_label, &Route::start_state, short_buffer_size},
+    {start_zip_label, &Route::start_zip, short_buffer_size},
+    {end_address_label, &Route::end_address, address_buffer_size},
+    {end_city_label, &Route::end_city, address_buffer_size},
+    {end_state_label, &Route::end_state, short_buffer_size},
+    {end_zip_label, &Route::end_zip, short_buffer_size},
 };
 
 }  // namespace
@@ -34,16 +36,17 @@ RouteSettings read_settings(const plugin::Workspace& workspace) {
   RouteSettings settings;
   std::string typed[std::size(address_fields)];
   plugin::ParamsReader reader;
-  reader.text("Palm File Name", &settings.database_name);
+  reader.text(plugin::palm_file_name_label, &settings.database_name);
   for (std::size_t i = 0; i < std::size(address_fields); ++i)
     reader.text(address_fields[i].label, &typed[i]);
-  reader.choice("Pelagra", &settings.output_format);
+  reader.choice(plugin::doc_markup_choice, &settings.output_format);
   reader.read(workspace);
   for (std::size_t i = 0; i < std::size(address_fields); ++i)
     settings.route.*address_fields[i].value =
         encode_address(typed[i], address_fields[i].buffer_size);
-  if (settings.output_format != doc_markup_format && settings.output_format != generic_doc_format)
-    settings.output_format = doc_markup_format;
+  if (settings.output_format != plugin::doc_markup_format &&
+      settings.output_format != plugin::generic_doc_format)
+    settings.output_format = plugin::doc_markup_format;
   return settings;
 }
 

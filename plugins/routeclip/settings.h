@@ -2,12 +2,10 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/exchange_files.h"
+#include "plugins/common/output_format.h"
+#include "protocol/exchange_files.h"
 
 namespace routeclip {
-
-// Output format numbers, as the "Output Format" radio buttons select them.
-enum OutputFormat : int { doc_markup_format = 0, generic_doc_format = 1 };
 
 // The two ends of the route, each value already encoded for the query (encode_address).
 struct Route {
@@ -18,7 +16,7 @@ struct Route {
 struct RouteSettings {
   std::string database_name = "Driving Directions";
   Route route;
-  int output_format = doc_markup_format;
+  int output_format = plugin::doc_markup_format;
 };
 
 // Reads params.in of the workspace; values not found keep their defaults. A radio index

@@ -3,9 +3,19 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace routeclip {
+
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* start_address_label = "Start Address";
+inline constexpr const char* start_city_label = "Start City";
+inline constexpr const char* start_state_label = "Start State";
+inline constexpr const char* start_zip_label = "Start Zip";
+inline constexpr const char* end_address_label = "End Address";
+inline constexpr const char* end_city_label = "End City";
+inline constexpr const char* end_state_label = "End State";
+inline constexpr const char* end_zip_label = "End Zip";
 
 // The directions service the pages are fetched from.
 inline constexpr const char* directions_host = "directions.example.net";

@@ -2,18 +2,16 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/exchange_files.h"
+#include "plugins/common/output_format.h"
+#include "protocol/exchange_files.h"
 
 namespace skyclip {
-
-// Output format numbers, as the "Output Format" radio buttons select them.
-enum OutputFormat : int { doc_markup_format = 0, generic_doc_format = 1 };
 
 struct WeatherSettings {
   std::string zip_code;  // as typed
   bool add_date = false;
   bool add_time = false;
-  int output_format = doc_markup_format;
+  int output_format = plugin::doc_markup_format;
 };
 
 // Reads params.in of the workspace; values not found keep their defaults. A radio index

@@ -27,9 +27,11 @@ plugin::Form settings_form() {
   return {menu_name(),
           {
               plugin::plugin_update_control("skyclip", "Update Weather Plug-in"),
-              plugin::number_control(70, 5, "", "5-Digit Zip Code"),
-              plugin::checkbox_control({0, 0}, {"Add Date to Name", "Add Time to Name"}, "Options"),
-              plugin::radio_control(0, {"Pelagra", "Generic Doc"}, "Output Format"),
+              plugin::number_control(70, 5, "", zip_code_label),
+              plugin::checkbox_control({0, 0}, {plugin::add_date_caption, plugin::add_time_caption},
+                                       "Options"),
+              plugin::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
+                                    "Output Format"),
           }};
 }
 

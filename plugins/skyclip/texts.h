@@ -3,9 +3,12 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 
 namespace skyclip {
+
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* zip_code_label = "5-Digit Zip Code";
 
 // The weather service the page is fetched from.
 inline constexpr const char* weather_host = "weather.example.net";

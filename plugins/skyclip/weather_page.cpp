@@ -6,6 +6,7 @@
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
+#include "plugins/skyclip/filter_settings.h"
 #include "plugins/skyclip/settings.h"
 #include "plugins/skyclip/work_files.h"
 
@@ -64,14 +65,14 @@ constexpr Headings plain_headings{"Weather Report for ", "", "\n\xAC" "urrent Co
 
 constexpr std::string_view bookmark_line = "<\x8D>";
 
-constexpr int window = plugin::skyclip_filter.window_size;
+constexpr int window = skyclip::filter_settings.window_size;
 
 using plugin::write_bytes;
 
 void filter_piece(std::FILE* page, std::FILE* text, int output_format, const char* end_marker) {
   plugin::FilterCall call = weather_filter_call(output_format);
   call.end_marker = end_marker;
-  plugin::filter_html(page, text, call, plugin::skyclip_filter);
+  plugin::filter_html(page, text, call, skyclip::filter_settings);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ plugin::FilterCall weather_filter_call(int output_format) {
 
 void convert_weather(std::FILE* page, std::FILE* text, int output_format) {
   const Headings& headings =
-      output_format == doc_markup_format ? markup_headings : plain_headings;
+      output_format == plugin::doc_markup_format ? markup_headings : plain_headings;
   // A search that fails leaves the page where it was, so a page without the location
   // marker gives its text up to the first "<BR>".
   write_bytes(text, headings.location_start);
@@ -101,7 +102,7 @@ bool clip_weather_page(const plugin::Workspace& workspace, int output_format) {
   if (!text) return false;
   if (platform::File page = platform::open_file(workspace.path(weather_page_file), "rb"))
     convert_weather(page.get(), text.get(), output_format);
-  if (output_format == generic_doc_format) write_bytes(text.get(), bookmark_line);
+  if (output_format == plugin::generic_doc_format) write_bytes(text.get(), bookmark_line);
   return std::fclose(text.release()) == 0;
 }
 

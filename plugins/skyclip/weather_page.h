@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdio>
 
-#include "plugins/common/exchange_files.h"
+#include "protocol/exchange_files.h"
 #include "plugins/common/filter_html.h"
 
 namespace skyclip {

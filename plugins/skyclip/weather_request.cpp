@@ -5,6 +5,7 @@
 
 #include "plugins/skyclip/texts.h"
 #include "plugins/skyclip/work_files.h"
+#include "protocol/command_script.h"
 
 namespace skyclip {
 
@@ -15,9 +16,13 @@ bool is_zip_code(std::string_view zip_code) {
 
 std::string weather_request(std::string_view zip_code) {
   if (!is_zip_code(zip_code)) return zip_code_error;
-  return std::string("HTTP http://") + weather_host + "/outlook/homeandgarden/home/local/" +
-         std::string(zip_code) + " " + weather_page_file +
-         "\nMESSAGE Analyzing Page...\nRETURN\n";
+  std::string address = std::string("http://") + weather_host +
+                        "/outlook/homeandgarden/home/local/" + std::string(zip_code);
+  return plugin::CommandWriter()
+      .http(address, weather_page_file)
+      .message("Analyzing Page...")
+      .again()
+      .text();
 }
 
 }  // namespace skyclip

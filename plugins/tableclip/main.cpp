@@ -1,8 +1,6 @@
-// tableclip: the CSV table plug-in, started by the host with one mode switch.
-#include <iostream>
-
-#include "plugins/tableclip/tableclip_runs.h"
+// tableclip: the CSV table plug-in. The host starts it with one mode switch.
+#include "plugins/tableclip/runs.h"
 
 int main(int argc, char** argv) {
-  return plugin::run_plugin_main(tableclip::tableclip_plugin(), argc, argv, std::cout);
+  return plugin::run_plugin_main(tableclip::description(), argc, argv);
 }

@@ -1,8 +1,6 @@
 // tickerclip: the stock quotes plug-in. The host starts it with one mode switch.
-#include <iostream>
-
-#include "plugins/tickerclip/tickerclip.h"
+#include "plugins/tickerclip/runs.h"
 
 int main(int argc, char** argv) {
-  return plugin::run_plugin_main(tickerclip::description(), argc, argv, std::cout);
+  return plugin::run_plugin_main(tickerclip::description(), argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "plugins/tickerclip/texts.h"
 #include "plugins/tickerclip/work_files.h"
+#include "protocol/command_script.h"
 
 namespace tickerclip {
 namespace {
@@ -21,8 +22,13 @@ std::string encode_symbols(std::string_view symbols) {
 }
 
 std::string quotes_request(std::string_view symbols) {
-  return std::string("HTTP http://") + quotes_host + "/q/cq?s=" + encode_symbols(symbols) +
-         "&d=v1 " + quotes_page_file + "\nMESSAGE Analyzing Page...\nRETURN\n";
+  std::string address =
+      std::string("http://") + quotes_host + "/q/cq?s=" + encode_symbols(symbols) + "&d=v1";
+  return plugin::CommandWriter()
+      .http(address, quotes_page_file)
+      .message("Analyzing Page...")
+      .again()
+      .text();
 }
 
 }  // namespace tickerclip

@@ -2,19 +2,17 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/exchange_files.h"
+#include "plugins/common/output_format.h"
+#include "protocol/exchange_files.h"
 
 namespace tickerclip {
-
-// Output format numbers, as the "Output Format" radio buttons select them.
-enum OutputFormat : int { doc_markup_format = 0, generic_doc_format = 1, folio_format = 2 };
 
 struct TickerSettings {
   std::string database_name = "Stock Quotes";
   std::string ticker_symbols;
   bool add_date = false;
   bool add_time = false;
-  int output_format = doc_markup_format;
+  int output_format = plugin::doc_markup_format;
 };
 
 // Reads params.in of the workspace; values not found keep their defaults. A radio index

@@ -3,10 +3,13 @@
 #pragma once
 #include <string>
 
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 #include "plugins/common/kit_texts.h"
 
 namespace tickerclip {
+
+// Form labels and first choices, by which the params reader also finds the values.
+inline constexpr const char* symbols_label = "Ticker Symbols";
 
 // The quotes service the page is fetched from, and the kit maker's web server.
 inline constexpr const char* quotes_host = "quotes.example.net";

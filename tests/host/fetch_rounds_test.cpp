@@ -2,9 +2,6 @@
 // are missed and the task goes on, the per-task limits, several fetches at once giving
 // what one at a time gives, links of local pages, and run-all over saved tasks.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,6 +9,7 @@
 #include "tests/host/database_file.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/page_server.h"
+#include "tests/support/damage.h"
 
 namespace host_test {
 namespace {
@@ -280,6 +278,25 @@ TEST(FetchRounds, FetchingTogetherGivesWhatOneAtATimeGives) {
   }
 }
 
+// Two lines of a round naming one result file leave it as the later line makes it, as one
+// fetch after the other would, even when the earlier answer comes last.
+TEST(FetchRounds, TheLaterOfTwoLinesForOneFileHoldsIt) {
+  support::TempDir dir;
+  PageServer server({{"/slow", {"slow answer", 200, "", "text/html", 300}}, {"/fast", {"fast"}}});
+  FakeAnswers answers;
+  answers.status["-s"] = "HTTP " + server.address("/slow") + " page.tmp\nHTTP " +
+                         server.address("/fast") + " page.tmp\nDONE\n";
+  write_fake_plugin(dir.file("plugins"), "standin", answers);
+  support::RunResult result = run_cliphost({"--plugins", dir.file("plugins"), "run", "standin",
+                                            "--work", dir.file("work"), "--out", dir.file("out")},
+                                           dir.path());
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(support::read_file(dir.file("work/page.tmp")), "fast");
+  EXPECT_EQ(result.err, "Starting standin -s\nFetching " + server.address("/slow") +
+                            " into page.tmp: 11 bytes\nFetching " + server.address("/fast") +
+                            " into page.tmp: 4 bytes\nDone.\n");
+}
+
 // A local page's relative links are read from its own folder, whichever way it was named.
 TEST(FetchRounds, LinksOfALocalPageStayLocal) {
   support::TempDir dir;
@@ -357,6 +374,12 @@ TEST(FetchRounds, RunAllRunsEverySavedTask) {
     if (!c.with_stray) std::filesystem::rename(dir.file("Stray"), dir.file("tasks/Stray"));
     EXPECT_EQ(result.exit_status, c.exit_status) << result.err;
     EXPECT_EQ(result.out, c.out);
+    std::string plugins = std::filesystem::path(PROGRAM_CLIPHOST).parent_path().string();
+    EXPECT_EQ(result.err,
+              (c.with_stray ? "cliphost: Stray: no plug-in \"nosuch\" in " + plugins + "\n" : "") +
+                  missed(server.address("/err.htm"), "clip0002.tmp",
+                         "The requested URL returned error: 500") +
+                  "Done, 1 page missed.\n");
     EXPECT_EQ(files_below(dir.file("out")), (std::vector<std::string>{"Garden.pdb", "Links.pdb"}));
   }
 }
@@ -364,53 +387,43 @@ TEST(FetchRounds, RunAllRunsEverySavedTask) {
 // A full disk stops the fetches before the work folder fills: on a small tmpfs, pages that
 // would go past the free-space limit are missed, and what was kept is whole.
 TEST(FetchRounds, FetchingStopsBeforeTheDiskFills) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  support::SmallDisk small(72 * 1024);
+  if (!small.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
   support::TempDir dir;
-  std::string small = dir.file("small");
-  std::filesystem::create_directories(small);
-  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=72m") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here";
   std::map<std::string, Page> pages;
   std::vector<std::string> names = numbered("big", 6);
   for (const std::string& name : names) pages["/" + name] = {std::string(3 << 20, 'b')};
   pages["/index.html"] = {index_of(names)};
-  {
-    PageServer server(pages);
-    TaskRun run{{}, small + "/work", dir.file("out")};
-    run.result = run_cliphost({"run", "pagegrab", "--work", run.work, "--out", run.out, "--set",
-                               "Download URLs or Paths=" + server.address("/index.html"), "--set",
-                               "Include links from text=1", "--quiet"},
-                              dir.path());
-    EXPECT_EQ(run.result.exit_status, 3) << run.result.err;
-    EXPECT_NE(run.result.err.find("bytes free in " + run.work), std::string::npos)
-        << run.result.err;
-    int kept = 0;
-    for (int i = 1; i <= 6; ++i) {
-      std::string file = run.work + "/clip000" + std::to_string(i) + ".tmp";
-      std::string bytes = support::read_file(file);
-      EXPECT_TRUE(bytes.empty() || bytes == pages["/" + names[i - 1]].body) << file;
-      kept += bytes.empty() ? 0 : 1;
-      EXPECT_FALSE(support::exists(file + ".part"));
-    }
-    EXPECT_GE(kept, 1);
-    EXPECT_LT(kept, 6);
+  PageServer server(pages);
+  TaskRun run{{}, small.file("work"), dir.file("out")};
+  run.result = run_cliphost({"run", "pagegrab", "--work", run.work, "--out", run.out, "--set",
+                             "Download URLs or Paths=" + server.address("/index.html"), "--set",
+                             "Include links from text=1", "--quiet"},
+                            dir.path());
+  EXPECT_EQ(run.result.exit_status, 3) << run.result.err;
+  EXPECT_NE(run.result.err.find("bytes free in " + run.work), std::string::npos) << run.result.err;
+  int kept = 0;
+  for (int i = 1; i <= 6; ++i) {
+    std::string file = run.work + "/clip000" + std::to_string(i) + ".tmp";
+    std::string bytes = support::read_file(file);
+    EXPECT_TRUE(bytes.empty() || bytes == pages["/" + names[i - 1]].body) << file;
+    kept += bytes.empty() ? 0 : 1;
+    EXPECT_FALSE(support::exists(file + ".part"));
   }
-  ::umount(small.c_str());
+  EXPECT_GE(kept, 1);
+  EXPECT_LT(kept, 6);
+  EXPECT_EQ(files_below(run.out), std::vector<std::string>{"Clipped_Document.pdb"});
 }
 
 // A task killed in the middle of a fetch leaves no result file that looks complete.
 TEST(FetchRounds, AKilledFetchLeavesNoResultFile) {
   support::TempDir dir;
   PageServer server(site());
-  support::RunOptions options;
-  options.directory = dir.path();
-  options.timeout_seconds = 2;
   support::RunResult result =
-      support::run_program(PROGRAM_CLIPHOST,
-                           {"run", "pagegrab", "--work", dir.file("work"), "--out", dir.file("out"),
-                            "--set", "Download URLs or Paths=" + server.address("/silent.html"),
-                            "--set", "Include links from text=1"},
-                           options);
+      run_cliphost({"run", "pagegrab", "--work", dir.file("work"), "--out", dir.file("out"),
+                    "--set", "Download URLs or Paths=" + server.address("/silent.html"), "--set",
+                    "Include links from text=1"},
+                   dir.path(), 2);
   EXPECT_EQ(result.exit_status, 128 + 9);
   EXPECT_EQ(support::read_file(dir.file("work/clip0001.tmp")), page("A", "Peas."));
   EXPECT_FALSE(support::exists(dir.file("work/clip0002.tmp")));

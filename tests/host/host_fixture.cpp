@@ -34,13 +34,13 @@ std::string on_disk(const std::string& text) {
 }
 
 support::RunResult run_cliphost(const std::vector<std::string>& arguments,
-                                const std::string& directory) {
+                                const std::string& directory, int timeout_seconds) {
   support::RunOptions options;
   options.directory = directory;
   // The tests reach 127.0.0.1 only, never through a proxy of the machine's settings.
   options.environment = {{"http_proxy", ""},  {"https_proxy", ""}, {"HTTP_PROXY", ""},
                          {"HTTPS_PROXY", ""}, {"no_proxy", "*"},   {"ALL_PROXY", ""}};
-  options.timeout_seconds = 120;
+  options.timeout_seconds = timeout_seconds;
   return support::run_program(PROGRAM_CLIPHOST, arguments, options);
 }
 

@@ -14,9 +14,9 @@ namespace host_test {
 // LF becomes CR LF, as text files lie on disk.
 std::string on_disk(const std::string& text);
 
-// cliphost with `arguments`, started in `directory`.
+// cliphost with `arguments`, started in `directory`, killed after `timeout_seconds`.
 support::RunResult run_cliphost(const std::vector<std::string>& arguments,
-                                const std::string& directory);
+                                const std::string& directory, int timeout_seconds = 120);
 
 // A folder of plug-ins for --plugins: links to the named built plug-ins.
 void link_plugins(const std::string& folder, const std::vector<std::string>& names);

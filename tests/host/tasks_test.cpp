@@ -2,6 +2,7 @@
 // ending in a database read back; and the refusals a task can meet on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/textfile.h"
@@ -86,8 +87,10 @@ TEST(PluginTasks, PagegrabFollowsLinksInASecondFetchRound) {
                 database_path +
                 "\n"
                 "Done.\n");
-  EXPECT_EQ(server.requests(),
-            (std::vector<std::string>{"/old.html", "/index.html", "/a.htm", "/b.htm"}));
+  // The linked pages are fetched together: each once, in either order.
+  std::vector<std::string> requests = server.requests();
+  std::sort(requests.begin() + std::min<std::size_t>(2, requests.size()), requests.end());
+  EXPECT_EQ(requests, (std::vector<std::string>{"/old.html", "/index.html", "/a.htm", "/b.htm"}));
   // params.in: the form with the user's values, as text on disk.
   EXPECT_EQ(
       support::read_file(run.work + "/params.in"),

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "plugins/common/form.h"
+#include "protocol/form.h"
 #include "tests/support/plugin_task.h"
 
 namespace support {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "platform/text_translation.h"
 
 namespace pdbdump {
@@ -53,9 +54,9 @@ bool shown_as_escape(unsigned char c) {
 }
 
 void append_escape(std::string& out, unsigned char c) {
-  char escape[5];
-  std::snprintf(escape, sizeof escape, "\\x%02X", c);
-  out += escape;
+  out += "\\x";
+  out += platform::hex_digit(c >> 4);
+  out += platform::hex_digit(c);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The CSV plug-in's -s and -r0 runs.
+#include "plugins/tableclip/runs.h"
+
+#include "platform/textfile.h"
+#include "plugins/common/database_name.h"
+#include "plugins/tableclip/table_script.h"
+#include "plugins/tableclip/settings.h"
+#include "plugins/tableclip/texts.h"
+#include "plugins/tableclip/work_files.h"
+#include "protocol/command_script.h"
+
+namespace tableclip {
+namespace {
+
+// Reading a file as text ends at Ctrl-Z. The fetched table comes from outside, and the
+// folio compiler ends a script line at Ctrl-Z, so one inside a cell would start a line of
+// the table's choosing (a new object); the table therefore ends there.
+constexpr char text_end_mark = '\x1a';
+
+void cut_at_text_end(std::string& text) {
+  std::size_t end = text.find(text_end_mark);
+  if (end != std::string::npos) text.resize(end);
+}
+
+}  // namespace
+
+void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console&) {
+  Settings settings = read_settings(workspace.params_path());
+  workspace.write_status(plugin::CommandWriter()
+                             .http_quoted(settings.location, fetched_file_name)
+                             .message("Analyzing file...")
+                             .again()
+                             .text());
+}
+
+void convert_fetched_table(const plugin::Workspace& workspace, const plugin::Console&) {
+  Settings settings = read_settings(workspace.params_path());
+  std::string csv;
+  // A missing csvin.tmp converts nothing; MAKEFOLIO is still asked for.
+  if (platform::read_text_file(workspace.path(fetched_file_name), csv)) {
+    cut_at_text_end(csv);
+    TableOptions options;
+    options.title = settings.name;
+    options.headers = settings.headers;
+    options.skip_first_row = settings.skip_first_row;
+    options.skip_empty_rows = settings.skip_empty_rows;
+    options.edit_button = settings.edit_button;
+    options.maximum_column_width = settings.maximum_column_width;
+    workspace.write(script_file_name, build_table_script(csv, options));
+  }
+  std::string name = plugin::database_name(settings.name, settings.add_date, settings.add_time);
+  workspace.write_status(plugin::makefolio_request(script_file_name, name));
+}
+
+plugin::PluginDescription description() {
+  return {banner(), menu_name(), about_text(), form(), error_line, write_fetch_script,
+          convert_fetched_table};
+}
+
+}  // namespace tableclip
