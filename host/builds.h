@@ -8,9 +8,9 @@ namespace host {
 
 struct BuildResult {
   bool ok = false;
-  std::string database_path; // in the output folder
-  std::string log;           // everything the builder printed
-  std::string message;       // why it failed
+  std::string database_path;  // in the output folder
+  std::string log;            // everything the builder printed
+  std::string message;        // why it failed
 };
 
 // `text_path` and `script_path` are full paths inside the work folder. The
@@ -18,10 +18,9 @@ struct BuildResult {
 // the builders put it there in one step (a temporary file in that folder
 // renamed over it), so a failed build leaves an earlier file of that name as it
 // was. `option` is MAKEDOC's "/t", "-t" or empty.
-BuildResult build_doc(const std::string &text_path, const std::string &name,
-                      const std::string &option,
-                      const std::string &output_folder);
-BuildResult build_folio(const std::string &script_path, const std::string &name,
-                        const std::string &output_folder);
+BuildResult build_doc(const std::string& text_path, const std::string& name,
+                      const std::string& option, const std::string& output_folder);
+BuildResult build_folio(const std::string& script_path, const std::string& name,
+                        const std::string& output_folder);
 
-} // namespace host
+}  // namespace host

@@ -2,13 +2,6 @@
 // view's article in its place, then the handheld's code page.
 #include "host/fetched_page.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "host/page_charset.h"
 #include "host/reader/reader_view.h"
 #include "platform/files.h"
@@ -27,37 +20,6 @@ std::string reader_step(std::string utf8, const FetchedPage &page, std::ostream 
     return utf8;
   }
   return std::move(article.html);
-}
-
-// Writes `bytes` to a new file beside `path` and renames it over `path`, so the file is
-// either as fetched or wholly treated.
-bool replace_file(const std::string& path, std::string_view bytes, std::string& problem) {
-  std::string temporary = path + ".XXXXXX";
-  int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) {
-    problem = std::string("cannot create a file beside it: ") + std::strerror(errno);
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  int saved = errno;
-  bool closed = ::close(descriptor) == 0;
-  if (written != bytes.size() || !closed) {
-    problem = std::string("cannot write it: ") + std::strerror(written != bytes.size() ? saved : errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = std::string("cannot replace it: ") + std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 constexpr std::string_view page_clippers[] = {"pagegrab"};
@@ -93,7 +55,12 @@ bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
     text = page_for_handheld(text, kind);
   if (text == bytes)
     return true;
-  return replace_file(page.path, text, problem);
+  // Either as fetched or wholly treated, whatever happens meanwhile.
+  std::string error;
+  if (platform::replace_file(page.path, text, &error))
+    return true;
+  problem = "cannot replace it: " + error;
+  return false;
 }
 
 }  // namespace host

@@ -236,14 +236,15 @@ std::string character_text(UChar32 value) {
 }
 
 // The text of the reference at the start of `text` (an "&"), when the host resolves it:
-// hexadecimal references above 127, decimal ones above 255 (the plug-ins write smaller
-// ones as their byte) and named ones to characters above 127 that the plug-ins do not
-// read. `length` is set to the reference's length through its ";".
+// none that the plug-ins' own table reads; hexadecimal references above 127, decimal ones
+// above 255 (the plug-ins write smaller ones as their byte) and named ones to characters
+// above 127. `length` is set to the reference's length through its ";".
 std::optional<std::string> resolved_reference(std::string_view text, std::size_t& length) {
   std::size_t semicolon = text.find(';', 1);
   if (semicolon == std::string_view::npos || semicolon > 40) return std::nullopt;
   length = semicolon + 1;
   std::string_view body = text.substr(1, semicolon - 1);
+  if (plugin_reads(body)) return std::nullopt;  // "&eacute;", "&#8226;", ...
   if (body.size() >= 2 && body[0] == '#' && lower(body[1]) == 'x') {
     std::optional<UChar32> value = numeric_value(body.substr(2), 16);
     if (!value || *value < 0x80) return std::nullopt;
@@ -254,7 +255,6 @@ std::optional<std::string> resolved_reference(std::string_view text, std::size_t
     if (!value || *value <= 0xFF) return std::nullopt;
     return character_text(*value);
   }
-  if (plugin_reads(body)) return std::nullopt;
   std::optional<std::string_view> named = named_reference(body);
   if (named && platform::has_high_bytes(*named)) return std::string(*named);
   return std::nullopt;

@@ -3,7 +3,9 @@
 #include "host/page_charset.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "host/fetched_page.h"
@@ -105,8 +107,8 @@ const std::vector<PageCase>& page_cases() {
        "&#xFFFFFFFF;&#99999999999;&#x110000;&#xD800;&#1114112;",
        "&#xFFFFFFFF;&#99999999999;&#x110000;&#xD800;&#1114112;"},
       {"references the plug-ins read stay", "text/html", "http://x/",
-       "&amp;&lt;&nbsp;&eacute;&Eacute;&EACUTE;&bull;&copy;&NBSP;",
-       "&amp;&lt;&nbsp;&eacute;&Eacute;&EACUTE;&bull;&copy;&NBSP;"},
+       "&amp;&lt;&nbsp;&eacute;&Eacute;&EACUTE;&bull;&copy;&NBSP;&#8226;",
+       "&amp;&lt;&nbsp;&eacute;&Eacute;&EACUTE;&bull;&copy;&NBSP;&#8226;"},
       {"unknown and unterminated references stay", "text/html", "http://x/",
        "&bogus; &rsquo &#xZZ; & AT&T", "&bogus; &rsquo &#xZZ; & AT&T"},
       {"spelled markup characters are escaped", "text/html", "http://x/",
@@ -193,6 +195,23 @@ TEST(TreatFetchedPage, RewritesTheFileOrLeavesIt) {
     EXPECT_EQ(support::read_file(path), c.out) << c.what;
     EXPECT_EQ(notes.str(), "") << c.what;
   }
+}
+
+// A symbolic link planted where the page lies is replaced, and what it points at keeps
+// its bytes.
+TEST(TreatFetchedPage, APlantedLinkIsNotFollowed) {
+  support::TempDir dir;
+  std::string outside = dir.path() + "/outside.txt", path = dir.path() + "/clip0000.tmp";
+  support::write_file(outside, "Caf\xC3\xA9");
+  ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+  std::ostringstream notes;
+  std::string problem;
+  ASSERT_TRUE(
+      host::treat_fetched_page({path, "http://x/a.txt", "text/plain", false}, {}, notes, problem))
+      << problem;
+  EXPECT_EQ(support::read_file(outside), "Caf\xC3\xA9");
+  EXPECT_FALSE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(support::read_file(path), "Caf\xE9");
 }
 
 // Pages from Debian's documentation (UTF-8, declared in http-equiv): a German FAQ and a

@@ -21,20 +21,20 @@
 namespace host {
 namespace {
 
-bool is_program(const std::string& path) {
+bool is_program(const std::string &path) {
   struct stat status;
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          ::access(path.c_str(), X_OK) == 0;
 }
 
-bool is_kit_plugin(const std::string& name) {
+bool is_kit_plugin(const std::string &name) {
   return std::find(std::begin(kit_plugins), std::end(kit_plugins), name) != std::end(kit_plugins);
 }
 
-// In the child: the work folder as current directory, no standard input, the plug-in's
-// console lines shown or dropped.
-[[noreturn]] void exec_plugin(const std::string& program, const std::string& mode,
-                              const std::string& work_folder, bool show_output) {
+// In the child: the work folder as current directory, no standard input, the
+// plug-in's console lines shown or dropped.
+[[noreturn]] void exec_plugin(const std::string &program, const std::string &mode,
+                              const std::string &work_folder, bool show_output) {
   int null_device = ::open("/dev/null", O_RDWR);
   if (null_device >= 0) {
     ::dup2(null_device, 0);
@@ -45,25 +45,29 @@ bool is_kit_plugin(const std::string& name) {
       ::dup2(2, 1);
     }
   }
-  // The plug-in gets none of the host's other descriptors (sockets of a serving host).
+  // The plug-in gets none of the host's other descriptors (sockets of a serving
+  // host).
   ::close_range(3, ~0U, 0);
   if (::chdir(work_folder.c_str()) != 0) ::_exit(126);
-  const char* argv[] = {program.c_str(), mode.c_str(), nullptr};
-  ::execv(program.c_str(), const_cast<char* const*>(argv));
+  const char *argv[] = {program.c_str(), mode.c_str(), nullptr};
+  ::execv(program.c_str(), const_cast<char *const *>(argv));
   ::_exit(127);
 }
 
-// Waits for the child; kills it when the time is up.
-bool wait_for(pid_t child, int timeout_seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+enum class Ending { exited, timed_out, cancelled };
+
+// Waits for the child; kills it when the time is up or the run is cancelled.
+Ending wait_for(pid_t child, const RunSettings &settings) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeout_seconds);
   int status = 0;
   for (;;) {
     pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (done == child || (done < 0 && errno != EINTR)) return Ending::exited;
+    bool cancelled = settings.cancel && settings.cancel->load();
+    if (cancelled || std::chrono::steady_clock::now() >= deadline) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      return false;
+      return cancelled ? Ending::cancelled : Ending::timed_out;
     }
     platform::sleep_milliseconds(5);
   }
@@ -71,14 +75,14 @@ bool wait_for(pid_t child, int timeout_seconds) {
 
 }  // namespace
 
-std::vector<std::string> find_plugins(const PluginFolder& folder) {
+std::vector<std::string> find_plugins(const PluginFolder &folder) {
   std::vector<std::string> found;
-  for (const char* name : kit_plugins)
+  for (const char *name : kit_plugins)
     if (is_program(folder.path + "/" + name)) found.push_back(name);
   if (!folder.any_program) return found;
   std::vector<std::string> others;
   std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(folder.path, error)) {
+  for (const auto &item : std::filesystem::directory_iterator(folder.path, error)) {
     std::string name = item.path().filename().string();
     if (!is_kit_plugin(name) && is_program(item.path().string())) others.push_back(name);
   }
@@ -87,7 +91,7 @@ std::vector<std::string> find_plugins(const PluginFolder& folder) {
   return found;
 }
 
-std::optional<std::string> plugin_path(const PluginFolder& folder, const std::string& name) {
+std::optional<std::string> plugin_path(const PluginFolder &folder, const std::string &name) {
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
     return std::nullopt;
   if (!folder.any_program && !is_kit_plugin(name)) return std::nullopt;
@@ -96,11 +100,11 @@ std::optional<std::string> plugin_path(const PluginFolder& folder, const std::st
   return path;
 }
 
-PluginAnswer run_plugin_program(const std::string& program, const std::string& mode,
-                                const std::string& work_folder, const RunSettings& settings) {
+PluginAnswer run_plugin_program(const std::string &program, const std::string &mode,
+                                const std::string &work_folder, const RunSettings &settings) {
   PluginAnswer answer;
-  // The child enters the work folder before exec, so a relative --plugins path would
-  // no longer name the program there.
+  // The child enters the work folder before exec, so a relative --plugins path
+  // would no longer name the program there.
   const std::string absolute_program = absolute_folder(program);
   plugin::Workspace workspace{work_folder};
   platform::remove_file(workspace.data_path());
@@ -109,7 +113,10 @@ PluginAnswer run_plugin_program(const std::string& program, const std::string& m
   if (child < 0) return answer;
   if (child == 0) exec_plugin(absolute_program, mode, work_folder, settings.show_output);
   answer.started = true;
-  answer.timed_out = !wait_for(child, settings.timeout_seconds);
+  Ending ending = wait_for(child, settings);
+  answer.timed_out = ending == Ending::timed_out;
+  answer.cancelled = ending == Ending::cancelled;
+  if (answer.cancelled) return answer;
   answer.has_status = platform::read_text_file(workspace.status_path(), answer.status);
   answer.has_data = platform::read_text_file(workspace.data_path(), answer.data);
   return answer;

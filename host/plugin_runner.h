@@ -1,14 +1,17 @@
-// Finding the plug-in programs and starting one with its mode switch in the work folder.
+// Finding the plug-in programs and starting one with its mode switch in the
+// work folder.
 #pragma once
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace host {
 
-// The kit's plug-ins, the programs looked for beside cliphost (its folder also holds
-// the builders and tools, which are not plug-ins and are never started as such).
-inline constexpr const char* kit_plugins[] = {"pagegrab", "routeclip", "catalogclip", "tickerclip",
+// The kit's plug-ins, the programs looked for beside cliphost (its folder also
+// holds the builders and tools, which are not plug-ins and are never started as
+// such).
+inline constexpr const char *kit_plugins[] = {"pagegrab", "routeclip", "catalogclip", "tickerclip",
                                               "newsclip", "skyclip",   "tableclip",   "fetchinst"};
 
 struct PluginFolder {
@@ -16,15 +19,17 @@ struct PluginFolder {
   bool any_program = false;  // --plugins DIR: every program there is a plug-in
 };
 
-// The plug-ins present in the folder, in the table's order (then, for a --plugins
-// folder, the other programs by name).
-std::vector<std::string> find_plugins(const PluginFolder& folder);
-// The program path of a plug-in named `name`, if it is one of the folder's plug-ins.
-std::optional<std::string> plugin_path(const PluginFolder& folder, const std::string& name);
+// The plug-ins present in the folder, in the table's order (then, for a
+// --plugins folder, the other programs by name).
+std::vector<std::string> find_plugins(const PluginFolder &folder);
+// The program path of a plug-in named `name`, if it is one of the folder's
+// plug-ins.
+std::optional<std::string> plugin_path(const PluginFolder &folder, const std::string &name);
 
 struct PluginAnswer {
   bool started = false;
   bool timed_out = false;
+  bool cancelled = false;  // killed because the task was cancelled
   bool has_status = false;
   std::string status;  // status.out read as text (line ends LF)
   bool has_data = false;
@@ -34,12 +39,16 @@ struct PluginAnswer {
 struct RunSettings {
   int timeout_seconds = 120;
   bool show_output = false;  // the plug-in's own console lines go to standard error
+  const std::atomic<bool> *cancel =
+      nullptr;  // when set (from another thread) the plug-in is killed
 };
 
-// Removes data.out and status.out from `work_folder`, starts `program` there with the
-// single argument `mode` (nothing from a script ever reaches a command line), waits for
-// it (killing it after the timeout) and reads its answer files.
-PluginAnswer run_plugin_program(const std::string& program, const std::string& mode,
-                                const std::string& work_folder, const RunSettings& settings);
+// Removes data.out and status.out from `work_folder`, starts `program` there
+// with the single argument `mode` (nothing from a script ever reaches a command
+// line), waits for it (killing it after the timeout, or at once when the run is
+// cancelled) and reads its answer files; a cancelled plug-in's answer files are
+// not read.
+PluginAnswer run_plugin_program(const std::string &program, const std::string &mode,
+                                const std::string &work_folder, const RunSettings &settings);
 
 }  // namespace host

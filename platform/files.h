@@ -6,14 +6,13 @@
 
 namespace platform {
 
-bool file_exists(const std::string &path);
-// Renames `from` to `to`; like the original platform call, fails when `to`
-// exists.
-bool rename_file(const std::string &from, const std::string &to);
-bool remove_file(const std::string &path);
+bool file_exists(const std::string& path);
+// Renames `from` to `to`; like the original platform call, fails when `to` exists.
+bool rename_file(const std::string& from, const std::string& to);
+bool remove_file(const std::string& path);
 
-bool read_binary_file(const std::string &path, std::string &bytes);
-bool write_binary_file(const std::string &path, std::string_view bytes);
+bool read_binary_file(const std::string& path, std::string& bytes);
+bool write_binary_file(const std::string& path, std::string_view bytes);
 
 // Puts `bytes` at `path` all at once: they are written to a nameless (or, where
 // the file system cannot do that, a uniquely named hidden) file in the same
@@ -22,13 +21,12 @@ bool write_binary_file(const std::string &path, std::string_view bytes);
 // followed. On failure nothing is left behind and `error` (when given) says
 // why, as strerror does. A kill leaves no temporary file except in the instant
 // between naming it and the rename.
-bool replace_file(const std::string &path, std::string_view bytes,
-                  std::string *error = nullptr);
+bool replace_file(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Whether replace_file could put a file at `path` as far as can be told
 // beforehand: its folder exists and may be written to, and `path` is no folder.
 // A builder asks before it reads its input, so a target it cannot create is
 // reported first.
-bool can_replace_file(const std::string &path);
+bool can_replace_file(const std::string& path);
 
-} // namespace platform
+}  // namespace platform

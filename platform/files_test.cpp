@@ -16,21 +16,20 @@
 
 namespace {
 
-std::set<std::string> names_in(const std::string &folder) {
+std::set<std::string> names_in(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto &item : std::filesystem::directory_iterator(folder))
+  for (const auto& item : std::filesystem::directory_iterator(folder))
     names.insert(item.path().filename().string());
   return names;
 }
 
 // Runs replace_file in a child whose files may not grow past `limit` bytes, as
 // on a full disk; true when the call reported failure.
-bool fails_with_file_size_limit(rlim_t limit, const std::string &path,
-                                const std::string &bytes) {
+bool fails_with_file_size_limit(rlim_t limit, const std::string& path, const std::string& bytes) {
   pid_t child = ::fork();
   if (child == 0) {
     std::signal(SIGXFSZ,
-                SIG_IGN); // a write past the limit then fails with EFBIG
+                SIG_IGN);  // a write past the limit then fails with EFBIG
     rlimit cap{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &cap);
     ::_exit(platform::replace_file(path, bytes) ? 1 : 0);
@@ -43,27 +42,24 @@ bool fails_with_file_size_limit(rlim_t limit, const std::string &path,
 TEST(ReplaceFile, EachFaultLeavesTheTargetWholeAndNoTemporaryFile) {
   const std::string big(100000, 'n');
   struct Case {
-    const char *name;
+    const char* name;
     bool plant_old, plant_link;
-    rlim_t size_limit; // 0: none
+    rlim_t size_limit;  // 0: none
     bool ok;
-    std::string target;      // the bytes at doc.pdb afterwards
-    std::string link_target; // the bytes of the file a planted link points at
+    std::string target;       // the bytes at doc.pdb afterwards
+    std::string link_target;  // the bytes of the file a planted link points at
   };
-  for (const Case &c : std::vector<Case>{
+  for (const Case& c : std::vector<Case>{
            {"new file", false, false, 0, true, big, ""},
            {"replaces an old file", true, false, 0, true, big, ""},
-           {"disk full keeps the old file", true, false, 5000, false, "old",
-            ""},
+           {"disk full keeps the old file", true, false, 5000, false, "old", ""},
            {"disk full leaves no new file", false, false, 5000, false, "", ""},
-           {"a link is replaced, not followed", false, true, 0, true, big,
-            "elsewhere"},
+           {"a link is replaced, not followed", false, true, 0, true, big, "elsewhere"},
        }) {
     SCOPED_TRACE(c.name);
     support::TempDir dir, other;
     std::string target = dir.file("doc.pdb");
-    if (c.plant_old)
-      support::write_file(target, "old");
+    if (c.plant_old) support::write_file(target, "old");
     if (c.plant_link) {
       support::write_file(other.file("victim"), "elsewhere");
       std::filesystem::create_symlink(other.file("victim"), target);
@@ -76,8 +72,7 @@ TEST(ReplaceFile, EachFaultLeavesTheTargetWholeAndNoTemporaryFile) {
     }
     EXPECT_EQ(support::read_file(target), c.target);
     std::set<std::string> after = names_in(dir.path());
-    if (c.ok)
-      before.insert("doc.pdb");
+    if (c.ok) before.insert("doc.pdb");
     EXPECT_EQ(after, before);
     if (c.plant_link) {
       EXPECT_FALSE(std::filesystem::is_symlink(target));
@@ -89,19 +84,21 @@ TEST(ReplaceFile, EachFaultLeavesTheTargetWholeAndNoTemporaryFile) {
 TEST(ReplaceFile, MissingFolderIsReported) {
   support::TempDir dir;
   std::string error;
-  EXPECT_FALSE(
-      platform::replace_file(dir.file("no/such/doc.pdb"), "x", &error));
+  EXPECT_FALSE(platform::replace_file(dir.file("no/such/doc.pdb"), "x", &error));
   EXPECT_EQ(error, "No such file or directory");
   EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
-TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
+TEST(ReplaceFile, PermissionsOfTheUsualNewFileOrOfTheReplacedOne) {
   support::TempDir dir;
-  mode_t mask = ::umask(022);
-  ASSERT_TRUE(platform::replace_file(dir.file("doc.pdb"), "x"));
+  mode_t mask = ::umask(027);
+  ASSERT_TRUE(platform::replace_file(dir.file("new.pdb"), "x"));
+  support::write_file(dir.file("old.pdb"), "old");
+  std::filesystem::permissions(dir.file("old.pdb"), std::filesystem::perms(0604));
+  ASSERT_TRUE(platform::replace_file(dir.file("old.pdb"), "new"));
   ::umask(mask);
-  auto perms = std::filesystem::status(dir.file("doc.pdb")).permissions();
-  EXPECT_EQ(static_cast<int>(perms), 0644);
+  EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("new.pdb")).permissions()), 0640);
+  EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("old.pdb")).permissions()), 0604);
 }
 
-} // namespace
+}  // namespace

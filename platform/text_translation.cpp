@@ -117,6 +117,8 @@ std::string to_handheld(std::string_view text) {
   return utf8_to_handheld(text);
 }
 
+constexpr int32_t max_run_length = 4096;  // UTF-16 units
+
 std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
   // Most text is composed (NFC) already; only the rest goes through ICU's composition.
   std::string composed;
@@ -143,6 +145,12 @@ std::string utf8_to_handheld(std::string_view utf8, Spelling spelling) {
     int byte = c < 0 ? '?' : handheld_byte(static_cast<char32_t>(c));
     if (byte < 0) {
       run.append(c);
+      // A run is spelled in one piece for its context; a page-long run without one
+      // character of the set is spelled in pieces, so no run grows without bound.
+      if (run.length() >= max_run_length) {
+        append_spelling(run, spelling, out);
+        run.remove();
+      }
       continue;
     }
     if (!run.isEmpty()) {
@@ -217,17 +225,39 @@ File translated_source(std::FILE* file) {
   return translated;
 }
 
+namespace {
+
+// The UTF-8 of each handheld byte, made once.
+struct Utf8Table {
+  std::array<std::array<char, 3>, 256> bytes{};
+  std::array<unsigned char, 256> length{};
+
+  Utf8Table() {
+    for (int byte = 0; byte < 256; ++byte) {
+      UChar32 c = byte;
+      if (byte >= 0x80 && byte <= 0x9F && upper_controls[byte - 0x80] != 0)
+        c = static_cast<UChar32>(upper_controls[byte - 0x80]);
+      int32_t at = 0;
+      U8_APPEND_UNSAFE(bytes[byte].data(), at, c);  // at most 3 bytes: all below U+10000
+      length[byte] = static_cast<unsigned char>(at);
+    }
+  }
+};
+
+}  // namespace
+
 std::string handheld_to_utf8(std::string_view bytes) {
+  static const Utf8Table table;
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  for (unsigned char byte : bytes) {
-    char32_t c = byte;
-    if (byte >= 0x80 && byte <= 0x9F && upper_controls[byte - 0x80] != 0)
-      c = upper_controls[byte - 0x80];
-    uint8_t encoded[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(encoded, length, static_cast<UChar32>(c));
-    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length));
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t ascii = at;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    out.append(bytes.data() + at, ascii - at);
+    if (ascii == bytes.size()) break;
+    unsigned char byte = static_cast<unsigned char>(bytes[ascii]);
+    out.append(table.bytes[byte].data(), table.length[byte]);
+    at = ascii + 1;
   }
   return out;
 }

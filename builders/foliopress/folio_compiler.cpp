@@ -16,23 +16,20 @@ namespace foliopress {
 namespace {
 
 // The folio records and then the image records, all in memory until the end.
-bool compile_into_database(const FolioJob &job, std::ostream &console) {
+bool compile_into_database(const FolioJob& job, std::ostream& console) {
   if (!platform::can_replace_file(job.output_path)) {
-    messages::print(console, messages::cannot_create_database,
-                    job.output_path.c_str());
+    messages::print(console, messages::cannot_create_database, job.output_path.c_str());
     return false;
   }
   std::string script;
   if (!platform::read_binary_file(job.script_path, script)) {
-    messages::print(console, messages::cannot_read_script,
-                    job.script_path.c_str());
+    messages::print(console, messages::cannot_read_script, job.script_path.c_str());
     return false;
   }
   if (!job.keep_bytes)
     script = platform::to_handheld(script);
   pdb::Image image;
-  if (!pdb::pdb_create_image(image, job.database_name, folio_creator,
-                             folio_type)) {
+  if (!pdb::pdb_create_image(image, job.database_name, folio_creator, folio_type)) {
     messages::print(console, messages::no_work_buffer);
     return false;
   }
@@ -43,21 +40,17 @@ bool compile_into_database(const FolioJob &job, std::ostream &console) {
       records.emplace_back(record);
       return true;
     }
-    messages::print(console, messages::cannot_create_record,
-                    job.output_path.c_str());
+    messages::print(console, messages::cannot_create_record, job.output_path.c_str());
     all_added = false;
     return false;
   };
   compile_script(script, job.format_version, append, console);
-  if (!job.image_path.empty() &&
-      !read_image_database(job.image_path, records, console)) {
+  if (!job.image_path.empty() && !read_image_database(job.image_path, records, console)) {
     return false;
   }
-  if (!all_added)
-    return false;
+  if (!all_added) return false;
   if (records.size() > static_cast<std::size_t>(pdb::max_record_count)) {
-    messages::print(console, messages::cannot_create_record,
-                    job.output_path.c_str());
+    messages::print(console, messages::cannot_create_record, job.output_path.c_str());
     return false;
   }
   if (!pdb::pdb_image_add_records(image, records)) {
@@ -65,28 +58,26 @@ bool compile_into_database(const FolioJob &job, std::ostream &console) {
     return false;
   }
   if (!platform::replace_file(job.output_path, image.bytes)) {
-    messages::print(console, messages::cannot_create_database,
-                    job.output_path.c_str());
+    messages::print(console, messages::cannot_create_database, job.output_path.c_str());
     return false;
   }
   return true;
 }
 
-} // namespace
+}  // namespace
 
-bool compile_folio(const FolioJob &job, std::ostream &console) {
+bool compile_folio(const FolioJob& job, std::ostream& console) {
   // Memory short anywhere in the compile is the work buffer that cannot be had.
   try {
     return compile_into_database(job, console);
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     messages::print(console, messages::no_work_buffer);
     return false;
   }
 }
 
-FolioResult make_folio(const std::string &script_path,
-                       const std::string &database_name,
-                       const std::string &output_path, std::ostream &console) {
+FolioResult make_folio(const std::string& script_path, const std::string& database_name,
+                       const std::string& output_path, std::ostream& console) {
   FolioJob job = job_for_names(script_path, output_path, database_name);
   job.keep_bytes = true; // a plug-in's script and names are handheld text already
   FolioResult result;
@@ -95,4 +86,4 @@ FolioResult make_folio(const std::string &script_path,
   return result;
 }
 
-} // namespace foliopress
+}  // namespace foliopress

@@ -16,8 +16,7 @@
 namespace foliopress {
 namespace {
 
-const char *script =
-    "TRES t\nTEXT \"ab\"\nWINDOW w\nX 1\nY 2\nW 3\nH 4\nTEXT @t\nLINKS w\n";
+const char* script = "TRES t\nTEXT \"ab\"\nWINDOW w\nX 1\nY 2\nW 3\nH 4\nTEXT @t\nLINKS w\n";
 
 TEST(FolioMakeFolio, BuildsWhatTheProgramBuilds) {
   support::TempDir dir;
@@ -27,13 +26,11 @@ TEST(FolioMakeFolio, BuildsWhatTheProgramBuilds) {
   FolioResult made = make_folio("s.txt", "Folio", "host.PDB", host_console);
   EXPECT_TRUE(made.ok);
   EXPECT_EQ(made.database_path, "host.pdb");
-  EXPECT_EQ(host_console.str(),
-            "0) Text Resource\n1) Object Type WINDOW at (1,2,3,4)\n");
+  EXPECT_EQ(host_console.str(), "0) Text Resource\n1) Object Type WINDOW at (1,2,3,4)\n");
 
   std::istringstream no_answers;
   std::ostringstream program_console;
-  run_foliopress({"foliopress", "s.txt", "program.pdb", "Folio"}, no_answers,
-                 program_console);
+  run_foliopress({"foliopress", "s.txt", "program.pdb", "Folio"}, no_answers, program_console);
   EXPECT_NE(program_console.str().find(host_console.str()), std::string::npos);
   std::string host_bytes = support::read_file("host.pdb");
   EXPECT_EQ(host_bytes.size(), 80u + 2 * 8 + 34 + (8 + 238 + 10 + 12));
@@ -47,7 +44,7 @@ TEST(FolioMakeFolio, TheNameIsAlwaysTheName) {
   struct Case {
     std::string name, field;
   };
-  for (const Case &c : std::vector<Case>{
+  for (const Case& c : std::vector<Case>{
            {"-v2 Quotes", "-v2 Quotes"},
            {"/t", "/t"},
            {"?", "?"},
@@ -57,9 +54,7 @@ TEST(FolioMakeFolio, TheNameIsAlwaysTheName) {
     FolioResult made = make_folio("s.txt", c.name, "out", console);
     ASSERT_TRUE(made.ok) << c.name;
     EXPECT_EQ(made.database_path, "out.pdb");
-    EXPECT_EQ(console.str(),
-              "0) Text Resource\n1) Object Type WINDOW at (1,2,3,4)\n")
-        << c.name;
+    EXPECT_EQ(console.str(), "0) Text Resource\n1) Object Type WINDOW at (1,2,3,4)\n") << c.name;
     std::string bytes = support::read_file("out.pdb");
     EXPECT_EQ(bytes.substr(0, c.field.size() + 1), c.field + '\0') << c.name;
   }
@@ -78,15 +73,13 @@ TEST(FolioMakeFolio, FailuresAreReturnedAndLeaveTheOldDatabase) {
 
 TEST(FolioDirectives, LaterOnesWinAndOverlongValuesArePassedOver) {
   support::TempDir dir;
-  support::write_file(dir.file("s.txt"), "OUTNAME first\n"
-                                         "OUTNAME \"Second Name\" tail\n"
-                                         "OUTFILE \"unclosed name  \n"
-                                         "PNTFILE " +
-                                             std::string(255, 'p') +
-                                             "\n"
-                                             "LABEL\n"
-                                             "PNTFILE " +
-                                             std::string(254, 'q') + "\n");
+  support::write_file(dir.file("s.txt"),
+                      "OUTNAME first\n"
+                      "OUTNAME \"Second Name\" tail\n"
+                      "OUTFILE \"unclosed name  \n"
+                      "PNTFILE " + std::string(255, 'p') + "\n"
+                      "LABEL\n"
+                      "PNTFILE " + std::string(254, 'q') + "\n");
   Directives directives = scan_directives(dir.file("s.txt"));
   EXPECT_EQ(directives.database_name, "Second Name");
   EXPECT_EQ(directives.output_path, "unclosed name");
@@ -94,5 +87,5 @@ TEST(FolioDirectives, LaterOnesWinAndOverlongValuesArePassedOver) {
   EXPECT_EQ(scan_directives(dir.file("missing.txt")).output_path, "");
 }
 
-} // namespace
-} // namespace foliopress
+}  // namespace
+}  // namespace foliopress

@@ -10,11 +10,10 @@
 
 namespace foliopress {
 
-// The image database is read whole; a record whose entry lies outside the file or
-// runs past its end is passed over.
-bool read_image_database(const std::string &image_path,
-                         std::vector<std::string> &records,
-                         std::ostream &console) {
+// The image database is read whole; a record whose entry lies outside the file or runs
+// past its end is passed over.
+bool read_image_database(const std::string& image_path, std::vector<std::string>& records,
+                         std::ostream& console) {
   std::string image;
   pdb::Header header;
   if (!platform::read_binary_file(image_path, image) || !pdb::read_header(image, header)) {

@@ -11,8 +11,7 @@ namespace foliopress {
 // database cannot be opened; else prints "Adding image database (n records)"
 // and adds its records r = n-1 down to 0 to `records`. A record that cannot be
 // read is skipped.
-bool read_image_database(const std::string &image_path,
-                         std::vector<std::string> &records,
-                         std::ostream &console);
+bool read_image_database(const std::string& image_path, std::vector<std::string>& records,
+                         std::ostream& console);
 
-} // namespace foliopress
+}  // namespace foliopress

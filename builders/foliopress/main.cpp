@@ -1,5 +1,4 @@
-// foliopress: compiles a folio script into a folio database for the Skerrit
-// viewer.
+// foliopress: compiles a folio script into a folio database for the Skerrit viewer.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -9,14 +8,14 @@
 #include "builders/foliopress/messages.h"
 #include "platform/standard_options.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (auto done = platform::answer_standard_option(argc, argv, "foliopress",
                                                    foliopress::messages::usage, std::cout))
     return *done;
   try {
     std::vector<std::string> arguments(argv, argv + argc);
     return foliopress::run_foliopress(arguments, std::cin, std::cout);
-  } catch (const std::exception &) {
-    return 1; // nothing sensible was built
+  } catch (const std::exception&) {
+    return 1;  // nothing sensible was built
   }
 }

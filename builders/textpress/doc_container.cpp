@@ -8,34 +8,29 @@
 namespace textpress {
 namespace {
 
-constexpr std::size_t text_length_field = 4; // in the doc header record
+constexpr std::size_t text_length_field = 4;   // in the doc header record
 constexpr std::size_t text_records_field = 8;
 
-} // namespace
+}  // namespace
 
-AddOutcome DatabaseImage::add_record(int index, std::string_view data,
-                                     std::FILE *errors) {
+AddOutcome DatabaseImage::add_record(int index, std::string_view data, std::FILE* errors) {
   bool header = index == 0;
   std::size_t with_entry = projected_size_ + pdb::record_entry_size;
-  if (records_.size() >= static_cast<std::size_t>(pdb::max_record_count) ||
-      with_entry > image_.limit) {
-    std::fputs(header
-                   ? "ERROR: Can't allocate work buffer for doc header record\n"
-                   : "ERROR: Can't allocate work buffer for doc data record\n",
+  if (records_.size() >= static_cast<std::size_t>(pdb::max_record_count) || with_entry > image_.limit) {
+    std::fputs(header ? "ERROR: Can't allocate work buffer for doc header record\n"
+                      : "ERROR: Can't allocate work buffer for doc data record\n",
                errors);
     return AddOutcome::fatal;
   }
-  const char *data_message =
-      header ? "ERROR: Can't allocate work buffer for doc header\n"
-             : "ERROR: Can't allocate work buffer for record data\n";
-  if (with_entry + data.size() > image_.limit ||
-      with_entry + data.size() > pdb::max_image_size) {
+  const char* data_message = header ? "ERROR: Can't allocate work buffer for doc header\n"
+                                    : "ERROR: Can't allocate work buffer for record data\n";
+  if (with_entry + data.size() > image_.limit || with_entry + data.size() > pdb::max_image_size) {
     std::fputs(data_message, errors);
     return AddOutcome::fatal;
   }
   try {
     records_.emplace_back(data);
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     std::fputs(data_message, errors);
     return AddOutcome::fatal;
   }
@@ -43,9 +38,8 @@ AddOutcome DatabaseImage::add_record(int index, std::string_view data,
   return AddOutcome::added;
 }
 
-bool DatabaseImage::finish(std::uint32_t text_length,
-                           std::uint16_t text_records, std::FILE *errors,
-                           bool &fatal) {
+bool DatabaseImage::finish(std::uint32_t text_length, std::uint16_t text_records, std::FILE* errors,
+                           bool& fatal) {
   fatal = true;
   if (!records_.empty() && records_[0].size() >= text_records_field + 2) {
     pdb::store_u32_be(records_[0].data() + text_length_field, text_length);
@@ -59,4 +53,4 @@ bool DatabaseImage::finish(std::uint32_t text_length,
   return true;
 }
 
-} // namespace textpress
+}  // namespace textpress

@@ -116,8 +116,7 @@ int tag_weight(GumboTag tag) {
 }
 
 // Parts of a page that are never its article, whatever their hints.
-bool never_article(const PageTree &tree, int index) {
-  const PageNode &node = tree.nodes[index];
+bool never_article(const PageNode &node, bool in_article) {
   switch (node.tag) {
   case GUMBO_TAG_NAV:
   case GUMBO_TAG_ASIDE:
@@ -125,10 +124,7 @@ bool never_article(const PageTree &tree, int index) {
   case GUMBO_TAG_FOOTER:
   case GUMBO_TAG_HEADER: {
     // A header or footer inside the article (its lead, its notes) may stay unless short.
-    for (int up = node.parent; up >= 0; up = tree.nodes[up].parent)
-      if (tree.nodes[up].tag == GUMBO_TAG_ARTICLE)
-        return node.text_length < 200;
-    return true;
+    return !in_article || node.text_length < 200;
   }
   default:
     return false;
@@ -142,12 +138,14 @@ bool keeps_whole(GumboTag tag) {
 
 // First cleaning: the page's frame, and (when `strict`) whatever its hints call unlikely.
 void drop_frame(PageTree &tree, bool strict) {
+  std::vector<bool> in_article(tree.nodes.size(), false); // below an <article>
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     PageNode &node = tree.nodes[i];
+    if (node.parent >= 0)
+      in_article[i] = in_article[node.parent] || tree.nodes[node.parent].tag == GUMBO_TAG_ARTICLE;
     if (node.is_text || node.dropped)
       continue;
-    int index = static_cast<int>(i);
-    if (never_article(tree, index)) {
+    if (never_article(node, in_article[i])) {
       node.dropped = true;
     } else if (strict && !keeps_whole(node.tag) && node.itemprop != "articlebody" &&
                unlikely(node.hints) && !likely(node.hints)) {
@@ -189,12 +187,13 @@ double paragraph_score(const PageNode &node) {
 }
 
 struct Scores {
-  std::unordered_map<int, double> of;         // scored elements only
-  std::unordered_map<int, std::size_t> prose; // text of the paragraphs below (few links)
+  std::unordered_map<int, double> of; // scored elements only
+  std::vector<std::size_t> prose;     // by node: text of its paragraphs with few links
 };
 
 Scores score_paragraphs(const PageTree &tree) {
   Scores scores;
+  scores.prose.assign(tree.nodes.size(), 0);
   auto start = [&](int index) -> double & {
     auto [it, made] = scores.of.try_emplace(index, 0.0);
     if (made)
@@ -208,8 +207,7 @@ Scores score_paragraphs(const PageTree &tree) {
       continue;
     double score = paragraph_score(node);
     if (link_density(node) < 0.3)
-      for (int up = node.parent; up >= 0; up = tree.nodes[up].parent)
-        scores.prose[up] += node.text_length;
+      scores.prose[i] = node.text_length;
     int level = 0;
     for (int up = node.parent; up >= 0 && level < 5; up = tree.nodes[up].parent, ++level) {
       if (tree.nodes[up].tag == GUMBO_TAG_HTML)
@@ -218,6 +216,9 @@ Scores score_paragraphs(const PageTree &tree) {
       start(up) += score * share;
     }
   }
+  for (std::size_t i = tree.nodes.size(); i-- > 1;)
+    if (tree.nodes[i].parent >= 0)
+      scores.prose[tree.nodes[i].parent] += scores.prose[i];
   for (auto &[index, score] : scores.of)
     score *= 1.0 - link_density(tree.nodes[index]);
   return scores;
@@ -250,10 +251,7 @@ int best_element(const PageTree &tree, const Scores &scores) {
   return best;
 }
 
-std::size_t prose_of(const Scores &scores, int index) {
-  auto found = scores.prose.find(index);
-  return found == scores.prose.end() ? 0 : found->second;
-}
+std::size_t prose_of(const Scores &scores, int index) { return scores.prose[index]; }
 
 // An article cut into chunks (a block per few paragraphs, each in its own frame) is held
 // by an ancestor of the best element: the one with the most prose over other text.

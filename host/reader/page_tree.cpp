@@ -191,10 +191,16 @@ constexpr std::string_view flat_tags[] = {
     "dt",    "dd",    "tr",       "td",     "th",    "option", "optgroup", "thead",
     "tbody", "tfoot", "colgroup", "rb",     "rt",    "rp",     "!doctype"};
 
-// The deepest nesting the markup's tags ask for: every start tag that is not flat counts
-// against its end tag. "<div/>" counts too, since the parser leaves such a block open.
-int nesting_depth(std::string_view html) {
+// About the deepest nesting the parser will build: every start tag that is not flat
+// counts against its end tag. "<div/>" counts too, since the parser leaves such a block open.
+struct Nesting {
+  int deepest = 0;
+  std::size_t tags = 0;
+};
+
+Nesting nesting(std::string_view html) {
   int depth = 0, deepest = 0;
+  std::size_t tags = 0;
   for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
     bool closing = at + 1 < html.size() && html[at + 1] == '/';
     std::size_t start = at + 1 + closing, stop = start;
@@ -207,12 +213,15 @@ int nesting_depth(std::string_view html) {
     if (!(name[0] >= 'a' && name[0] <= 'z') ||
         std::find(std::begin(flat_tags), std::end(flat_tags), name) != std::end(flat_tags))
       continue;
+    ++tags;
+    // A table brings its body, row and cell along, a list its items.
+    int levels = name == "table" ? 4 : (name == "ul" || name == "ol" || name == "dl") ? 2 : 1;
     if (closing)
-      depth = std::max(0, depth - 1);
+      depth = std::max(0, depth - levels);
     else
-      deepest = std::max(deepest, ++depth);
+      deepest = std::max(deepest, depth += levels);
   }
-  return deepest;
+  return {deepest, tags};
 }
 
 class TreeBuilder {
@@ -374,14 +383,12 @@ void PageTree::measure() {
       parent.paragraphs += node.paragraphs;
     }
   }
+  for (PageNode &node : nodes)
+    node.below_dropped =
+        node.parent >= 0 && (nodes[node.parent].dropped || nodes[node.parent].below_dropped);
 }
 
-bool PageTree::gone(int index) const {
-  for (; index >= 0; index = nodes[index].parent)
-    if (nodes[index].dropped)
-      return true;
-  return false;
-}
+bool PageTree::gone(int index) const { return nodes[index].dropped || nodes[index].below_dropped; }
 
 std::string PageTree::text_of(int index) const {
   std::string out;
@@ -395,7 +402,9 @@ PageTree build_page_tree(std::string_view utf8_html) {
   PageTree tree;
   GumboOptions options = kGumboDefaultOptions;
   std::string markup = without_raw_text(utf8_html, tree.json_ld);
-  if (markup.size() > max_markup || nesting_depth(markup) > max_nesting) {
+  Nesting shape = nesting(markup);
+  if (markup.size() > max_markup || shape.deepest > max_nesting ||
+      static_cast<std::size_t>(shape.deepest) * shape.tags > max_nesting_work) {
     tree.nodes.emplace_back();
     tree.nodes[0].tag = GUMBO_TAG_HTML;
     return tree;

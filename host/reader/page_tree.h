@@ -27,6 +27,7 @@ struct PageNode {
   int parent = -1;
   std::vector<int> children;
   bool dropped = false;
+  bool below_dropped = false; // inside a dropped element, as of the last measure
   // Measures over the subtree (kept up to date by PageTree::measure):
   std::size_t text_length = 0; // characters of text, blanks collapsed
   std::size_t link_length = 0; // of which inside links
@@ -34,11 +35,12 @@ struct PageNode {
   int paragraphs = 0; // <p> elements below
 };
 
-// The parser's time and memory grow with the square of the nesting depth (a page of
+// The parser's time grows with the number of tags times their nesting depth (a page of
 // 20,000 nested blocks takes seconds and gigabytes), so deeper or larger pages are not
 // parsed at all.
-inline constexpr int max_nesting = 1000;
-inline constexpr std::size_t max_markup = 8u << 20; // bytes left after scripts and styles
+inline constexpr int max_nesting = 500;                     // real pages nest 15 to 40 deep
+inline constexpr std::size_t max_nesting_work = 20'000'000; // tags times depth: ~150 ms
+inline constexpr std::size_t max_markup = 8u << 20;         // bytes left after scripts and styles
 
 struct PageTree {
   bool parsed = false;         // false: too deep or too large, and nodes hold just <html>
@@ -50,7 +52,7 @@ struct PageTree {
   std::string base; // <base href>: the reader page keeps it, so its links lead where they did
 
   void measure();             // recomputes the measures, skipping dropped nodes
-  bool gone(int index) const; // dropped itself or below a dropped element
+  bool gone(int index) const; // dropped itself, or below an element dropped before measure()
   // The subtree's text, blanks collapsed, a blank between blocks.
   std::string text_of(int index) const;
 };

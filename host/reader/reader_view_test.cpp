@@ -180,6 +180,8 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
       // a story under more nesting than the parser is given (it would take seconds)
       {repeated("<div>", max_nesting + 1) + "<p>" + story_text + "</p>", false},
       {repeated("<div/>", max_nesting + 1) + "<p>" + story_text + "</p>", false},
+      // not so deep, but deep times long
+      {repeated("<div>", 400) + "<p>" + story_text + "</p>" + repeated("<i>a</i>", 60000), false},
   };
   for (const Case &c : cases) {
     ReaderPage result = reader_page(c.page);

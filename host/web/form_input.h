@@ -1,7 +1,8 @@
-// The values of a posted form page put back into the plug-in's form, by the field names
-// that form_view gave the controls.
+// The values of a posted form page put back into the plug-in's form, by the
+// field names that form_view gave the controls.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "protocol/form.h"
@@ -11,17 +12,31 @@ namespace host::web {
 using PostedFields = std::multimap<std::string, std::string>;
 
 // Sets every control of `form` from `fields`:
-//   TEXT, FILE, NUMBER  the field's text: one line, within the maximum length (bytes);
+//   TEXT, FILE, NUMBER  the field's text: one line, within the maximum length
+//   (bytes);
 //                       NUMBER digits only
-//   TEXTAREA            its lines (CR LF or LF; a final line end ends the last line),
+//   TEXTAREA            its lines (CR LF or LF; a final line end ends the last
+//   line),
 //                       within the maximum length counted without line ends
 //   DROPDOWN, RADIO     the index of a choice
-//   CHECKBOX            each box ticked when its field is there with "1", else cleared
-// The page's control count must match the form (else the form changed since the page was
-// shown). False with `problem` naming the label and what is wrong; `form` is then partly set.
-bool apply_posted_values(plugin::Form& form, const PostedFields& fields, std::string& problem);
+//   CHECKBOX            each box ticked when its field is there with "1", else
+//   cleared
+// The page's control count must match the form (else the form changed since the
+// page was shown). False with `problem` naming the label and what is wrong;
+// `form` is then partly set.
+bool apply_posted_values(plugin::Form &form, const PostedFields &fields, std::string &problem);
 
-// Whether the request carries the form's controls at all (a "run as saved" button does not).
-bool has_posted_values(const PostedFields& fields);
+// A control that a run cannot start with: one whose value still holds a
+// template value, or is empty where the plug-in's own form (`blank`) has one as
+// its hint. The index and the message shown beside the field.
+struct TemplateLeft {
+  std::size_t index = 0;
+  std::string message;
+};
+std::optional<TemplateLeft> template_left(const plugin::Form &blank, const plugin::Form &filled);
+
+// Whether the request carries the form's controls at all (a "run as saved"
+// button does not).
+bool has_posted_values(const PostedFields &fields);
 
 }  // namespace host::web

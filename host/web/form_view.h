@@ -1,7 +1,10 @@
-// A plug-in's form as HTML controls: one field per control, named by the control's
-// place in the form ("c3"; a CHECKBOX box "c3.1"), so labels never have to be unique.
+// A plug-in's form as HTML controls: one field per control, named by the
+// control's place in the form ("c3"; a CHECKBOX box "c3.1"), so labels never
+// have to be unique.
 #pragma once
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "protocol/form.h"
 
@@ -11,15 +14,34 @@ namespace host::web {
 std::string field_name(std::size_t index);
 std::string box_field_name(std::size_t index, std::size_t box);
 // The hidden field that tells how many controls the page showed.
-inline constexpr const char* controls_field = "controls";
+inline constexpr const char *controls_field = "controls";
+
+// The file picker beside a FILE control's path field.
+std::string upload_field_name(std::size_t index);
+
+// A template value: a line with a part in brackets and blanks, as the page
+// clipper's "http://[ insert URLs or file paths here on separate lines ]". It
+// tells the user what to write there and is shown as a hint, never as a value
+// to run with.
+bool is_template_value(std::string_view line);
+bool holds_template_value(const plugin::Control &control);
+bool has_file_control(const plugin::Form &form);
+
+// Messages shown beside a control, by its index.
+using FieldNotes = std::map<std::size_t, std::string>;
 
 // The controls of `form` with their current values, and the hidden count field:
-//   TEXT, FILE   a text input limited to the maximum length
-//   NUMBER       a text input for digits, limited to the maximum number of digits
-//   TEXTAREA     a text area with its lines, limited to the maximum length
-//   DROPDOWN     a select; RADIO a group of radio buttons; CHECKBOX a group of boxes
-// The UPDATE block is for the host alone and shows nothing. Labels and captions are
-// shown; values are escaped byte for byte, so they come back unchanged.
-std::string render_form_fields(const plugin::Form& form);
+//   TEXT         a text input limited to the maximum length
+//   FILE         the same for a path or address, and a file picker for an
+//   upload NUMBER       a text input for digits, limited to the maximum number
+//   of digits TEXTAREA     a text area with its lines, limited to the maximum
+//   length DROPDOWN     a select; RADIO a group of radio buttons; CHECKBOX a
+//   group of boxes
+// The UPDATE block is for the host alone and shows nothing. Labels and captions
+// are shown; values are escaped byte for byte, so they come back unchanged. A
+// template value is shown as the field's placeholder, and the field is empty.
+// The choices of the output format name the readers that open them. `notes` are
+// shown, as faults, beside their controls.
+std::string render_form_fields(const plugin::Form &form, const FieldNotes &notes = {});
 
 }  // namespace host::web

@@ -17,9 +17,8 @@ inline constexpr const char* usage_text =
     "\thead <url> [file]\tRetrieve headers for a file\n"
     "\tdo <url> <request-file> [file]\tSend a raw request\n\n";
 
-// `arguments` are the words after the program name. Data and the ver report go
-// to `out`, messages to `err`. Returns the exit status (0 or 5).
-int run_http(const std::vector<std::string> &arguments, std::FILE *out,
-             std::FILE *err);
+// `arguments` are the words after the program name. Data and the ver report go to `out`,
+// messages to `err`. Returns the exit status (0 or 5).
+int run_http(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
-} // namespace http
+}  // namespace http

@@ -1,5 +1,4 @@
-// socket, connect, send and recv; errno stands where the socket library's last
-// error was.
+// socket, connect, send and recv; errno stands where the socket library's last error was.
 #include "net/http/connection.h"
 
 #include <arpa/inet.h>
@@ -16,15 +15,13 @@
 namespace http {
 
 Connection::~Connection() {
-  if (socket_ >= 0)
-    ::close(socket_);
+  if (socket_ >= 0) ::close(socket_);
 }
 
-int Connection::open(const Target &target, std::FILE *err) {
+int Connection::open(const Target& target, std::FILE* err) {
   socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (socket_ < 0) {
-    std::fprintf(err, "Winsock error during socket(): %ld\n",
-                 static_cast<long>(errno));
+    std::fprintf(err, "Winsock error during socket(): %ld\n", static_cast<long>(errno));
     return 5;
   }
   sockaddr_in address{};
@@ -32,8 +29,7 @@ int Connection::open(const Target &target, std::FILE *err) {
   address.sin_port = htons(static_cast<std::uint16_t>(target.port));
   std::memcpy(&address.sin_addr, target.address.data(), 4);
   if (!connect_within_limit(address)) {
-    std::fprintf(err, "Winsock error during connect(): %ld\n",
-                 static_cast<long>(errno));
+    std::fprintf(err, "Winsock error during connect(): %ld\n", static_cast<long>(errno));
     return 5;
   }
   timeval idle{timeouts_.idle_seconds, 0};
@@ -43,23 +39,17 @@ int Connection::open(const Target &target, std::FILE *err) {
 }
 
 // A non-blocking connect waited for with poll; errno tells why it failed.
-bool Connection::connect_within_limit(const sockaddr_in &address) {
+bool Connection::connect_within_limit(const sockaddr_in& address) {
   int flags = ::fcntl(socket_, F_GETFL);
   ::fcntl(socket_, F_SETFL, flags | O_NONBLOCK);
-  if (::connect(socket_, reinterpret_cast<const sockaddr *>(&address),
-                sizeof address) != 0) {
-    if (errno != EINPROGRESS)
-      return false;
+  if (::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (errno != EINPROGRESS) return false;
     pollfd waiting{socket_, POLLOUT, 0};
     int ready;
-    while ((ready = ::poll(&waiting, 1, timeouts_.connect_seconds * 1000)) <
-               0 &&
-           errno == EINTR) {
+    while ((ready = ::poll(&waiting, 1, timeouts_.connect_seconds * 1000)) < 0 && errno == EINTR) {
     }
-    if (ready == 0)
-      errno = ETIMEDOUT;
-    if (ready <= 0)
-      return false;
+    if (ready == 0) errno = ETIMEDOUT;
+    if (ready <= 0) return false;
     int error = 0;
     socklen_t length = sizeof error;
     ::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length);
@@ -76,25 +66,21 @@ void Connection::send_all(std::string_view bytes) {
   // MSG_NOSIGNAL: a peer that has gone away must not kill the process.
   while (!bytes.empty()) {
     ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR)
-      continue;
-    if (sent <= 0)
-      return;
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
 }
 
-long Connection::receive(char *buffer, std::size_t size) {
+long Connection::receive(char* buffer, std::size_t size) {
   for (;;) {
     ssize_t got = ::recv(socket_, buffer, size, 0);
-    if (got >= 0)
-      return static_cast<long>(got);
-    if (errno == EINTR)
-      continue;
+    if (got >= 0) return static_cast<long>(got);
+    if (errno == EINTR) continue;
     last_error_ = errno;
     timed_out_ = errno == EAGAIN || errno == EWOULDBLOCK;
     return -1;
   }
 }
 
-} // namespace http
+}  // namespace http

@@ -1,5 +1,4 @@
-// One TCP connection over POSIX sockets (IPv4), closed when it goes out of
-// scope.
+// One TCP connection over POSIX sockets (IPv4), closed when it goes out of scope.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -19,31 +18,30 @@ struct Timeouts {
 };
 
 class Connection {
-public:
+ public:
   explicit Connection(Timeouts timeouts = {}) : timeouts_(timeouts) {}
   ~Connection();
-  Connection(const Connection &) = delete;
-  Connection &operator=(const Connection &) = delete;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
 
   // socket() and connect() to the target's address and port. Result 0, or 5
   // after the message "Winsock error during socket()/connect(): <errno>"
   // (ETIMEDOUT when the connect took too long).
-  int open(const Target &target, std::FILE *err);
+  int open(const Target& target, std::FILE* err);
 
-  // Hands the whole request to the socket; failures show up in the receiving
-  // that follows.
+  // Hands the whole request to the socket; failures show up in the receiving that follows.
   void send_all(std::string_view bytes);
 
   // One recv of at most `size` bytes: the count, 0 when the peer closed, -1 on
   // failure (then `last_error()` holds errno, and `timed_out()` tells an idle
   // limit apart).
-  long receive(char *buffer, std::size_t size);
+  long receive(char* buffer, std::size_t size);
   int last_error() const { return last_error_; }
   bool timed_out() const { return timed_out_; }
   int idle_seconds() const { return timeouts_.idle_seconds; }
 
-private:
-  bool connect_within_limit(const sockaddr_in &address);
+ private:
+  bool connect_within_limit(const sockaddr_in& address);
 
   Timeouts timeouts_;
   int socket_ = -1;
@@ -51,4 +49,4 @@ private:
   bool timed_out_ = false;
 };
 
-} // namespace http
+}  // namespace http

@@ -22,9 +22,9 @@ struct SilentServer {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::listen(socket, 1);
-    ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length);
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
     port = ntohs(address.sin_port);
   }
   ~SilentServer() { ::close(socket); }
@@ -44,5 +44,5 @@ TEST(Connection, SilentServerEndsTheReceiveAfterTheIdleLimit) {
   EXPECT_EQ(connection.idle_seconds(), 1);
 }
 
-} // namespace
-} // namespace http
+}  // namespace
+}  // namespace http

@@ -1,5 +1,4 @@
-// The header block walk: CR ignored, LF ends a line, an empty line ends the
-// block.
+// The header block walk: CR ignored, LF ends a line, an empty line ends the block.
 #include "net/http/header_reader.h"
 
 #include <algorithm>
@@ -10,86 +9,67 @@ namespace http {
 namespace {
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size())
-    return false;
+  if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(text[i]) != lower(prefix[i]))
-      return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(text[i]) != lower(prefix[i])) return false;
   }
   return true;
 }
 
-} // namespace
+}  // namespace
 
-bool match_status_line(std::string_view line, long &status) {
+bool match_status_line(std::string_view line, long& status) {
   constexpr std::string_view prefix = "HTTP/";
-  if (line.substr(0, prefix.size()) != prefix)
-    return false;
+  if (line.substr(0, prefix.size()) != prefix) return false;
   std::size_t at = prefix.size();
   long major = 0, minor = 0;
-  if (!scan_long(line, at, major))
-    return false;
-  if (at >= line.size() || line[at] != '.')
-    return false;
+  if (!scan_long(line, at, major)) return false;
+  if (at >= line.size() || line[at] != '.') return false;
   ++at;
-  if (!scan_long(line, at, minor))
-    return false;
+  if (!scan_long(line, at, minor)) return false;
   // The blank of the pattern matches any run of white space, also none.
   return scan_long(line, at, status);
 }
 
-bool match_content_length(std::string_view line, long &length) {
+bool match_content_length(std::string_view line, long& length) {
   constexpr std::string_view name = "Content-Length:";
-  if (!starts_with_ignoring_case(line, name))
-    return false;
+  if (!starts_with_ignoring_case(line, name)) return false;
   length = text_to_long(line.substr(name.size()));
   return true;
 }
 
-bool match_content_range(std::string_view line, long &start) {
+bool match_content_range(std::string_view line, long& start) {
   constexpr std::string_view name = "Content-Range:";
-  if (!starts_with_ignoring_case(line, name))
-    return false;
+  if (!starts_with_ignoring_case(line, name)) return false;
   std::size_t at = name.size();
-  while (at < line.size() && is_c_space(line[at]))
-    ++at;
-  if (!starts_with_ignoring_case(line.substr(at), "bytes"))
-    return false;
+  while (at < line.size() && is_c_space(line[at])) ++at;
+  if (!starts_with_ignoring_case(line.substr(at), "bytes")) return false;
   at += 5;
   return scan_long(line, at, start);
 }
 
-HeaderScanner::Step HeaderScanner::scan(std::string_view chunk,
-                                        std::size_t &body_start) {
+HeaderScanner::Step HeaderScanner::scan(std::string_view chunk, std::size_t& body_start) {
   for (std::size_t i = 0; i < chunk.size(); ++i) {
     char c = chunk[i];
     if (++bytes_ > header_bytes_limit) {
-      std::fprintf(
-          err_,
-          "Error: Server sent more than %zu bytes of headers.  Aborting.\n",
-          header_bytes_limit);
+      std::fprintf(err_, "Error: Server sent more than %zu bytes of headers.  Aborting.\n",
+                   header_bytes_limit);
       return Step::abort;
     }
-    if (c == '\r')
-      continue;
+    if (c == '\r') continue;
     if (c == '\n') {
       if (line_.empty()) {
         body_start = i + 1;
         return Step::body;
       }
-      if (end_line() == Step::abort)
-        return Step::abort;
+      if (end_line() == Step::abort) return Step::abort;
       continue;
     }
     if (line_.size() < header_line_limit) {
       line_ += c;
     } else if (!line_cut_) {
-      std::fprintf(err_,
-                   "Error: Server sent line longer than %ld characters!  "
-                   "Ignoring extra.\n",
+      std::fprintf(err_, "Error: Server sent line longer than %ld characters!  Ignoring extra.\n",
                    static_cast<long>(header_line_limit));
       line_cut_ = true;
     }
@@ -99,14 +79,12 @@ HeaderScanner::Step HeaderScanner::scan(std::string_view chunk,
 
 HeaderScanner::Step HeaderScanner::end_line() {
   if (++lines_ > header_count_limit) {
-    std::fprintf(err_,
-                 "Error: Server sent more than %zu header lines.  Aborting.\n",
+    std::fprintf(err_, "Error: Server sent more than %zu header lines.  Aborting.\n",
                  header_count_limit);
     return Step::abort;
   }
   // Shown as a C string: a NUL byte in the line ends what is printed.
-  std::string_view shown(line_.data(),
-                         std::min(line_.size(), line_.find('\0')));
+  std::string_view shown(line_.data(), std::min(line_.size(), line_.find('\0')));
   std::fputc('[', err_);
   std::fwrite(shown.data(), 1, shown.size(), err_);
   std::fputs("]\n", err_);
@@ -116,7 +94,7 @@ HeaderScanner::Step HeaderScanner::end_line() {
   return step;
 }
 
-HeaderScanner::Step HeaderScanner::examine(const std::string &line) {
+HeaderScanner::Step HeaderScanner::examine(const std::string& line) {
   long status = 0;
   if (match_status_line(line, status)) {
     status_ = status;
@@ -130,18 +108,16 @@ HeaderScanner::Step HeaderScanner::examine(const std::string &line) {
     }
   }
   long length = 0;
-  if (match_content_length(line, length))
-    expected_length_ = length;
+  if (match_content_length(line, length)) expected_length_ = length;
   long start = 0;
-  if (match_content_range(line, start))
-    range_start_ = start;
+  if (match_content_range(line, start)) range_start_ = start;
   return Step::more;
 }
 
 // The checks that need the whole block: a status line came, and a resumed body
 // starts where the file ends.
-static bool block_acceptable(const HeaderScanner &scanner, bool resuming,
-                             long resume_at, std::FILE *err) {
+static bool block_acceptable(const HeaderScanner& scanner, bool resuming, long resume_at,
+                             std::FILE* err) {
   if (scanner.status() == 0) {
     std::fputs("Server sent no HTTP status line.  Aborting.\n", err);
     return false;
@@ -157,9 +133,8 @@ static bool block_acceptable(const HeaderScanner &scanner, bool resuming,
   return true;
 }
 
-HeaderResult read_headers(Connection &connection, char *buffer,
-                          std::size_t size, bool resuming, std::FILE *err,
-                          long resume_at) {
+HeaderResult read_headers(Connection& connection, char* buffer, std::size_t size, bool resuming,
+                          std::FILE* err, long resume_at) {
   std::fputs("\nRetrieving headers:\n", err);
   HeaderScanner scanner(resuming, err);
   HeaderResult result;
@@ -176,8 +151,7 @@ HeaderResult read_headers(Connection &connection, char *buffer,
       return result;
     }
     result.chunk_length = static_cast<std::size_t>(got);
-    HeaderScanner::Step step = scanner.scan(
-        std::string_view(buffer, result.chunk_length), result.body_start);
+    HeaderScanner::Step step = scanner.scan(std::string_view(buffer, result.chunk_length), result.body_start);
     if (step == HeaderScanner::Step::abort) {
       result.outcome = HeaderResult::Outcome::aborted;
       return result;
@@ -194,4 +168,4 @@ HeaderResult read_headers(Connection &connection, char *buffer,
   }
 }
 
-} // namespace http
+}  // namespace http

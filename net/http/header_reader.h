@@ -1,6 +1,5 @@
-// Reading the response header block: lines shown in brackets, the status line
-// and "Content-Length:" examined, the body start located in the last chunk
-// received.
+// Reading the response header block: lines shown in brackets, the status line and
+// "Content-Length:" examined, the body start located in the last chunk received.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -19,26 +18,25 @@ constexpr std::size_t header_bytes_limit = 64 * 1024;
 
 // Walks header bytes chunk by chunk; keeps the line in progress between chunks.
 class HeaderScanner {
-public:
+ public:
   enum class Step { more, body, abort };
 
-  HeaderScanner(bool resuming, std::FILE *err)
-      : resuming_(resuming), err_(err) {}
+  HeaderScanner(bool resuming, std::FILE* err) : resuming_(resuming), err_(err) {}
 
   // Walks `chunk`. On Step::body, `body_start` is the offset of the first body
   // byte. More than header_count_limit lines or header_bytes_limit bytes abort
   // with a message.
-  Step scan(std::string_view chunk, std::size_t &body_start);
+  Step scan(std::string_view chunk, std::size_t& body_start);
   long expected_length() const { return expected_length_; }
-  long status() const { return status_; }           // 0 when none came
-  long range_start() const { return range_start_; } // -1 when none came
+  long status() const { return status_; }            // 0 when none came
+  long range_start() const { return range_start_; }  // -1 when none came
 
-private:
+ private:
   Step end_line();
-  Step examine(const std::string &line);
+  Step examine(const std::string& line);
 
   bool resuming_;
-  std::FILE *err_;
+  std::FILE* err_;
   std::string line_;
   bool line_cut_ = false;
   long expected_length_ = 0;
@@ -49,32 +47,26 @@ private:
 };
 
 // "HTTP/%d.%d %ld" matched in full: stores the third number.
-bool match_status_line(std::string_view line, long &status);
+bool match_status_line(std::string_view line, long& status);
 // "Content-Length:" in any case, blanks skipped, then a number; false when the
 // name differs.
-bool match_content_length(std::string_view line, long &length);
+bool match_content_length(std::string_view line, long& length);
 // "Content-Range:" in any case, then "bytes" and the first byte's position;
 // false when the name differs or no position follows.
-bool match_content_range(std::string_view line, long &start);
+bool match_content_range(std::string_view line, long& start);
 
 struct HeaderResult {
-  enum class Outcome {
-    body,
-    aborted,
-    receive_failed,
-    closed
-  } outcome = Outcome::closed;
-  std::size_t body_start = 0;   // first body byte inside the buffer
-  std::size_t chunk_length = 0; // bytes of the last chunk in the buffer
-  long expected_length = 0;     // 0 when no "Content-Length:" came
+  enum class Outcome { body, aborted, receive_failed, closed } outcome = Outcome::closed;
+  std::size_t body_start = 0;    // first body byte inside the buffer
+  std::size_t chunk_length = 0;  // bytes of the last chunk in the buffer
+  long expected_length = 0;      // 0 when no "Content-Length:" came
 };
 
 // Prints "\nRetrieving headers:\n", then receives into `buffer` until the
 // header block ends, a status line aborts, or the connection fails or closes
 // (with their messages). A block without a status line aborts; so does a
 // resumed answer (206) whose Content-Range does not start at `resume_at`.
-HeaderResult read_headers(Connection &connection, char *buffer,
-                          std::size_t size, bool resuming, std::FILE *err,
-                          long resume_at = 0);
+HeaderResult read_headers(Connection& connection, char* buffer, std::size_t size, bool resuming,
+                          std::FILE* err, long resume_at = 0);
 
-} // namespace http
+}  // namespace http

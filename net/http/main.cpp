@@ -1,5 +1,4 @@
-// HTTP: a command-line HTTP/1.0 client. Parses nothing itself; the library runs
-// the command.
+// HTTP: a command-line HTTP/1.0 client. Parses nothing itself; the library runs the command.
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -8,7 +7,7 @@
 #include "net/http/commands.h"
 #include "platform/standard_options.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (auto done = platform::answer_standard_option(argc, argv, "HTTP", http::usage_text, std::cout))
     return *done;
   // A reader that goes away must show up as a write error, not end the program.

@@ -1,5 +1,5 @@
-// The report keeps its layout; it describes our own layer: POSIX sockets giving
-// the version 1.1 interface (IPv4 and TCP only), on the running kernel.
+// The report keeps its layout; it describes our own layer: POSIX sockets giving the
+// version 1.1 interface (IPv4 and TCP only), on the running kernel.
 #include "net/http/version.h"
 
 #include <sys/utsname.h>
@@ -8,15 +8,12 @@
 
 namespace http {
 
-int report_version(std::FILE *out) {
+int report_version(std::FILE* out) {
   std::string description = "POSIX sockets, IPv4 and TCP only";
   utsname system{};
-  if (::uname(&system) == 0)
-    description +=
-        std::string(" (") + system.sysname + " " + system.release + ")";
-  std::fprintf(out, "Winsock version %d.%d (%d.%d)\nDescription: %s\n", 1, 1, 1,
-               1, description.c_str());
+  if (::uname(&system) == 0) description += std::string(" (") + system.sysname + " " + system.release + ")";
+  std::fprintf(out, "Winsock version %d.%d (%d.%d)\nDescription: %s\n", 1, 1, 1, 1, description.c_str());
   return 0;
 }
 
-} // namespace http
+}  // namespace http

@@ -5,6 +5,6 @@
 namespace http {
 
 // "Winsock version %d.%d (%d.%d)\nDescription: %s\n" on `out`; result 0.
-int report_version(std::FILE *out);
+int report_version(std::FILE* out);
 
-} // namespace http
+}  // namespace http

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace host_test {
 
@@ -41,7 +42,10 @@ PageServer::PageServer(std::map<std::string, Page> pages)
   server_->new_task_queue = [] { return new httplib::ThreadPool(16); };
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
-  // bind_to_any_port already listens: connections wait until the thread accepts them.
+  // bind_to_any_port already listens: connections wait until the thread accepts them. But
+  // stop() only ends a server that is running, so a test that makes no request would wait
+  // for ever in the destructor if the thread had not begun yet.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 PageServer::~PageServer() {

@@ -1,5 +1,6 @@
 // cliphost run --reader with the page clipper on local pages: the doc holds the article
-// alone; a page that is no article is clipped whole, with a note.
+// alone, in the handheld's code page; a page that is no article is clipped whole, with a
+// note.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +20,7 @@ const char *const story = R"(<html><head><title>Beans in a Cold Spring | Garden 
 often lose the whole row to rot before the first leaves show.</p>
 <p>Wait until the soil is warm, at least ten degrees, and sow five centimetres deep, two
 seeds to a station, thinning to the stronger one.</p>
-<ul><li>Fleece on cold nights.</li><li>Cloches for two weeks.</li></ul>
+<ul><li>Fleece on cold nights.</li><li>Cloches for two weeks, as at the café.</li></ul>
 </article>
 <div id="comments"><p>Great advice, my beans rotted last year and the year before too.</p></div>
 <footer>Copyright Garden Weekly, all rights reserved.</footer>
@@ -69,7 +70,7 @@ const char *const story_doc =
     "Wait until the soil is warm, at least ten degrees, and sow five centimetres "
     "deep, two seeds to a station, thinning to the stronger one. \n\n"
     "   \x95 Fleece on cold nights. \n"
-    "   \x95 Cloches for two weeks. \n\n"
+    "   \x95 Cloches for two weeks, as at the caf\xE9. \n\n"
     "<\xBB\xBB>";
 
 TEST(ReaderRun, TheDocHoldsTheArticleAlone) {
@@ -78,7 +79,7 @@ TEST(ReaderRun, TheDocHoldsTheArticleAlone) {
   std::string text = clipped(dir, story, true, result);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(text, story_doc);
-  EXPECT_EQ(result.err, run_log(dir, 820, ""));
+  EXPECT_EQ(result.err, run_log(dir, 837, ""));
 }
 
 // A task saved by serve with its reader view box ticked keeps it in run-all.

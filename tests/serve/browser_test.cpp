@@ -1,10 +1,14 @@
-// cliphost serve in a real browser: headless Chromium (Debian's), driven through
-// playwright-core by browser/drive_page.mjs, clips a page served on 127.0.0.1 through
-// the page clipper's form; the database it downloads is read back by the inspector.
-// Skipped, with the reason, where Chromium or node is not installed.
+// cliphost serve in a real browser: headless Chromium (Debian's), driven
+// through playwright-core by browser/drive_page.mjs, clips a page served on
+// 127.0.0.1 through the page clipper's form; the database it downloads is read
+// back by the inspector. Skipped, with the reason, where Chromium or node is
+// not installed.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/host/page_server.h"
@@ -17,8 +21,8 @@ namespace serve_test {
 namespace {
 
 // The program `name` as the shell would find it on PATH, or empty.
-std::string on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
+std::string on_path(const std::string &name) {
+  const char *path = std::getenv("PATH");
   std::istringstream folders(path ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
     std::string program = (folder.empty() ? "." : folder) + "/" + name;
@@ -27,35 +31,73 @@ std::string on_path(const std::string& name) {
   return "";
 }
 
+bool installed_after(const std::string &installed, const std::string &lock) {
+  std::error_code error;
+  auto installed_time = std::filesystem::last_write_time(installed, error);
+  return !error && installed_time >= std::filesystem::last_write_time(lock, error) && !error;
+}
+
+// Chromium, node and playwright-core ready in the browser folder, or why not.
+struct Browser {
+  std::string chromium, node, missing;
+};
+
+Browser browser_setup() {
+  Browser found{on_path("chromium"), on_path("node"), ""};
+  std::string npm = on_path("npm");
+  if (found.chromium.empty())
+    found.missing =
+        "Chromium is not installed (Debian package chromium): the "
+        "browser test is skipped";
+  else if (found.node.empty() || npm.empty())
+    found.missing = "node and npm are not installed: the browser test is skipped";
+  if (!found.missing.empty()) return found;
+  // The browser tests may run at the same time: one installs, the others wait for it
+  // (npm ci empties node_modules first) and find the install newer than the lock file.
+  std::string folder = BROWSER_FOLDER;
+  int lock = ::open((folder + "/.install-lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+    found.missing = "cannot lock " + folder + "/.install-lock";
+  } else if (!installed_after(folder + "/node_modules/.package-lock.json",
+                              folder + "/package-lock.json")) {
+    support::RunResult installed =
+        support::run_program(npm, {"ci", "--no-audit", "--no-fund"}, {folder, "", {}, 240, ""});
+    if (installed.exit_status != 0)
+      found.missing = "npm ci failed: " + installed.out + installed.err;
+  }
+  if (lock >= 0) ::close(lock);
+  return found;
+}
+
 TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
-  std::string browser = on_path("chromium");
-  if (browser.empty())
-    GTEST_SKIP() << "Chromium is not installed (Debian package chromium): the browser test is skipped";
-  std::string node = on_path("node"), npm = on_path("npm");
-  if (node.empty() || npm.empty())
-    GTEST_SKIP() << "node and npm are not installed: the browser test is skipped";
-  support::RunResult installed =
-      support::run_program(npm, {"ci", "--no-audit", "--no-fund"}, {BROWSER_FOLDER, "", {}, 240, ""});
-  ASSERT_EQ(installed.exit_status, 0) << installed.out << installed.err;
+  Browser found = browser_setup();
+  if (found.chromium.empty() || found.node.empty()) GTEST_SKIP() << found.missing;
+  ASSERT_EQ(found.missing, "");
+  std::string browser = found.chromium, node = found.node;
 
   std::map<std::string, host_test::Page> site;
-  site["/story.html"].body = "<html><head><title>Story</title></head><body><p>First &amp; last.</p></body></html>";
+  site["/story.html"].body =
+      "<html><head><title>Story</title></head><body><p>First &amp; "
+      "last.</p></body></html>";
   host_test::PageServer pages(site);
   start(false);
   std::string address = pages.address("/story.html");
   std::string screenshot = std::string(ARTEFACT_FOLDER) + "/form-page.png";
-  support::RunResult drove = support::run_program(
-      node,
-      {std::string(BROWSER_FOLDER) + "/drive_page.mjs", "http://127.0.0.1:" + std::to_string(server->port()),
-       address, browser, home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
-      {BROWSER_FOLDER, "", {}, 240, ""});
+  support::RunResult drove =
+      support::run_program(node,
+                           {std::string(BROWSER_FOLDER) + "/drive_page.mjs",
+                            "http://127.0.0.1:" + std::to_string(server->port()), address, browser,
+                            home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
+                           {BROWSER_FOLDER, "", {}, 240, ""});
   ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
 
   std::string database = output_folder() + "/Browser_Clip.pdb";
   EXPECT_EQ(support::read_file(home.file("progress.txt")),
-            "Starting pagegrab -s\nFetching " + address + " into clip0000.tmp: 83 bytes\n"
-            "Analyzing Page(s)...\nStarting pagegrab -r0\n"
-            "Building doc database \"Browser Clip\" from clipout.tmp\nWrote " + database + "\nDone.\n");
+            "Starting pagegrab -s\nFetching " + address +
+                " into clip0000.tmp: 83 bytes\n"
+                "Analyzing Page(s)...\nStarting pagegrab -r0\n"
+                "Building doc database \"Browser Clip\" from clipout.tmp\nWrote " +
+                database + "\nDone.\n");
   EXPECT_EQ(support::read_file(home.file("preview.txt")),
             address + "\n\n\xC2\xBB\xC2\xBBStory\n\n\nFirst & last.<\xC2\xBB\xC2\xBB>");
 
@@ -70,7 +112,99 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
   EXPECT_EQ(read_back.type + read_back.creator, "TEXtREAd");
   EXPECT_EQ(doc.text, address + "\n\n\xBB\xBBStory\n\n\nFirst & last.<\xBB\xBB>");
 
-  // The form page's screenshot stays in the build folder as the test's artefact.
+  // The form page's screenshot stays in the build folder as the test's
+  // artefact.
+  EXPECT_EQ(support::read_file(screenshot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// A doc for the maker's reader with a title, a rule, a link to a later page's
+// label and two bookmarks.
+const std::string sample_doc =
+    "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Evening Edition\">\r\n"
+    "<BOOKMARK NAME=\"Front\">Tides turn early tonight; see <LINK "
+    "STYLE=UNDERLINED INLINE TEXT=\"the harbour "
+    "page\" START=CURRENT TAG=\"$LABEL0001\" HEIGHT=9> for "
+    "times.\r\n<HRULE>\r\n" +
+    [] {
+      std::string lines;
+      for (int i = 1; i <= 20; ++i) lines += "River news, item " + std::to_string(i) + ".\r\n";
+      return lines;
+    }() +
+    "\r\n\r\n<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Harbour\"><HEADER "
+    "TEXT=\"Page 1 - Harbour\" "
+    "ALIGN=CENTER>\r\nHigh water at 21:40.\r\n";
+
+TEST_F(ServeTest, ABrowserTurnsHandheldScreensCancelsARunUploadsAFileAndDeletesOne) {
+  Browser found = browser_setup();
+  if (found.chromium.empty() || found.node.empty()) GTEST_SKIP() << found.missing;
+  ASSERT_EQ(found.missing, "");
+  write_fake_plugin(plugin_folder(), "fake",
+                    {{"-n", "* Stand-in\n"},
+                     {"-p", "[ Stand-in Task ]\nTEXT 2 100 20\nvalue\nName\n"},
+                     {"-s.wait", ""},
+                     {"-s", "DONE\n"}});
+  write_fake_plugin(
+      plugin_folder(), "hinted",
+      {{"-n", "* Hinted\n"},
+       {"-p",
+        "[ Clip ]\nTEXTAREA 2 300 50 10000\nhttp://[ insert URLs or file paths here on "
+        "separate lines ]\nDownload URLs or Paths\nRADIO 3 0\nPelagra\nGeneric "
+        "Doc\nOutput Format\n"}});
+  write_fake_plugin(
+      plugin_folder(), "table",
+      {{"-n", "* Table\n"}, {"-p", "[ Table ]\nFILE 2 250 200\n\nTable File\n"}, {"-s", "DONE\n"}});
+  std::filesystem::create_directories(output_folder());
+  support::write_file(home.file("sample.txt"), sample_doc);
+  for (const std::vector<std::string> &arguments :
+       {std::vector<std::string>{"sample.txt", output_folder() + "/Sample.pdb", "Sample", "-t"},
+        std::vector<std::string>{"sample.txt", output_folder() + "/Locked.pdb", "Locked", "-t",
+                                 "-p", "secret"}}) {
+    support::RunResult built =
+        support::run_program(PROGRAM_TEXTPRESS, arguments, {home.path(), "", {}, 60, ""});
+    ASSERT_EQ(built.exit_status, 0) << built.err;
+  }
+  start(true);
+  std::string screenshot = std::string(ARTEFACT_FOLDER) + "/handheld-view.png";
+  support::RunResult drove =
+      support::run_program(found.node,
+                           {std::string(BROWSER_FOLDER) + "/follow_runs.mjs",
+                            "http://127.0.0.1:" + std::to_string(server->port()), found.chromium,
+                            home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
+                           {BROWSER_FOLDER, "", {}, 240, ""});
+  ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
+
+  std::string first_items, last_items;
+  for (int i = 1; i <= 10; ++i) first_items += "River news, item " + std::to_string(i) + ".\n";
+  for (int i = 11; i <= 20; ++i) last_items += "River news, item " + std::to_string(i) + ".\n";
+  // (the text of a screen as the browser reads it: empty lines and the rule
+  // give none)
+  EXPECT_EQ(support::read_file(home.file("handheld.txt")),
+            "opened: Screen 1 of 2\nEvening Edition\nTides turn early tonight; "
+            "see\nthe harbour page for times.\n" +
+                first_items +
+                "next: Screen 2 of 2\nprevious: Screen 1 of 2\nlink: Screen 2 of "
+                "2\n" +
+                last_items +
+                "Page 1 - Harbour\nHigh water at 21:40.\nbookmark: Screen 1 of 2\n"
+                "locked:\nLocked\n<LOCK=4EE2UZZZ>\npassword asked every time\n");
+  EXPECT_EQ(support::read_file(home.file("cancel.txt")),
+            "Starting fake -s\ncliphost: fake -s wrote no answer (no "
+            "status.out)\nCancelled.\nretry with: kept value\n");
+  EXPECT_EQ(support::read_file(home.file("hint.txt")),
+            "hint: http://[ insert URLs or file paths here on separate lines ]\nvalue: []\n"
+            "refused: Fill in \"Download URLs or Paths\": the text in brackets only says what "
+            "goes there.\nchoice: Generic Doc (opens in every doc reader; plain text)\n");
+  // The uploaded file, as the table plug-in was given it.
+  std::string params = support::read_file(plugin_folder() + "/table.params");
+  std::size_t at = params.find("/cliphost-upload-");
+  ASSERT_NE(at, std::string::npos) << params;
+  std::size_t line = params.rfind('\n', at) + 1;
+  EXPECT_EQ(support::read_file(params.substr(line, params.find_first_of("\r\n", at) - line)),
+            "a,b\n1,2\n");
+  // The cancelled run delivered nothing, and Locked.pdb was deleted from the start page.
+  EXPECT_EQ(support::read_file(home.file("files.txt")),
+            "Download Sample.pdb Preview Handheld view Delete\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output_folder()), {}), 1);
   EXPECT_EQ(support::read_file(screenshot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 

@@ -1,4 +1,5 @@
-// The stand-in plug-ins as shell scripts over answer files, and the server's start.
+// The stand-in plug-ins as shell scripts over answer files, and the server's
+// start.
 #include "tests/serve/serve_fixture.h"
 
 #include <sys/stat.h>
@@ -11,19 +12,25 @@
 
 namespace serve_test {
 
-void write_fake_plugin(const std::string& folder, const std::string& name,
-                       const std::map<std::string, std::string>& answers) {
+void write_fake_plugin(const std::string &folder, const std::string &name,
+                       const std::map<std::string, std::string> &answers) {
   std::string answer_folder = folder + "/." + name + "-answers";
   std::filesystem::create_directories(answer_folder);
-  for (const auto& [mode, bytes] : answers) support::write_file(answer_folder + "/" + mode, bytes);
+  for (const auto &[mode, bytes] : answers) support::write_file(answer_folder + "/" + mode, bytes);
   std::string script =
       "#!/bin/sh\n"
-      "answers='" + answer_folder + "'\n"
-      // A mode with a "MODE.wait" answer holds on until the test makes "MODE.go".
-      "[ -f \"$answers/$1.wait\" ] && while [ ! -f \"$answers/$1.go\" ]; do sleep 0.01; done\n"
+      "answers='" +
+      answer_folder +
+      "'\n"
+      // A mode with a "MODE.wait" answer holds on until the test makes
+      // "MODE.go".
+      "[ -f \"$answers/$1.wait\" ] && while [ ! -f \"$answers/$1.go\" ]; do "
+      "sleep 0.01; done\n"
       "case \"$1\" in\n"
       "  -n|-a|-p) cp \"$answers/$1\" data.out; printf DONE > status.out ;;\n"
-      "  -s) cp params.in '" + folder + "/" + name + ".params'; cp \"$answers/$1\" status.out ;;\n"
+      "  -s) cp params.in '" +
+      folder + "/" + name +
+      ".params'; cp \"$answers/$1\" status.out ;;\n"
       "  *) [ -f \"$answers/$1\" ] && cp \"$answers/$1\" status.out ;;\n"
       "esac\n";
   std::string path = folder + "/" + name;
@@ -31,7 +38,16 @@ void write_fake_plugin(const std::string& folder, const std::string& name,
   ::chmod(path.c_str(), 0755);
 }
 
-std::string token_in(const std::string& page) {
+std::string steady(const std::string &progress) {
+  const std::string field = "\"elapsed\": ";
+  std::size_t at = progress.rfind(field);
+  if (at == std::string::npos) return progress;
+  std::size_t digits = at + field.size(), end = progress.find_first_not_of("0123456789", digits);
+  return progress.substr(0, digits) + "E" +
+         progress.substr(end == std::string::npos ? progress.size() : end);
+}
+
+std::string token_in(const std::string &page) {
   const std::string field = "name=\"token\" value=\"";
   std::size_t at = page.find(field);
   if (at == std::string::npos) return "";
@@ -53,12 +69,12 @@ httplib::Client ServeTest::client() const {
   return client;
 }
 
-std::string ServeTest::token(const std::string& page_path) {
+std::string ServeTest::token(const std::string &page_path) {
   httplib::Result page = client().Get(page_path.c_str());
   return page ? token_in(page->body) : "";
 }
 
-httplib::Result ServeTest::post(const std::string& path, const httplib::Params& fields) {
+httplib::Result ServeTest::post(const std::string &path, const httplib::Params &fields) {
   return client().Post(path.c_str(), fields);
 }
 
@@ -69,10 +85,9 @@ std::string ServeTest::wait_for_run(int id) {
   while (std::chrono::steady_clock::now() < deadline) {
     httplib::Result answer = client().Get(path.c_str());
     if (!answer) return "";
-    last = answer->body;
-    if (last.find("\"state\": \"done\"") != std::string::npos ||
-        last.find("\"state\": \"failed\"") != std::string::npos)
-      return last;
+    last = steady(answer->body);
+    for (const char *over : {"done", "failed", "cancelled"})
+      if (last.find(std::string("\"state\": \"") + over + "\"") != std::string::npos) return last;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return last;

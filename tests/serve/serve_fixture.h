@@ -1,5 +1,6 @@
-// Shared pieces of the cliphost serve tests: a temporary home with tasks, output and
-// plug-in folders, the server started over it, a client, and stand-in plug-ins.
+// Shared pieces of the cliphost serve tests: a temporary home with tasks,
+// output and plug-in folders, the server started over it, a client, and
+// stand-in plug-ins.
 #pragma once
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -14,15 +15,29 @@
 
 namespace serve_test {
 
-// A stand-in plug-in `folder`/`name`: for each mode the exact bytes it leaves, in
-// data.out for -n, -a and -p (with status.out "DONE"), in status.out for the others.
-// Its -s run also keeps a copy of the params.in it was given as `name`.params. A mode
-// given a "MODE.wait" answer waits until the file `folder`/.`name`-answers/MODE.go exists.
-void write_fake_plugin(const std::string& folder, const std::string& name,
-                       const std::map<std::string, std::string>& answers);
+// A stand-in plug-in `folder`/`name`: for each mode the exact bytes it leaves,
+// in data.out for -n, -a and -p (with status.out "DONE"), in status.out for the
+// others. Its -s run also keeps a copy of the params.in it was given as
+// `name`.params. A mode given a "MODE.wait" answer waits until the file
+// `folder`/.`name`-answers/MODE.go exists.
+void write_fake_plugin(const std::string &folder, const std::string &name,
+                       const std::map<std::string, std::string> &answers);
+
+// A run's progress answer with its elapsed seconds written "E", so whole
+// answers compare.
+std::string steady(const std::string &progress);
+// The live counts of a run that fetched nothing (or whose counts are not fed),
+// after the state and progress text.
+inline const std::string no_counts =
+    ", \"round\": 0, \"pages_done\": 0, \"pages_total\": 0, \"bytes\": 0, "
+    "\"bytes_total\": 0, \"elapsed\": E}\n";
+// The live counts left by a task whose first round fetched one page.
+inline const std::string one_page_counts =
+    ", \"round\": 0, \"pages_done\": 1, \"pages_total\": 1, \"bytes\": 0, \"bytes_total\": 0, "
+    "\"elapsed\": E}\n";
 
 // The token of the server's pages, taken from a page's hidden field.
-std::string token_in(const std::string& page);
+std::string token_in(const std::string &page);
 
 class ServeTest : public testing::Test {
  protected:
@@ -30,16 +45,18 @@ class ServeTest : public testing::Test {
   std::string output_folder() const { return home.file("out"); }
   std::string plugin_folder() const { return home.file("plugins"); }
 
-  // cliphost serve over the temporary folders; with `own_plugins` the plug-ins are
-  // those of plugin_folder(), otherwise the kit's beside cliphost.
+  // cliphost serve over the temporary folders; with `own_plugins` the plug-ins
+  // are those of plugin_folder(), otherwise the kit's beside cliphost.
   void start(bool own_plugins);
   httplib::Client client() const;
-  std::string token(const std::string& page = "/plugins/fake");  // from a form page
+  std::string token(const std::string &page = "/plugins/fake");  // from a form page
   // Posts form fields (url-encoded); the answer.
-  httplib::Result post(const std::string& path, const httplib::Params& fields);
-  // Polls a run's progress until it is over (at most 60 seconds); its last answer.
+  httplib::Result post(const std::string &path, const httplib::Params &fields);
+  // Polls a run's progress until it is over (at most 60 seconds); its last
+  // answer, steady.
   std::string wait_for_run(int id);
-  // A server that was started stops cleanly on SIGTERM, with nothing on standard error.
+  // A server that was started stops cleanly on SIGTERM, with nothing on
+  // standard error.
   void TearDown() override;
 
   support::TempDir home;

@@ -17,38 +17,31 @@ namespace support {
 
 SmallDisk::SmallDisk(int kib) {
   char pattern[] = "/tmp/kit-disk-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr)
-    return;
+  if (::mkdtemp(pattern) == nullptr) return;
   path_ = pattern;
-  if (::geteuid() != 0)
-    return;
+  if (::geteuid() != 0) return;
   std::string options = "size=" + std::to_string(kib) + "k";
-  mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                     options.c_str()) == 0;
+  mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
 SmallDisk::~SmallDisk() {
-  if (mounted_)
-    ::umount2(path_.c_str(), MNT_DETACH);
+  if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
   std::error_code ignored;
-  if (!path_.empty())
-    std::filesystem::remove_all(path_, ignored);
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-int run_and_kill(const std::string &program,
-                 const std::vector<std::string> &arguments,
-                 const std::string &directory, int delay_ms) {
+int run_and_kill(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& directory, int delay_ms) {
   pid_t child = ::fork();
   if (child == 0) {
     int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    if (::chdir(directory.c_str()) != 0)
-      ::_exit(127);
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
-    for (const std::string &argument : arguments)
-      argv.push_back(const_cast<char *>(argument.c_str()));
+    if (::chdir(directory.c_str()) != 0) ::_exit(127);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
@@ -60,13 +53,13 @@ int run_and_kill(const std::string &program,
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::vector<std::string> names_in(const std::string &folder) {
+std::vector<std::string> names_in(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto &item : std::filesystem::directory_iterator(folder, error))
+  for (const auto& item : std::filesystem::directory_iterator(folder, error))
     names.push_back(item.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-} // namespace support
+}  // namespace support

@@ -10,16 +10,16 @@ namespace support {
 // removed afterwards. Mounting needs root: `mounted()` is false otherwise and
 // the test skips.
 class SmallDisk {
-public:
+ public:
   explicit SmallDisk(int kib);
   ~SmallDisk();
-  SmallDisk(const SmallDisk &) = delete;
-  SmallDisk &operator=(const SmallDisk &) = delete;
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
   bool mounted() const { return mounted_; }
-  const std::string &path() const { return path_; }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+ private:
   std::string path_;
   bool mounted_ = false;
 };
@@ -27,11 +27,10 @@ private:
 // Starts `program` with `arguments` in `directory` (standard streams to
 // /dev/null), sends it SIGKILL after `delay_ms` milliseconds and waits for it.
 // Returns the exit status, or 128 + the signal when the kill landed.
-int run_and_kill(const std::string &program,
-                 const std::vector<std::string> &arguments,
-                 const std::string &directory, int delay_ms);
+int run_and_kill(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& directory, int delay_ms);
 
 // The names in `folder`, sorted.
-std::vector<std::string> names_in(const std::string &folder);
+std::vector<std::string> names_in(const std::string& folder);
 
-} // namespace support
+}  // namespace support

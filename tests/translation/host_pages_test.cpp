@@ -1,6 +1,9 @@
 // cliphost against a local page server: each page or file the plug-in asks for lies in the
 // work folder as the handheld reads it, and --keep-bytes leaves everything as fetched.
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
 
 #include "tests/host/host_fixture.h"
 #include "tests/host/page_server.h"
@@ -116,6 +119,37 @@ TEST(HostPages, FetchinstInstallsADatabaseAsFetched) {
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.out, dir.file("out") + "/Guide.pdb\n");
   EXPECT_EQ(support::read_file(dir.file("out") + "/Guide.pdb"), small_pdb());
+}
+
+// Answers come compressed when the client asks for it (cpp-httplib compresses text for a
+// client that accepts gzip): cliphost asks, and the plug-in reads the page decompressed.
+TEST(HostPages, CompressedAnswersAreTakenDecompressed) {
+  support::TempDir dir;
+  std::string page = "<p>" + std::string(4000, 'x') + " Caf\xC3\xA9</p>";
+  std::string accepted;
+  httplib::Server server;
+  server.Get("/page.html", [&](const httplib::Request& request, httplib::Response& response) {
+    accepted = request.get_header_value("Accept-Encoding");
+    response.set_content(page, "text/html");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { server.listen_after_bind(); });
+  host_test::FakeAnswers answers;
+  answers.status["-s"] =
+      "HTTP \"http://127.0.0.1:" + std::to_string(port) + "/page.html\" page.tmp\nRETURN\n";
+  answers.status["-r0"] = "DONE\n";
+  host_test::write_fake_plugin(dir.file("plugins"), "standin", answers);
+  support::RunResult result =
+      host_test::run_cliphost({"--plugins", dir.file("plugins"), "run", "standin", "--work",
+                               dir.file("work"), "--out", dir.file("out")},
+                              dir.path());
+  server.stop();
+  thread.join();
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(accepted.find("gzip"), std::string::npos) << accepted;
+  EXPECT_EQ(support::read_file(dir.file("work") + "/page.tmp"),
+            "<p>" + std::string(4000, 'x') + " Caf\xE9</p>");
 }
 
 }  // namespace

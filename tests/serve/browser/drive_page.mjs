@@ -17,6 +17,7 @@ const context = await chromium.launchPersistentContext(userDataDir, {
   args: [
     "--headless",
     "--disable-gpu",
+    "--disable-quic",
     "--no-first-run",
     "--disable-background-networking",
     "--disable-component-update",

@@ -1,0 +1,92 @@
+// MAKEDOC, MAKEFOLIO and INSTALL delivering into the output folder under faults: what is
+// at the destination afterwards and what else is left in the folder.
+#include "host/builds.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/install_queue.h"
+#include "tests/support/damage.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace host {
+namespace {
+
+const char* folio_script = "GRAFFITI\nX 1\nY 1\n";
+
+TEST(Delivery, FailedBuildsLeaveTheQueuedFileAsItWas) {
+  struct Case {
+    const char* fault;
+    bool doc;
+    std::string input;  // the file name inside the work folder
+  };
+  for (const Case& c : std::vector<Case>{
+           {"doc from a missing text", true, "missing.txt"},
+           {"folio from a missing script", false, "missing.txt"},
+       }) {
+    SCOPED_TRACE(c.fault);
+    support::TempDir work, out;
+    support::write_file(out.file("Notes.pdb"), "the queued database");
+    BuildResult built = c.doc ? build_doc(work.file(c.input), "Notes", "", out.path())
+                              : build_folio(work.file(c.input), "Notes", out.path());
+    EXPECT_FALSE(built.ok);
+    EXPECT_FALSE(built.message.empty());
+    EXPECT_EQ(support::read_file(out.file("Notes.pdb")), "the queued database");
+    EXPECT_EQ(support::names_in(out.path()), std::vector<std::string>{"Notes.pdb"});
+  }
+}
+
+TEST(Delivery, ALinkAtTheDestinationIsReplacedNotFollowed) {
+  support::TempDir work, out, elsewhere;
+  support::write_file(work.file("text.txt"), "Hello Hello Hello!");
+  support::write_file(work.file("s.txt"), folio_script);
+  support::write_file(work.file("page.bin"), "payload");
+  for (const char* name : {"Doc.pdb", "Folio.pdb", "page.bin"}) {
+    support::write_file(elsewhere.file(name), "not to be touched");
+    std::filesystem::create_symlink(elsewhere.file(name), out.file(name));
+  }
+  EXPECT_TRUE(build_doc(work.file("text.txt"), "Doc", "", out.path()).ok);
+  EXPECT_TRUE(build_folio(work.file("s.txt"), "Folio", out.path()).ok);
+  EXPECT_TRUE(install_files(work.path(), "page.bin", out.path(), {}).ok);
+  for (const char* name : {"Doc.pdb", "Folio.pdb", "page.bin"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(std::filesystem::is_symlink(out.file(name)));
+    EXPECT_EQ(support::read_file(elsewhere.file(name)), "not to be touched");
+  }
+  EXPECT_EQ(support::read_file(out.file("page.bin")), "payload");
+  EXPECT_EQ(support::names_in(out.path()),
+            (std::vector<std::string>{"Doc.pdb", "Folio.pdb", "page.bin"}));
+}
+
+TEST(Delivery, AFolioNameIsAlwaysTheName) {
+  support::TempDir work, out;
+  support::write_file(work.file("s.txt"), folio_script);
+  BuildResult built = build_folio(work.file("s.txt"), "-v2 Quotes", out.path());
+  ASSERT_TRUE(built.ok) << built.log;
+  EXPECT_EQ(support::read_file(built.database_path).substr(0, 11), std::string("-v2 Quotes\0", 11));
+}
+
+TEST(Delivery, FullDiskKeepsTheQueuedFiles) {
+  support::SmallDisk disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "a small tmpfs needs root";
+  support::TempDir work;
+  std::string text;
+  for (unsigned i = 0; text.size() < 400000; ++i) text += std::to_string(i * 2654435761u) + " ";
+  support::write_file(work.file("text.txt"), text);
+  support::write_file(work.file("big.bin"), text);
+  support::write_file(disk.file("Doc.pdb"), "the queued database");
+  support::write_file(disk.file("big.bin"), "the queued file");
+  EXPECT_FALSE(build_doc(work.file("text.txt"), "Doc", "", disk.path()).ok);
+  InstallResult installed = install_files(work.path(), "big.bin", disk.path(), {});
+  EXPECT_FALSE(installed.ok);
+  EXPECT_EQ(support::read_file(disk.file("Doc.pdb")), "the queued database");
+  EXPECT_EQ(support::read_file(disk.file("big.bin")), "the queued file");
+  EXPECT_EQ(support::names_in(disk.path()), (std::vector<std::string>{"Doc.pdb", "big.bin"}));
+}
+
+}  // namespace
+}  // namespace host

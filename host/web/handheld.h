@@ -1,0 +1,56 @@
+// A database as the handheld shows it: a doc laid out on the 160x160 screen
+// page by page (doc markup drawn as the maker's reader draws it, a generic doc
+// as wrapped plain text, a locked doc as locked), a folio as the list of its
+// objects with its first screen drawn.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host::web {
+
+// The screen at 1x: 32 columns of the small font (5 pixels each) by 14 lines of
+// 11 pixels; the bold font of headings is 6 pixels wide.
+inline constexpr int screen_columns = 32;
+inline constexpr int screen_bold_columns = 26;
+inline constexpr int screen_lines = 14;
+// A longer doc shows its first screens only.
+inline constexpr std::size_t max_screens = 300;
+
+struct ScreenSpan {
+  std::string text;  // the doc's bytes
+  int link = -1;     // index into ScreenLayout::links, or -1
+};
+
+struct ScreenLine {
+  enum class Kind { text, heading, rule } kind = Kind::text;
+  bool centred = false, underlined = false, bold = false;
+  std::vector<ScreenSpan> spans;
+};
+
+struct ScreenMark {
+  std::string name;
+  std::size_t line = 0;  // where it stands
+};
+
+struct ScreenLayout {
+  std::vector<ScreenLine> lines;
+  std::vector<std::string> links;     // each link's target label
+  std::vector<ScreenMark> labels;     // LABEL targets
+  std::vector<ScreenMark> bookmarks;  // BOOKMARK names
+  bool cut = false;                   // more than max_screens
+};
+
+// Lays a doc text out: with `markup` its HEADER, HRULE, LINK, LABEL and
+// BOOKMARK tags are read (other tags stay text), else every byte is text.
+ScreenLayout lay_out_doc(std::string_view text, bool markup);
+
+// The screen (1-based) that shows `line`.
+inline std::size_t screen_of(std::size_t line) { return line / screen_lines + 1; }
+
+// The handheld view of the database file at `path`, as HTML.
+std::string handheld_html(const std::string &path);
+// The screens of a layout, as HTML (for handheld_html and its tests).
+std::string screens_html(const ScreenLayout &layout);
+
+}  // namespace host::web
