@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "builders/pdb/doc_decoder.h"
+#include "formats/doc_decoder.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

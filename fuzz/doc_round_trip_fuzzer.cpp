@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "builders/pdb/doc_decoder.h"
+#include "formats/doc_decoder.h"
 #include "builders/textpress/compress_record.h"
 
 constexpr std::size_t plain_scan_limit = 1024;

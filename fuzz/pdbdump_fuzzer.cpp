@@ -19,12 +19,13 @@ void write_both(const pdbdump::Node& node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  pdbdump::Database database;
+  pdb::Database database;
   std::string fault;
-  if (!pdbdump::read_database(std::string(reinterpret_cast<const char*>(data), size), database, fault)) return 0;
+  if (!pdb::read_database(std::string(reinterpret_cast<const char*>(data), size), database, fault))
+    return 0;
   // A database that was read has every record inside the file, in rising order.
   std::uint64_t end = 0;
-  for (const pdbdump::RecordEntry& entry : database.records) {
+  for (const pdb::RecordEntry& entry : database.records) {
     if (entry.offset < end || std::uint64_t{entry.offset} + entry.size > database.bytes.size()) std::abort();
     end = entry.offset;
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 #include "builders/textpress/doc_container.h"
 #include "builders/textpress/encoding_run.h"
 #include "builders/textpress/lock.h"
@@ -61,10 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  pdbdump::Database database;
+  pdb::Database database;
   pdbdump::DocText doc;
   std::string fault;
-  if (!pdbdump::read_database(image.bytes, database, fault) || !pdbdump::read_doc_text(database, doc, fault)) {
+  if (!pdb::read_database(image.bytes, database, fault) ||
+      !pdbdump::read_doc_text(database, doc, fault)) {
     std::fprintf(stderr, "the built document does not read back: %s\n", fault.c_str());
     std::abort();
   }

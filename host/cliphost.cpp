@@ -153,20 +153,15 @@ PluginFolder plugin_folder(const Options& options, const HostEnvironment& enviro
   return {environment.program_folder, false};
 }
 
-// One answer of -n, -a or -p, in a scratch folder.
-std::optional<std::string> ask_plugin(const std::string& program, const std::string& name,
-                                      const std::string& mode, std::ostream& err) {
-  ScratchFolder scratch("cliphost-");
-  if (scratch.path().empty()) {
+// One answer of -n, -a or -p, with the reason when there is none.
+std::optional<std::string> plugin_answer(const std::string& program, const std::string& name,
+                                         const std::string& mode, std::ostream& err) {
+  PluginReply reply = ask_plugin(program, mode);
+  if (!reply.folder_made)
     err << "cliphost: cannot make a scratch folder\n";
-    return std::nullopt;
-  }
-  PluginAnswer answer = run_plugin_program(program, mode, scratch.path(), {});
-  if (!answer.has_data || !answer.has_status) {
+  else if (!reply.data)
     err << "cliphost: " << name << " " << mode << " wrote no answer\n";
-    return std::nullopt;
-  }
-  return answer.data;
+  return reply.data;
 }
 
 std::optional<std::string> found_plugin(const Options& options, const HostEnvironment& environment,
@@ -188,7 +183,7 @@ int list_plugins(const Options& options, const HostEnvironment& environment, std
     return task_failed;
   }
   for (const std::string& name : names) {
-    std::optional<std::string> menu = ask_plugin(folder.path + "/" + name, name, "-n", err);
+    std::optional<std::string> menu = plugin_answer(folder.path + "/" + name, name, "-n", err);
     out << name << "\t" << (menu ? menu->substr(0, menu->find('\n')) : "(no answer)") << "\n";
   }
   return 0;
@@ -219,7 +214,7 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
     }
     form = read_form(text, options.load_task, err);
   } else {
-    std::optional<std::string> text = ask_plugin(program, options.plugin, "-p", err);
+    std::optional<std::string> text = plugin_answer(program, options.plugin, "-p", err);
     if (text) form = read_form(*text, options.plugin + " -p", err);
     if (!form) status = task_failed;
   }
@@ -360,7 +355,7 @@ int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironmen
     std::optional<std::string> program = found_plugin(options, environment, err);
     if (!program) return exit_usage;
     std::optional<std::string> text =
-        ask_plugin(*program, options.plugin, options.command == "about" ? "-a" : "-p", err);
+        plugin_answer(*program, options.plugin, options.command == "about" ? "-a" : "-p", err);
     if (!text) return task_failed;
     if (options.command == "about") {
       out << *text;

@@ -60,40 +60,9 @@ std::optional<Target> find_target(const std::vector<Target>& targets, std::strin
   return std::nullopt;
 }
 
-int maximum_length(const Control& control) {
-  // TEXT/NUMBER/FILE: width, maximum; TEXTAREA: width, height, maximum.
-  std::size_t at = control.kind == ControlKind::text_area ? 2 : 1;
-  return control.numbers.size() > at ? control.numbers[at] : -1;
-}
-
 bool is_digits(std::string_view text) {
   for (char character : text)
     if (character < '0' || character > '9') return false;
-  return true;
-}
-
-// A text area's lines as the user typed them: an empty value is no line at all (count 1,
-// as the pages send it), and a final line end does not start one more.
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  if (text.empty()) return lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
-
-bool too_long(const Control& control, std::size_t length, std::string& problem) {
-  int maximum = maximum_length(control);
-  if (maximum < 0 || length <= static_cast<std::size_t>(maximum)) return false;
-  problem = quoted(control.label) + " takes at most " + std::to_string(maximum) + " characters";
   return true;
 }
 
@@ -135,28 +104,17 @@ bool set_value(Control& control, std::string_view value, std::set<const Control*
                std::string& problem) {
   switch (control.kind) {
     case ControlKind::number:
-      if (!is_digits(value)) {
-        problem = quoted(control.label) + " takes digits only, not " + quoted(value);
-        return false;
-      }
-      [[fallthrough]];
     case ControlKind::text:
     case ControlKind::file:
-      if (value.find('\n') != std::string_view::npos) {
-        problem = quoted(control.label) + " takes a single line";
-        return false;
-      }
-      if (too_long(control, value.size(), problem)) return false;
-      control.lines = {std::string(value)};
-      return true;
+      return set_line_value(control, value, problem);
     case ControlKind::text_area: {
-      std::vector<std::string> lines = split_lines(value);
+      std::vector<std::string> lines = text_area_lines(value);
       std::vector<std::string> all =
           set_areas.count(&control) ? control.lines : std::vector<std::string>{};
       all.insert(all.end(), lines.begin(), lines.end());
       std::size_t length = 0;
       for (const std::string& line : all) length += line.size();
-      if (too_long(control, length, problem)) return false;
+      if (!within_maximum(control, length, problem)) return false;
       control.lines = std::move(all);
       set_areas.insert(&control);
       return true;
@@ -175,6 +133,52 @@ bool set_value(Control& control, std::string_view value, std::set<const Control*
 const char* kind_name(ControlKind kind) { return plugin::control_keyword(kind); }
 
 }  // namespace
+
+bool within_maximum(const Control& control, std::size_t length, std::string& problem) {
+  std::size_t at = control.kind == ControlKind::text_area ? 2 : 1;
+  if (control.numbers.size() <= at || control.numbers[at] < 0 ||
+      length <= static_cast<std::size_t>(control.numbers[at]))
+    return true;
+  problem = quoted(control.label) + " takes at most " + std::to_string(control.numbers[at]) +
+            (control.kind == ControlKind::number ? " digits" : " characters");
+  return false;
+}
+
+// A CR is refused as well as an LF: either would end the value's line in params.in.
+bool set_line_value(Control& control, std::string_view value, std::string& problem) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) {
+    problem = quoted(control.label) + " takes a single line";
+    return false;
+  }
+  if (control.kind == ControlKind::number && !is_digits(value)) {
+    problem = quoted(control.label) + " takes digits only, not " + quoted(value);
+    return false;
+  }
+  if (!within_maximum(control, value.size(), problem)) return false;
+  control.lines = {std::string(value)};
+  return true;
+}
+
+std::vector<std::string> text_area_lines(std::string_view value) {
+  if (value.ends_with("\r\n"))
+    value.remove_suffix(2);
+  else if (value.ends_with('\n') || value.ends_with('\r'))
+    value.remove_suffix(1);
+  std::vector<std::string> lines;
+  if (value.empty()) return lines;
+  std::string line;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\r' && value[i] != '\n') {
+      line += value[i];
+      continue;
+    }
+    if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  lines.push_back(std::move(line));
+  return lines;
+}
 
 bool apply_setting(plugin::Form& form, std::string_view setting,
                    std::set<const plugin::Control*>& set_areas, std::string& problem) {

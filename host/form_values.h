@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/form.h"
 
@@ -21,6 +22,17 @@ namespace host {
 // the text areas already set in this run.
 bool apply_setting(plugin::Form& form, std::string_view setting,
                    std::set<const plugin::Control*>& set_areas, std::string& problem);
+
+// The checks every value typed for a control passes, from --set and from serve's form.
+// TEXT, NUMBER and FILE take one line (no CR or LF) within the maximum (NUMBER digits
+// only, its maximum counted in digits); false with `problem` naming the label.
+bool set_line_value(plugin::Control& control, std::string_view value, std::string& problem);
+// A text area's lines: CR LF, LF and a lone CR each end a line, a final line end does not
+// start one more, and an empty value is no line at all.
+std::vector<std::string> text_area_lines(std::string_view value);
+// False, with `problem`, when `length` passes the control's maximum (TEXT, NUMBER and FILE
+// keep it as their second number, TEXTAREA as its third; none when there is none).
+bool within_maximum(const plugin::Control& control, std::size_t length, std::string& problem);
 
 // Each control on a line of its own: kind, label and value; choices and boxes below it.
 std::string describe_form(const plugin::Form& form);

@@ -43,6 +43,9 @@ TEST(FormValues, TextAreasCountOnlyTheLinesEntered) {
            {"", {}, "TEXTAREA 1 300 50 40"},
            {"http://a\n", {"http://a"}, "TEXTAREA 2 300 50 40"},
            {"http://a\r\n\r\n", {"http://a", ""}, "TEXTAREA 3 300 50 40"},
+           // A lone CR ends a line as LF and CR LF do; none is kept in a line.
+           {"http://a\rhttp://b\r", {"http://a", "http://b"}, "TEXTAREA 3 300 50 40"},
+           {"http://a\r\rhttp://b", {"http://a", "", "http://b"}, "TEXTAREA 4 300 50 40"},
        }) {
     plugin::Form form = sample_form();
     std::set<const plugin::Control*> set_areas;
@@ -50,6 +53,33 @@ TEST(FormValues, TextAreasCountOnlyTheLinesEntered) {
     ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=" + each.value, set_areas, problem));
     EXPECT_EQ(form.controls[0].lines, each.lines) << each.value;
     EXPECT_EQ(plugin::control_header(form.controls[0]), each.header) << each.value;
+  }
+}
+
+// The same checks serve's form applies: one line (no CR either), digits, the maximum.
+TEST(FormValues, SingleLineValuesAreChecked) {
+  struct Case {
+    std::string setting;
+    std::string problem;  // empty when the value is taken
+  };
+  for (const Case& each : std::vector<Case>{
+           {"Name=ab", ""},
+           {"Name=a\rb", "\"Name\" takes a single line"},
+           {"Name=a\nb", "\"Name\" takes a single line"},
+           {"Name=abcde", "\"Name\" takes at most 4 characters"},
+           {"Count=123", ""},
+           {"Count=1\r", "\"Count\" takes a single line"},
+           {"Count=12a", "\"Count\" takes digits only, not \"12a\""},
+           {"Count=1234", "\"Count\" takes at most 3 digits"},
+       }) {
+    plugin::Form form{
+        "[ Task ]",
+        {plugin::text_control(100, 4, "", "Name"), plugin::number_control(100, 3, "", "Count")}};
+    std::set<const plugin::Control*> set_areas;
+    std::string problem;
+    EXPECT_EQ(apply_setting(form, each.setting, set_areas, problem), each.problem.empty())
+        << each.setting;
+    EXPECT_EQ(problem, each.problem) << each.setting;
   }
 }
 

@@ -122,4 +122,17 @@ PluginAnswer run_plugin_program(const std::string &program, const std::string &m
   return answer;
 }
 
+PluginReply ask_plugin(const std::string& program, const std::string& mode) {
+  ScratchFolder scratch("cliphost-ask-");
+  PluginReply reply;
+  reply.folder_made = !scratch.path().empty();
+  if (!reply.folder_made) return reply;
+  RunSettings settings;
+  settings.timeout_seconds = answer_timeout_seconds;
+  PluginAnswer answer = run_plugin_program(program, mode, scratch.path(), settings);
+  if (answer.has_data && answer.has_status && !answer.timed_out)
+    reply.data = std::move(answer.data);
+  return reply;
+}
+
 }  // namespace host

@@ -51,4 +51,18 @@ struct RunSettings {
 PluginAnswer run_plugin_program(const std::string &program, const std::string &mode,
                                 const std::string &work_folder, const RunSettings &settings);
 
+// How long a plug-in may take over its -n, -a or -p answer: it only writes fixed texts, so
+// one that takes longer is hung, not busy.
+inline constexpr int answer_timeout_seconds = 20;
+
+struct PluginReply {
+  bool folder_made = false;         // false when no scratch folder could be made
+  std::optional<std::string> data;  // data.out, when the plug-in answered in time
+};
+
+// Asks `program` for its answer to `mode` (-n, -a or -p) in a scratch folder made for the
+// question and removed afterwards. No data when the plug-in wrote no status.out or
+// data.out, or ran past answer_timeout_seconds.
+PluginReply ask_plugin(const std::string& program, const std::string& mode);
+
 }  // namespace host

@@ -11,7 +11,7 @@
 
 #include "builders/foliopress/folio_compiler.h"
 #include "builders/foliopress/script_compiler.h"
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 #include "platform/files.h"
 
 namespace {

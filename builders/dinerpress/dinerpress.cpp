@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "builders/dinerpress/restaurant_list.h"
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/container.h"
+#include "formats/big_endian.h"
+#include "formats/container.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
 #include "platform/textfile.h"

@@ -123,12 +123,6 @@ std::string read_entry(const std::string& name_line, LineSource& lines, const Ke
 
 }  // namespace
 
-Keywords default_keywords() {
-  return {{"American", "Chinese", "Fastfood", "French", "Indian", "Italian", "Japanese", "Meditrrn", "Mexican",
-           "Sandwich", "Thai", "Other"},
-          {"Fast", "Cheap", "Nice", "Outs", "Card"}};
-}
-
 unsigned keyword_bits(const std::string& line, const std::vector<std::string>& keywords) {
   auto lower = [](unsigned char c) { return std::tolower(c); };
   unsigned bits = 0;

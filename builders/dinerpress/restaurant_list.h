@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace dinerpress {
+#include "formats/guide_keywords.h"
 
-// The keywords that set type bits 0-11 and attribute bits 0-4; a Custom Labels block
-// replaces them for the rest of the run.
-struct Keywords {
-  std::vector<std::string> types;
-  std::vector<std::string> attributes;
-};
-Keywords default_keywords();
+namespace dinerpress {
 
 // Bits for every keyword found anywhere in `line`, letter case ignored. A blank in a
 // keyword is matched as "_"; an empty keyword matches nothing.

@@ -8,7 +8,7 @@
 #include "builders/foliopress/image_import.h"
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/script_compiler.h"
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
 

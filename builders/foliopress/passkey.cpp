@@ -1,7 +1,7 @@
 // The folio passkey hash.
 #include "builders/foliopress/passkey.h"
 
-#include "builders/pdb/lock_hash.h"
+#include "formats/lock_hash.h"
 
 namespace foliopress {
 namespace {

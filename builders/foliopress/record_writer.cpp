@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "builders/foliopress/folio_tables.h"
-#include "builders/pdb/big_endian.h"
+#include "formats/folio_tables.h"
+#include "formats/big_endian.h"
 
 namespace foliopress {
 namespace {

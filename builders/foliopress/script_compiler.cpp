@@ -8,7 +8,7 @@
 
 #include "builders/foliopress/expression.h"
 #include "builders/foliopress/folio_object.h"
-#include "builders/foliopress/folio_tables.h"
+#include "formats/folio_tables.h"
 #include "builders/foliopress/line_reader.h"
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/passkey.h"

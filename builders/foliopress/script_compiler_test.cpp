@@ -6,7 +6,7 @@
 
 #include "builders/foliopress/compile_test_support.h"
 #include "builders/foliopress/passkey.h"
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 
 namespace foliopress {
 namespace {

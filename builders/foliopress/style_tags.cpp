@@ -1,7 +1,7 @@
 // Style tag resolution.
 #include "builders/foliopress/style_tags.h"
 
-#include "builders/foliopress/folio_tables.h"
+#include "formats/folio_tables.h"
 #include "builders/foliopress/script_words.h"
 
 namespace foliopress {

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "builders/pdb/doc_decoder.h"
+#include "formats/doc_decoder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 
 namespace textpress {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 
 namespace textpress {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 #include "builders/textpress/cleaned_source.h"
 #include "builders/textpress/compress_record.h"
 

@@ -6,9 +6,10 @@
 
 #include <random>
 
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/container.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/big_endian.h"
+#include "formats/container.h"
+#include "formats/database_file.h"
+#include "formats/doc_decoder.h"
 #include "builders/textpress/compress_record.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -49,7 +50,9 @@ struct Decoded {
 
 Decoded decode_database(const std::string& database) {
   Decoded result;
-  pdb::pdb_image_header_fields(database, &result.record_count, nullptr, nullptr);
+  pdb::Header container;
+  EXPECT_TRUE(pdb::read_header(database, container));
+  result.record_count = container.record_count;
   std::uint32_t offset = 0, size = 0;
   EXPECT_EQ(pdb::pdb_image_record_entry(database, 0, &offset, &size), 0);
   EXPECT_EQ(size, 16u);

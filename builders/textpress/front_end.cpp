@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 #include "builders/textpress/doc_container.h"
 #include "builders/textpress/encoding_run.h"
 #include "builders/textpress/unescape_text.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "builders/pdb/lock_hash.h"
+#include "formats/lock_hash.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "host/form_values.h"
 #include "host/web/form_view.h"
 
 namespace host::web {
@@ -22,50 +23,8 @@ bool is_digits(std::string_view text) {
   return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// TEXT, NUMBER and FILE keep the maximum as their second number, TEXTAREA as
-// its third.
-bool within_maximum(const Control &control, std::size_t length, std::string &problem) {
-  std::size_t at = control.kind == ControlKind::text_area ? 2 : 1;
-  if (control.numbers.size() <= at || control.numbers[at] < 0 ||
-      length <= static_cast<std::size_t>(control.numbers[at]))
-    return true;
-  problem = quoted(control.label) + " takes at most " + std::to_string(control.numbers[at]) +
-            (control.kind == ControlKind::number ? " digits" : " characters");
-  return false;
-}
-
-bool set_line(Control &control, const std::string &value, std::string &problem) {
-  if (value.find_first_of("\r\n") != std::string::npos) {
-    problem = quoted(control.label) + " takes a single line";
-    return false;
-  }
-  if (control.kind == ControlKind::number && !is_digits(value)) {
-    problem = quoted(control.label) + " takes digits only, not " + quoted(value);
-    return false;
-  }
-  if (!within_maximum(control, value.size(), problem)) return false;
-  control.lines = {value};
-  return true;
-}
-
-std::vector<std::string> text_lines(const std::string &value) {
-  std::string text;
-  for (char character : value)
-    if (character != '\r') text += character;
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 1;
-  }
-}
-
 bool set_text_area(Control &control, const std::string &value, std::string &problem) {
-  std::vector<std::string> lines = text_lines(value);
+  std::vector<std::string> lines = text_area_lines(value);
   std::size_t length = 0;
   for (const std::string &line : lines) length += line.size();
   if (!within_maximum(control, length, problem)) return false;
@@ -101,7 +60,7 @@ bool apply_control(Control &control, std::size_t index, const PostedFields &fiel
     case ControlKind::text:
     case ControlKind::number:
     case ControlKind::file:
-      return set_line(control, value ? *value : empty, problem);
+      return set_line_value(control, value ? *value : empty, problem);
     case ControlKind::text_area:
       return set_text_area(control, value ? *value : empty, problem);
     case ControlKind::dropdown:

@@ -9,28 +9,12 @@
 namespace host::web {
 namespace {
 
-constexpr int answer_timeout_seconds = 20;
-
-// One answer of a plug-in, in a folder made and removed for it.
-std::optional<std::string> ask(const std::string& scratch_root, const std::string& program,
-                               const std::string& mode) {
-  std::error_code error;
-  std::string folder = (std::filesystem::path(scratch_root) / "cliphost-ask-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) return std::nullopt;
-  RunSettings settings;
-  settings.timeout_seconds = answer_timeout_seconds;
-  PluginAnswer answer = run_plugin_program(program, mode, folder, settings);
-  std::filesystem::remove_all(folder, error);
-  if (!answer.has_data || !answer.has_status || answer.timed_out) return std::nullopt;
-  return answer.data;
-}
-
-PluginInfo ask_all(const std::string& scratch_root, const std::string& name,
-                   const std::string& program) {
+PluginInfo ask_all(const std::string& name, const std::string& program) {
   PluginInfo info{name, program, "", "", std::nullopt, ""};
-  if (std::optional<std::string> menu = ask(scratch_root, program, "-n")) info.menu_name = menu->substr(0, menu->find('\n'));
-  if (std::optional<std::string> about = ask(scratch_root, program, "-a")) info.about = *about;
-  std::optional<std::string> text = ask(scratch_root, program, "-p");
+  if (std::optional<std::string> menu = ask_plugin(program, "-n").data)
+    info.menu_name = menu->substr(0, menu->find('\n'));
+  if (std::optional<std::string> about = ask_plugin(program, "-a").data) info.about = *about;
+  std::optional<std::string> text = ask_plugin(program, "-p").data;
   if (!text) {
     info.problem = name + " -p wrote no answer";
     return info;
@@ -64,7 +48,7 @@ std::optional<PluginInfo> PluginCatalogue::info(const std::string& name) {
     auto known = known_.find(name);
     if (known != known_.end()) return known->second;
   }
-  PluginInfo info = ask_all(scratch_root_, name, *program);  // outside the lock: plug-ins take a moment
+  PluginInfo info = ask_all(name, *program);  // outside the lock: plug-ins take a moment
   std::lock_guard<std::mutex> lock(mutex_);
   return known_.emplace(name, std::move(info)).first->second;
 }

@@ -6,7 +6,7 @@
 #include "host/web/html.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 #include "tools/pdbdump/views.h"
 
 namespace host::web {

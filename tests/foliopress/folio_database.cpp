@@ -3,41 +3,40 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/big_endian.h"
+#include "formats/container.h"
+#include "formats/database_file.h"
+
 namespace foliotest {
 namespace {
 
-std::uint32_t u32(const std::string& b, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
-         static_cast<unsigned char>(b[at + 3]);
-}
-std::uint16_t u16(const std::string& b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) << 8 |
-                                    static_cast<unsigned char>(b[at + 1]));
-}
+std::uint32_t u32(const std::string& b, std::size_t at) { return pdb::load_u32_be(b.data() + at); }
+std::uint16_t u16(const std::string& b, std::size_t at) { return pdb::load_u16_be(b.data() + at); }
 std::int16_t s16(const std::string& b, std::size_t at) { return static_cast<std::int16_t>(u16(b, at)); }
 
 }  // namespace
 
 Database read_database(const std::string& bytes) {
   Database db;
-  if (bytes.size() < 80) return db;
-  db.name_field = bytes.substr(0, 32);
-  db.name = std::string(bytes.c_str());
-  db.attributes = u16(bytes, 32);
-  db.creation_date = u32(bytes, 36);
-  db.modification_date = u32(bytes, 40);
-  db.backup_date = u32(bytes, 44);
-  db.type = bytes.substr(60, 4);
-  db.creator = bytes.substr(64, 4);
-  int count = u16(bytes, 76);
-  if (bytes.size() < 80 + 8u * count) return db;
-  for (int i = 0; i < count; ++i) {
-    std::uint32_t start = u32(bytes, 78 + 8 * i);
-    std::uint32_t end = i + 1 < count ? u32(bytes, 78 + 8 * (i + 1)) : bytes.size();
-    if (u32(bytes, 78 + 8 * i + 4) != 0 || end < start || end > bytes.size()) return db;
-    db.records.push_back(bytes.substr(start, end - start));
+  pdb::Header header;
+  if (bytes.size() < pdb::empty_database_size || !pdb::read_header(bytes, header)) return db;
+  db.name_field = bytes.substr(0, pdb::name_field_size);
+  db.name = header.name;
+  db.attributes = header.attributes;
+  db.creation_date = header.created;
+  db.modification_date = header.modified;
+  db.backup_date = header.backed_up;
+  db.type = header.type;
+  db.creator = header.creator;
+  // The kit writes no record attributes or ids, and always the two gap bytes.
+  pdb::Database file;
+  std::string fault;
+  if (!pdb::read_database(bytes, file, fault)) return db;
+  if (bytes.size() < pdb::empty_database_size + pdb::record_entry_size * file.records.size())
+    return db;
+  for (std::size_t i = 0; i < file.records.size(); ++i) {
+    if (file.records[i].attributes != 0 || file.records[i].unique_id != 0) return db;
+    db.records.emplace_back(file.record(i));
   }
   db.valid = true;
   return db;

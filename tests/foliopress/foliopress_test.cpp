@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 #include "platform/textfile.h"
 #include "tests/foliopress/folio_database.h"
 #include "tests/support/damage.h"

@@ -9,7 +9,8 @@ namespace host_test {
 DatabaseFile read_database(const std::string& path) {
   DatabaseFile database;
   std::string bytes, fault;
-  if (!platform::read_binary_file(path, bytes) || !pdbdump::read_database(std::move(bytes), database.parsed, fault))
+  if (!platform::read_binary_file(path, bytes) ||
+      !pdb::read_database(std::move(bytes), database.parsed, fault))
     return database;
   database.name = database.parsed.name;
   database.type = database.parsed.type;

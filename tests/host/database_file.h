@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 
 namespace host_test {
 
@@ -12,7 +12,7 @@ struct DatabaseFile {
   std::string name;  // the header's name field up to its NUL
   std::string type, creator;
   std::vector<std::string> records;
-  pdbdump::Database parsed;
+  pdb::Database parsed;
 };
 
 DatabaseFile read_database(const std::string& path);

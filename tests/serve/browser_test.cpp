@@ -14,7 +14,7 @@
 #include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/run_program.h"
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 #include "tools/pdbdump/views.h"
 
 namespace serve_test {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/container.h"
+#include "formats/big_endian.h"
+#include "formats/database_file.h"
 #include "platform/textfile.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -46,14 +46,11 @@ Folio compile_table(const std::string& csv, const std::string& boxes) {
   Folio folio{compiled.out, {}};
 
   std::string image = support::read_file(dir.file("table.pdb"));
-  int count = 0;
-  std::uint32_t type = 0, creator = 0;
-  if (pdb::pdb_image_header_fields(image, &count, &type, &creator) != 0) return folio;
-  for (int index = 0; index < count; ++index) {
-    std::uint32_t offset = 0, size = 0;
-    if (pdb::pdb_image_record_entry(image, index, &offset, &size) != 0) break;
-    folio.records.push_back(image.substr(offset, size));
-  }
+  pdb::Database database;
+  std::string fault;
+  if (!pdb::read_database(std::move(image), database, fault)) return folio;
+  for (std::size_t index = 0; index < database.records.size(); ++index)
+    folio.records.emplace_back(database.record(index));
   return folio;
 }
 

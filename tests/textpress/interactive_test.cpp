@@ -2,8 +2,8 @@
 // input, and STDOUT as the target.
 #include <gtest/gtest.h>
 
-#include "builders/pdb/container.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/container.h"
+#include "formats/doc_decoder.h"
 #include "builders/textpress/lock.h"
 #include "tests/support/damage.h"
 #include "tests/support/run_program.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "builders/pdb/container.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/container.h"
+#include "formats/doc_decoder.h"
 #include "builders/textpress/lock.h"
 #include "tests/support/damage.h"
 #include "tests/support/run_program.h"

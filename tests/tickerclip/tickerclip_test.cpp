@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/database_file.h"
 #include "platform/textfile.h"
 #include "tests/support/host_form.h"
 #include "tests/support/plugin_task.h"
@@ -273,24 +274,13 @@ struct Database {
   std::vector<std::string> records;
 };
 
-unsigned load_be(const std::string& bytes, std::size_t offset, int size) {
-  unsigned value = 0;
-  for (int i = 0; i < size; ++i)
-    value = value << 8 | static_cast<unsigned char>(bytes.at(offset + i));
-  return value;
-}
-
 Database read_database(const std::string& bytes) {
-  Database database;
-  database.name = bytes.substr(0, 32).c_str();
-  database.type = bytes.substr(60, 4);
-  database.creator = bytes.substr(64, 4);
-  unsigned count = load_be(bytes, 76, 2);
-  for (unsigned r = 0; r < count; ++r) {
-    unsigned start = load_be(bytes, 78 + 8 * r, 4);
-    unsigned end = r + 1 < count ? load_be(bytes, 78 + 8 * (r + 1), 4) : bytes.size();
-    database.records.push_back(bytes.substr(start, end - start));
-  }
+  pdb::Database file;
+  std::string fault;
+  EXPECT_TRUE(pdb::read_database(bytes, file, fault)) << fault;
+  Database database{file.name, file.type, file.creator, {}};
+  for (std::size_t r = 0; r < file.records.size(); ++r)
+    database.records.emplace_back(file.record(r));
   return database;
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/big_endian.h"
+#include "formats/doc_decoder.h"
 
 namespace pdbdump {
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "builders/foliopress/folio_tables.h"
-#include "builders/pdb/big_endian.h"
+#include "formats/folio_tables.h"
+#include "formats/big_endian.h"
 
 namespace pdbdump {
 namespace {

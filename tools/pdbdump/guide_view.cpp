@@ -1,9 +1,8 @@
 // Restaurant guide databases: the Custom Labels record and the entries, with their type
 // and attribute bits named by the keywords in force.
+#include "formats/big_endian.h"
+#include "formats/guide_keywords.h"
 #include "tools/pdbdump/views.h"
-
-#include "builders/dinerpress/restaurant_list.h"
-#include "builders/pdb/big_endian.h"
 
 namespace pdbdump {
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "builders/foliopress/folio_compiler.h"
-#include "builders/pdb/doc_decoder.h"
+#include "formats/doc_decoder.h"
 #include "tests/support/palm_database.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -320,7 +320,7 @@ TEST(Pdbdump, HandheldTextAsUtf8) {
       {{"--text", "--json"}, false,
        "{\"name\":\"Caf\xC3\xA9\",\"creator\":\"REAd\",\"compression\":1,\"text length\":17,"
        "\"text records\":1,\"lock tag\":\"\",\"lock\":\"none\",\"text\":\"Caf\xC3\xA9 \xE2\x80\x9Cq\xE2"
-       "\x80\x9D \\u001B[1m\xE2\x99\xA6\\u0081\\r\\n\"}\n"},
+       "\x80\x9D \\u001b[1m\xE2\x99\xA6\xC2\x81\\r\\n\"}\n"},
   };
   support::TempDir dir;
   support::write_file(dir.file("db.pdb"), doc);

@@ -2,6 +2,7 @@
 #include "tools/pdbdump/report.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/ascii.h"
 #include "platform/text_translation.h"
@@ -95,7 +96,7 @@ bool is_scalar(const Node& node) { return node.kind == Node::Kind::text || node.
 
 std::string scalar_text(const Node& node) {
   if (node.kind == Node::Kind::number) return std::to_string(node.number);
-  return node.is_bytes ? quoted(node.text) : node.text;
+  return node.is_bytes ? pdbdump::quoted(node.text) : node.text;
 }
 
 // A list of plain scalars (numbers, names) fits on one line: "a, b, c".
@@ -154,57 +155,33 @@ void write_readable_fields(std::ostream& out, const Node& node, const std::strin
   for (const Field& field : node.fields) write_readable_value(out, field.name, field.value, indent);
 }
 
-void write_json_text(std::ostream& out, std::string_view bytes) {
-  out << '"';
-  for (unsigned char c : bytes) {
-    if (c == '"' || c == '\\') out << '\\' << static_cast<char>(c);
-    else if (c == '\t') out << "\\t";
-    else if (c == '\n') out << "\\n";
-    else if (c == '\r') out << "\\r";
-    else if (c >= 32 && c < 127) out << static_cast<char>(c);
-    else if (shown_as_escape(c)) {
-      char escape[7];
-      std::snprintf(escape, sizeof escape, "\\u%04X", c);
-      out << escape;
-    } else {
-      out << platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
-    }
-  }
-  out << '"';
-}
+// Handheld bytes as a JSON string: UTF-8 as --text shows them, the writer escaping the
+// controls (so the string is valid JSON whatever the database holds).
+std::string json_text(std::string_view bytes) { return platform::handheld_to_utf8(bytes); }
 
-void write_json_node(std::ostream& out, const Node& node) {
+nlohmann::ordered_json json_node(const Node& node) {
   switch (node.kind) {
-    case Node::Kind::text: write_json_text(out, node.text); break;
-    case Node::Kind::number: out << node.number; break;
-    case Node::Kind::list:
-      out << '[';
-      for (std::size_t i = 0; i < node.items.size(); ++i) {
-        if (i) out << ',';
-        write_json_node(out, node.items[i]);
-      }
-      out << ']';
-      break;
+    case Node::Kind::text:
+      return json_text(node.text);
+    case Node::Kind::number:
+      return node.number;
+    case Node::Kind::list: {
+      nlohmann::ordered_json list = nlohmann::ordered_json::array();
+      for (const Node& item : node.items) list.push_back(json_node(item));
+      return list;
+    }
     case Node::Kind::record:
-      out << '{';
-      for (std::size_t i = 0; i < node.fields.size(); ++i) {
-        if (i) out << ',';
-        write_json_text(out, node.fields[i].name);
-        out << ':';
-        write_json_node(out, node.fields[i].value);
-      }
-      out << '}';
       break;
   }
+  nlohmann::ordered_json record = nlohmann::ordered_json::object();
+  for (const Field& field : node.fields) record[json_text(field.name)] = json_node(field.value);
+  return record;
 }
 
 }  // namespace
 
 void write_readable(std::ostream& out, const Node& node) { write_readable_fields(out, node, ""); }
 
-void write_json(std::ostream& out, const Node& node) {
-  write_json_node(out, node);
-  out << '\n';
-}
+void write_json(std::ostream& out, const Node& node) { out << json_node(node).dump() << '\n'; }
 
 }  // namespace pdbdump

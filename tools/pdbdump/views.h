@@ -6,11 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 #include "tools/pdbdump/report.h"
 #include "tools/pdbdump/text_buffer.h"
 
 namespace pdbdump {
+
+// The views read the database through the container's own checked reader.
+using pdb::Database;
+using pdb::palm_date;
+using pdb::read_database;
+using pdb::RecordEntry;
 
 Node header_view(const Database& database);
 

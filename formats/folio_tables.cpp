@@ -1,9 +1,9 @@
 // The kind, field and style-tag tables of the folio language.
-#include "builders/foliopress/folio_tables.h"
+#include "formats/folio_tables.h"
 
 #include <initializer_list>
 
-#include "builders/foliopress/script_words.h"
+#include "platform/ascii.h"
 
 namespace foliopress {
 namespace {
@@ -93,14 +93,14 @@ const std::array<std::string_view, style_tag_count> style_tags = {
 
 int find_kind(std::string_view word) {
   for (int kind = 0; kind < kind_count; ++kind) {
-    if (equal_ignoring_case(word, kinds[kind].keyword)) return kind;
+    if (platform::equal_ignoring_ascii_case(word, kinds[kind].keyword)) return kind;
   }
   return -1;
 }
 
 int find_field(std::string_view word) {
   for (int field = 0; field < field_count; ++field) {
-    if (equal_ignoring_case(word, field_keywords[field])) return field;
+    if (platform::equal_ignoring_ascii_case(word, field_keywords[field])) return field;
   }
   return -1;
 }

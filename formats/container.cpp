@@ -1,11 +1,12 @@
 // The Palm database container: template, images in memory, readers.
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
+#include "formats/database_file.h"
 
 namespace pdb {
 namespace {
@@ -13,13 +14,6 @@ namespace {
 void write_empty_database(const HeaderTemplate& header, unsigned char* out) {
   std::memcpy(out, header.data(), header.size());
   std::memset(out + header_template_size, 0, empty_database_size - header_template_size);
-}
-
-long stream_size(std::FILE* stream) {
-  if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
-  long size = std::ftell(stream);
-  if (std::fseek(stream, 0, SEEK_SET) != 0) return -1;
-  return size;
 }
 
 // Grows `image` to `new_size` bytes (zero-filled); false when memory is short
@@ -67,38 +61,6 @@ void set_template_identity(HeaderTemplate& header, std::string_view name, std::s
   put_four(creator_offset, creator);
 }
 
-int pdb_read_header_fields(std::FILE* stream, int* record_count, std::uint32_t* type,
-                           std::uint32_t* creator) {
-  unsigned char header[header_size];
-  if (std::fseek(stream, 0, SEEK_SET) != 0) return -1;
-  if (std::fread(header, 1, header_size, stream) != header_size) return -1;
-  return pdb_image_header_fields(
-      std::string_view(reinterpret_cast<const char*>(header), header_size), record_count, type,
-      creator);
-}
-
-int pdb_read_record_entry(std::FILE* stream, int index, std::uint32_t* offset,
-                          std::uint32_t* size) {
-  int count = 0;
-  if (pdb_read_header_fields(stream, &count, nullptr, nullptr) != 0) return -1;
-  if (index < 0 || index >= count) return -1;
-  long file_size = stream_size(stream);
-  if (file_size < 0) return -1;
-  unsigned char entries[2 * record_entry_size];
-  std::size_t wanted = index + 1 < count ? 2 * record_entry_size : record_entry_size;
-  if (std::fseek(stream, static_cast<long>(header_size + index * record_entry_size), SEEK_SET) != 0 ||
-      std::fread(entries, 1, wanted, stream) != wanted) {
-    return -1;
-  }
-  std::uint32_t start = load_u32_be(entries);
-  std::uint64_t end = index + 1 < count ? load_u32_be(entries + record_entry_size)
-                                        : static_cast<std::uint64_t>(file_size);
-  if (end < start) return -1;
-  if (offset) *offset = start;
-  if (size) *size = static_cast<std::uint32_t>(end - start);
-  return 0;
-}
-
 bool pdb_create_image(Image& image, std::string_view name, std::string_view creator,
                       std::string_view type) {
   image.bytes.clear();
@@ -121,10 +83,9 @@ bool pdb_image_append_data(Image& image, std::string_view data) {
 }
 
 bool pdb_image_add_records(Image& image, const std::vector<std::string>& records) {
-  int count = 0;
-  if (pdb_image_header_fields(image.bytes, &count, nullptr, nullptr) != 0 || count < 0) {
-    return false;
-  }
+  Header header;
+  if (!read_header(image.bytes, header) || header.record_count < 0) return false;
+  int count = header.record_count;
   std::size_t added = records.size();
   if (added > static_cast<std::size_t>(max_record_count - count)) return false;
   std::size_t list_end = header_size + count * record_entry_size;
@@ -154,21 +115,11 @@ bool pdb_image_add_records(Image& image, const std::vector<std::string>& records
   return true;
 }
 
-int pdb_image_header_fields(std::string_view image, int* record_count, std::uint32_t* type,
-                            std::uint32_t* creator) {
-  if (image.size() < header_size) return -1;
-  if (creator) *creator = load_u32_be(image.data() + creator_offset);
-  if (type) *type = load_u32_be(image.data() + type_offset);
-  if (record_count) {
-    *record_count = static_cast<std::int16_t>(load_u16_be(image.data() + record_count_offset));
-  }
-  return 0;
-}
-
 int pdb_image_record_entry(std::string_view image, int index, std::uint32_t* offset,
                            std::uint32_t* size) {
-  int count = 0;
-  if (pdb_image_header_fields(image, &count, nullptr, nullptr) != 0) return -1;
+  Header header;
+  if (!read_header(image, header)) return -1;
+  int count = header.record_count;
   if (index < 0 || index >= count) return -1;
   std::size_t at = header_size + index * record_entry_size;
   bool has_next = index + 1 < count;

@@ -1,12 +1,12 @@
 // Reading and checking the container of any database the kit writes.
-#include "tools/pdbdump/database_file.h"
+#include "formats/database_file.h"
 
 #include <cstdio>
 
-#include "builders/pdb/big_endian.h"
-#include "builders/pdb/container.h"
+#include "formats/big_endian.h"
+#include "formats/container.h"
 
-namespace pdbdump {
+namespace pdb {
 namespace {
 
 std::string format(const char* pattern, long long a, long long b = 0, long long c = 0) {
@@ -17,46 +17,52 @@ std::string format(const char* pattern, long long a, long long b = 0, long long 
 
 }  // namespace
 
+bool read_header(std::string_view bytes, Header& header) {
+  if (bytes.size() < header_size) return false;
+  auto at = [&](std::size_t offset) { return bytes.data() + offset; };
+  std::string_view name_field(at(0), name_field_size);
+  header.name = std::string(name_field.substr(0, name_field.find('\0')));
+  header.attributes = load_u16_be(at(attributes_offset));
+  header.version = load_u16_be(at(version_offset));
+  header.created = load_u32_be(at(creation_date_offset));
+  header.modified = load_u32_be(at(modification_date_offset));
+  header.backed_up = load_u32_be(at(backup_date_offset));
+  header.modification_number = load_u32_be(at(modification_number_offset));
+  header.app_info_offset = load_u32_be(at(app_info_field));
+  header.sort_info_offset = load_u32_be(at(sort_info_field));
+  header.type = std::string(at(type_offset), 4);
+  header.creator = std::string(at(creator_offset), 4);
+  header.record_count = static_cast<std::int16_t>(load_u16_be(at(record_count_offset)));
+  return true;
+}
+
 bool read_database(std::string bytes, Database& database, std::string& fault) {
   database = Database();
   database.bytes = std::move(bytes);
   const std::string& file = database.bytes;
   auto at = [&](std::size_t offset) { return file.data() + offset; };
-  if (file.size() < pdb::header_size) {
-    fault = format("file is %lld bytes, shorter than the %lld-byte header", static_cast<long long>(file.size()),
-                   static_cast<long long>(pdb::header_size));
+  if (!read_header(file, database)) {
+    fault = format("file is %lld bytes, shorter than the %lld-byte header",
+                   static_cast<long long>(file.size()), static_cast<long long>(header_size));
     return false;
   }
-  std::string_view name_field(at(0), pdb::name_field_size);
-  database.name = std::string(name_field.substr(0, name_field.find('\0')));
-  database.attributes = pdb::load_u16_be(at(32));
-  database.version = pdb::load_u16_be(at(34));
-  database.created = pdb::load_u32_be(at(pdb::creation_date_offset));
-  database.modified = pdb::load_u32_be(at(pdb::modification_date_offset));
-  database.backed_up = pdb::load_u32_be(at(pdb::backup_date_offset));
-  database.modification_number = pdb::load_u32_be(at(pdb::modification_number_offset));
-  database.app_info_offset = pdb::load_u32_be(at(52));
-  database.sort_info_offset = pdb::load_u32_be(at(56));
-  database.type = std::string(at(pdb::type_offset), 4);
-  database.creator = std::string(at(pdb::creator_offset), 4);
-
-  int count = static_cast<std::int16_t>(pdb::load_u16_be(at(pdb::record_count_offset)));
+  int count = database.record_count;
   if (count < 0) {
     fault = format("record count %lld is negative", count);
     return false;
   }
-  std::size_t list_end = pdb::header_size + pdb::record_entry_size * static_cast<std::size_t>(count);
+  std::size_t list_end = header_size + record_entry_size * static_cast<std::size_t>(count);
   if (list_end > file.size()) {
     fault = format("record count %lld needs a record list up to byte %lld, but the file is %lld bytes", count,
                    static_cast<long long>(list_end), static_cast<long long>(file.size()));
     return false;
   }
   for (int index = 0; index < count; ++index) {
-    const char* entry = at(pdb::header_size + pdb::record_entry_size * index);
+    const char* entry = at(header_size + record_entry_size * index);
     RecordEntry record;
-    record.offset = pdb::load_u32_be(entry);
+    record.offset = load_u32_be(entry);
     record.attributes = static_cast<std::uint8_t>(entry[4]);
-    record.unique_id = pdb::load_u32_be(entry + 4) & 0xFFFFFF;
+    record.unique_id = load_u32_be(entry + 4) & 0xFFFFFF;
     if (record.offset < list_end) {
       fault = format("record %lld: offset %lld lies inside the header and record list (%lld bytes)", index,
                      record.offset, static_cast<long long>(list_end));
@@ -101,4 +107,4 @@ std::string palm_date(std::uint32_t seconds) {
   return text;
 }
 
-}  // namespace pdbdump
+}  // namespace pdb

@@ -2,7 +2,7 @@
 // end, the text decoded so far and the caller's limit before a byte is written. The text
 // goes straight into the caller's buffer, sized once per record; runs of letters and
 // back-references that reach 8 bytes or more back are copied a word at a time.
-#include "builders/pdb/doc_decoder.h"
+#include "formats/doc_decoder.h"
 
 #include <bit>
 #include <cstdint>

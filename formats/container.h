@@ -1,6 +1,6 @@
 // The Palm database container shared by the builders: the 76-byte header
 // template, database images assembled in memory (a builder writes one out whole
-// with platform::replace_file), and readers for the header and the record list.
+// with platform::replace_file), and a reader of an image's record list.
 //
 // File layout (big-endian): 76 template bytes, a signed 16-bit record count n, n entries
 // of 8 bytes (32-bit offset of the record from the start of the file, then four zero
@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/textfile.h"
 
 namespace pdb {
 
@@ -31,10 +29,13 @@ inline constexpr std::uint32_t fixed_date = 0x33B8BDA5;  // all three dates; no 
 
 // Field offsets in the header.
 inline constexpr std::size_t attributes_offset = 32;
+inline constexpr std::size_t version_offset = 34;
 inline constexpr std::size_t creation_date_offset = 36;
 inline constexpr std::size_t modification_date_offset = 40;
 inline constexpr std::size_t backup_date_offset = 44;
 inline constexpr std::size_t modification_number_offset = 48;
+inline constexpr std::size_t app_info_field = 52;   // offset of the app info block
+inline constexpr std::size_t sort_info_field = 56;  // offset of the sort info block
 inline constexpr std::size_t type_offset = 60;
 inline constexpr std::size_t creator_offset = 64;
 inline constexpr std::size_t record_count_offset = 76;
@@ -51,20 +52,6 @@ HeaderTemplate default_header_template();
 // (shorter texts are padded with NUL bytes, longer ones cut).
 void set_template_identity(HeaderTemplate& header, std::string_view name,
                            std::string_view creator, std::string_view type);
-
-// --- Readers of database files
-// --------------------------------------------------------
-
-// Reads the record count (signed 16 bits at offset 76) and, where wanted, the
-// type and creator (first character in the most significant byte). Absent
-// outputs are skipped. 0, or -1 when the stream is shorter than the header.
-int pdb_read_header_fields(std::FILE* stream, int* record_count, std::uint32_t* type,
-                           std::uint32_t* creator);
-
-// Reads record `index`'s offset and, if wanted, its size (next offset, or the
-// file size for the last record, minus this offset). 0, or -1 when the entry
-// lies outside the stream or the size would be negative.
-int pdb_read_record_entry(std::FILE* stream, int index, std::uint32_t* offset, std::uint32_t* size);
 
 // --- Database images
 // ------------------------------------------------------------------
@@ -97,10 +84,10 @@ bool pdb_image_append_data(Image& image, std::string_view data);
 // False when memory is short or the count would pass 32,767; the image is then unchanged.
 bool pdb_image_add_records(Image& image, const std::vector<std::string>& records);
 
-// Record count, type and creator of an image, and a record's offset and size, with the
-// same meaning as the stream readers. -1 when the image is too short or the entry is bad.
-int pdb_image_header_fields(std::string_view image, int* record_count, std::uint32_t* type,
-                            std::uint32_t* creator);
+// Reads record `index`'s offset and, if wanted, its size (next offset, or the image size
+// for the last record, minus this offset). 0, or -1 when the image is shorter than the
+// header, the entry lies outside it or the size would be negative. (read_header in
+// database_file.h reads the header fields.)
 int pdb_image_record_entry(std::string_view image, int index, std::uint32_t* offset,
                            std::uint32_t* size);
 

@@ -1,10 +1,11 @@
 // The container: exact bytes of new databases, records added one by one and all
 // at once, readers, and growth that must leave the image as it was.
-#include "builders/pdb/container.h"
+#include "formats/container.h"
 
 #include <gtest/gtest.h>
 
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
+#include "formats/database_file.h"
 #include "platform/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -87,39 +88,33 @@ TEST_F(Container, AppendedRecordsMoveEarlierOffsetsByEight) {
                                           28) +
                                   "firstsecond!");
 
-  platform::File in = platform::open_file("doc.pdb", "rb");
-  int count = 0;
-  std::uint32_t type = 0, creator = 0, offset = 0, size = 0;
-  ASSERT_EQ(pdb::pdb_read_header_fields(in.get(), &count, &type, &creator), 0);
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(type, 0x54455874u);     // "TEXt"
-  EXPECT_EQ(creator, 0x52454164u);  // "REAd"
+  pdb::Header header;
+  ASSERT_TRUE(pdb::read_header(three, header));
+  EXPECT_EQ(header.record_count, 3);
+  EXPECT_EQ(header.type, "TEXt");
+  EXPECT_EQ(header.creator, "REAd");
   struct Entry { int index; std::uint32_t offset, size; };
+  std::uint32_t offset = 0, size = 0;
   for (const Entry& e : {Entry{0, 104, 5}, Entry{1, 109, 7}, Entry{2, 116, 0}}) {
-    ASSERT_EQ(pdb::pdb_read_record_entry(in.get(), e.index, &offset, &size), 0);
+    ASSERT_EQ(pdb::pdb_image_record_entry(three, e.index, &offset, &size), 0);
     EXPECT_EQ(offset, e.offset);
     EXPECT_EQ(size, e.size);
-    ASSERT_EQ(pdb::pdb_image_record_entry(three, e.index, &offset, nullptr), 0);
-    EXPECT_EQ(offset, e.offset);
   }
-  EXPECT_EQ(pdb::pdb_read_record_entry(in.get(), 3, &offset, &size), -1);
-  EXPECT_EQ(pdb::pdb_read_header_fields(in.get(), nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(pdb::pdb_image_record_entry(three, 3, &offset, &size), -1);
 }
 
 TEST_F(Container, ReadersRefuseShortOrInconsistentFiles) {
-  support::write_file("short.pdb", std::string(50, '\0'));
-  platform::File in = platform::open_file("short.pdb", "rb");
-  int count = 0;
-  EXPECT_EQ(pdb::pdb_read_header_fields(in.get(), &count, nullptr, nullptr), -1);
+  pdb::Header header;
+  EXPECT_FALSE(pdb::read_header(std::string(77, '\0'), header));
+  std::uint32_t offset = 0, size = 0;
+  EXPECT_EQ(pdb::pdb_image_record_entry(std::string(77, '\0'), 0, &offset, &size), -1);
   // Two entries, the second's offset before the first's.
   std::string bad = expected_empty(std::string(32, 'x'), "TEXt", "REAd").substr(0, 76);
   bad += std::string("\x00\x02\x00\x00\x00\x70\0\0\0\0\x00\x00\x00\x60\0\0\0\0", 18);
-  support::write_file("bad.pdb", bad);
-  platform::File bad_in = platform::open_file("bad.pdb", "rb");
-  std::uint32_t offset = 0, size = 0;
-  EXPECT_EQ(pdb::pdb_read_record_entry(bad_in.get(), 0, &offset, &size), -1);
-  EXPECT_EQ(pdb::pdb_read_record_entry(bad_in.get(), 1, &offset, &size), -1);  // past the end
+  ASSERT_TRUE(pdb::read_header(bad, header));
+  EXPECT_EQ(header.record_count, 2);
   EXPECT_EQ(pdb::pdb_image_record_entry(bad, 0, &offset, &size), -1);
+  EXPECT_EQ(pdb::pdb_image_record_entry(bad, 1, &offset, &size), -1);  // past the end
 }
 
 TEST_F(Container, RecordsAddedOneByOneOrAllAtOnceAreByteIdentical) {

@@ -1,5 +1,5 @@
 // The 16-bit password hash.
-#include "builders/pdb/lock_hash.h"
+#include "formats/lock_hash.h"
 
 namespace pdb {
 

@@ -1,5 +1,5 @@
 // Big-endian helpers: byte order in memory and through streams, short reads.
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Doc record decoder: every token kind, overlapping copies, and hostile records.
-#include "builders/pdb/doc_decoder.h"
+#include "formats/doc_decoder.h"
 
 #include <gtest/gtest.h>
 

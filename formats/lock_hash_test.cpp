@@ -1,5 +1,5 @@
 // lock_hash: the byte filter, case folding and the signed 32-bit arithmetic.
-#include "builders/pdb/lock_hash.h"
+#include "formats/lock_hash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Big-endian integers, one byte at a time so alignment and host order never matter.
-#include "builders/pdb/big_endian.h"
+#include "formats/big_endian.h"
 
 namespace pdb {
 
