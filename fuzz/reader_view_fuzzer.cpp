@@ -17,24 +17,21 @@ bool valid_utf8(std::string_view text) {
                          : (lead >> 4) == 14 ? 3
                          : (lead >> 3) == 30 ? 4
                                              : 0;
-    if (length == 0 || i + length > text.size())
-      return false;
+    if (length == 0 || i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        return false;
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
     i += length;
   }
   return true;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::string_view page(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view page(reinterpret_cast<const char*>(data), size);
   reader::ReaderPage result = reader::reader_page(page);
   if (!result.article) {
-    if (!result.html.empty())
-      std::abort();
+    if (!result.html.empty()) std::abort();
     return 0;
   }
   std::string_view html = result.html;
@@ -44,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (html.find("<script") != std::string_view::npos ||
       html.find("<style") != std::string_view::npos)
     std::abort();
-  if (valid_utf8(page) && !valid_utf8(html))
-    std::abort();
+  if (valid_utf8(page) && !valid_utf8(html)) std::abort();
   return 0;
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The reader view of an HTML page; a page that is no article (an index, a list of
 // links) stays whole, with a note.
-std::string reader_step(std::string utf8, const FetchedPage &page, std::ostream &notes) {
+std::string reader_step(std::string utf8, const FetchedPage& page, std::ostream& notes) {
   reader::ReaderPage article = reader::reader_page(utf8);
   if (!article.article) {
     notes << "reader view: " << page.source
@@ -24,41 +24,33 @@ std::string reader_step(std::string utf8, const FetchedPage &page, std::ostream 
 
 constexpr std::string_view page_clippers[] = {"pagegrab"};
 
-} // namespace
+}  // namespace
 
 bool reader_view_applies(std::string_view plugin_name) {
   for (std::string_view name : page_clippers)
-    if (name == plugin_name)
-      return true;
+    if (name == plugin_name) return true;
   return false;
 }
 
-bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
-                        std::ostream &notes, std::string &problem) {
+bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
+                        std::ostream& notes, std::string& problem) {
   PageKind kind = page_kind(page.content_type, page.source);
-  if (kind == PageKind::other)
-    return true;
+  if (kind == PageKind::other) return true;
   bool reader = treatment.reader && kind == PageKind::html;
-  if (treatment.keep_bytes && !reader)
-    return true;
+  if (treatment.keep_bytes && !reader) return true;
   std::string bytes;
   if (!platform::read_binary_file(page.path, bytes)) {
     problem = "cannot read it";
     return false;
   }
-  if (looks_binary(bytes))
-    return true;
+  if (looks_binary(bytes)) return true;
   std::string text = page_as_utf8(bytes, page.content_type, kind);
-  if (reader)
-    text = reader_step(std::move(text), page, notes);
-  if (!treatment.keep_bytes)
-    text = page_for_handheld(text, kind);
-  if (text == bytes)
-    return true;
+  if (reader) text = reader_step(std::move(text), page, notes);
+  if (!treatment.keep_bytes) text = page_for_handheld(text, kind);
+  if (text == bytes) return true;
   // Either as fetched or wholly treated, whatever happens meanwhile.
   std::string error;
-  if (platform::replace_file(page.path, text, &error))
-    return true;
+  if (platform::replace_file(page.path, text, &error)) return true;
   problem = "cannot replace it: " + error;
   return false;
 }

@@ -9,17 +9,15 @@
 namespace host {
 
 struct PageTreatment {
-  bool keep_bytes =
-      false; // --keep-bytes: the file reaches the plug-in as fetched
-  bool reader =
-      false; // --reader: a page becomes its article (page clippers only)
+  bool keep_bytes = false;  // --keep-bytes: the file reaches the plug-in as fetched
+  bool reader = false;      // --reader: a page becomes its article (page clippers only)
 };
 
 struct FetchedPage {
-  std::string path;         // the result file in the work folder, complete
-  std::string source;       // the address or path it came from
-  std::string content_type; // the answer's Content-Type, empty for local files
-  bool local = false;       // read from a local path or file: address
+  std::string path;          // the result file in the work folder, complete
+  std::string source;        // the address or path it came from
+  std::string content_type;  // the answer's Content-Type, empty for local files
+  bool local = false;        // read from a local path or file: address
 };
 
 // Whether the reader view is for the plug-in's pages: the general page clipper's. The
@@ -30,7 +28,7 @@ bool reader_view_applies(std::string_view plugin_name);
 // (a page left whole by the reader view, say) go to `notes`, a line each.
 // False, with a message in `problem`, when the file could not be rewritten (it
 // is then as fetched).
-bool treat_fetched_page(const FetchedPage &page, const PageTreatment &treatment,
-                        std::ostream &notes, std::string &problem);
+bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
+                        std::ostream& notes, std::string& problem);
 
-} // namespace host
+}  // namespace host

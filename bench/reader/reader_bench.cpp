@@ -16,7 +16,7 @@
 
 namespace {
 
-bool read_file(const std::string &path, std::string &text) {
+bool read_file(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -24,28 +24,28 @@ bool read_file(const std::string &path, std::string &text) {
   return static_cast<bool>(in) || in.eof();
 }
 
-std::string base_name(const std::string &path) {
+std::string base_name(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-double median_ms(const std::string &page, int runs) {
+double median_ms(const std::string& page, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     auto start = std::chrono::steady_clock::now();
     reader::ReaderPage result = reader::reader_page(page);
     auto stop = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    if (result.html.size() == 1) // keeps the call from being optimised away
+    if (result.html.size() == 1)  // keeps the call from being optimised away
       std::cerr << ".";
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   int runs = 0;
   if (arguments.size() >= 2 && arguments[0] == "--runs") {

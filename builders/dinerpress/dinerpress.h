@@ -20,16 +20,15 @@ inline constexpr const char* usage_line =
 // `console`. True when the database was written; after a failure an existing
 // file there keeps its bytes. Unless `keep_bytes`, a UTF-8 list and name are
 // translated into handheld text.
-bool build_database(const std::string &input_path,
-                    const std::string &output_path, const std::string &name,
-                    std::FILE *console, bool keep_bytes = false);
+bool build_database(const std::string& input_path, const std::string& output_path,
+                    const std::string& name, std::FILE* console, bool keep_bytes = false);
 
 // The program: `arguments` excludes the program name, `program_path` is how it
 // was started. Reads answers to prompts from `input`; a leading "/r" or "-r" keeps
 // the bytes of the list and the name as they are. The exit status is 0 for
 // help and for a database written, 1 for a failure and when the input ends
 // before a prompt is answered.
-int run(const std::vector<std::string> &arguments,
-        const std::string &program_path, std::FILE *input, std::FILE *console);
+int run(const std::vector<std::string>& arguments, const std::string& program_path,
+        std::FILE* input, std::FILE* console);
 
-} // namespace dinerpress
+}  // namespace dinerpress

@@ -23,66 +23,54 @@ bool ends_ignoring_case(std::string_view text, std::string_view ending) {
 
 // Longer than 4 characters and ending in ".pdb" in any case.
 bool has_pdb_ending(std::string_view path) {
-  return path.size() > pdb_ending.size() &&
-         ends_ignoring_case(path, pdb_ending);
+  return path.size() > pdb_ending.size() && ends_ignoring_case(path, pdb_ending);
 }
 
 bool is_switch(std::string_view argument) {
-  return !argument.empty() &&
-         (argument.front() == '/' || argument.front() == '-');
+  return !argument.empty() && (argument.front() == '/' || argument.front() == '-');
 }
 
 bool asks_for_help(std::string_view argument) {
-  return (!argument.empty() && argument[0] == '?') ||
-         (argument.size() > 1 && argument[1] == '?') ||
+  return (!argument.empty() && argument[0] == '?') || (argument.size() > 1 && argument[1] == '?') ||
          argument.substr(0, 2) == "-h";
 }
 
 // The decimal number after "/v" or "-v" as the C library reads it; 0 when none.
 long version_number(std::string_view argument) {
-  if (argument.size() < 2 || !is_switch(argument) || argument[1] != 'v')
-    return 0;
+  if (argument.size() < 2 || !is_switch(argument) || argument[1] != 'v') return 0;
   std::string digits(argument.substr(2));
   long value = std::strtol(digits.c_str(), nullptr, 10);
-  if (value > std::numeric_limits<int>::max())
-    return std::numeric_limits<int>::max();
-  if (value < std::numeric_limits<int>::min())
-    return std::numeric_limits<int>::min();
+  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return value;
 }
 
 // Step 5: the name cut, the version switch and the ".pdb" ending.
-void settle_job(FolioJob &job, const std::vector<std::string> &arguments,
-                std::ostream &console) {
-  if (!job.keep_bytes)
-    job.database_name = platform::to_handheld(job.database_name);
-  if (job.database_name.size() > database_name_limit)
-    job.database_name.resize(database_name_limit);
+void settle_job(FolioJob& job, const std::vector<std::string>& arguments, std::ostream& console) {
+  if (!job.keep_bytes) job.database_name = platform::to_handheld(job.database_name);
+  if (job.database_name.size() > database_name_limit) job.database_name.resize(database_name_limit);
   if (arguments.size() >= 3) {
     long version = version_number(arguments.back());
     if (version != 0) {
       job.format_version = static_cast<std::uint8_t>(version);
-      messages::print(console, messages::setting_version,
-                      static_cast<int>(version));
+      messages::print(console, messages::setting_version, static_cast<int>(version));
     }
   }
-  if (!has_pdb_ending(job.output_path))
-    job.output_path += pdb_ending;
+  if (!has_pdb_ending(job.output_path)) job.output_path += pdb_ending;
 }
 
-constexpr const char *no_answer =
+constexpr const char* no_answer =
     "\nERROR: No answer: standard input ended before the prompt was answered\n";
 
 // Asks one question after another; once the input has ended no later prompt is
 // shown.
 struct Prompter {
-  std::istream &in;
-  std::ostream &out;
+  std::istream& in;
+  std::ostream& out;
   bool answered = true;
 
-  std::string operator()(const char *prompt) {
-    if (!answered)
-      return {};
+  std::string operator()(const char* prompt) {
+    if (!answered) return {};
     out << prompt;
     out.flush();
     std::string answer;
@@ -90,67 +78,56 @@ struct Prompter {
       answered = false;
       return {};
     }
-    if (!answer.empty() && answer.back() == '\r')
-      answer.pop_back();
+    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
     return answer;
   }
 };
 
 // Step 4: fewer than two arguments; directives, then prompts for what is still
 // missing. Nothing when the input ended before every prompt was answered.
-std::optional<FolioJob>
-job_from_script_and_prompts(const std::vector<std::string> &arguments,
-                            std::istream &in, std::ostream &out,
-                            bool keep_bytes) {
+std::optional<FolioJob> job_from_script_and_prompts(const std::vector<std::string>& arguments,
+                                                    std::istream& in, std::ostream& out,
+                                                    bool keep_bytes) {
   Prompter ask{in, out};
   FolioJob job;
   job.keep_bytes = keep_bytes;
-  job.script_path =
-      arguments.empty() ? ask(messages::ask_script) : arguments[0];
-  if (!ask.answered)
-    return std::nullopt;
+  job.script_path = arguments.empty() ? ask(messages::ask_script) : arguments[0];
+  if (!ask.answered) return std::nullopt;
   Directives directives = scan_directives(job.script_path);
   job.image_path = directives.image_path;
   job.output_path = directives.output_path;
   job.database_name = directives.database_name;
-  if (job.output_path.empty())
-    job.output_path = ask(messages::ask_output);
-  if (job.database_name.empty())
-    job.database_name = ask(messages::ask_name);
-  if (arguments.empty() && job.image_path.empty())
-    job.image_path = ask(messages::ask_image);
-  if (!ask.answered)
-    return std::nullopt;
+  if (job.output_path.empty()) job.output_path = ask(messages::ask_output);
+  if (job.database_name.empty()) job.database_name = ask(messages::ask_name);
+  if (arguments.empty() && job.image_path.empty()) job.image_path = ask(messages::ask_image);
+  if (!ask.answered) return std::nullopt;
   settle_job(job, arguments, out);
   return job;
 }
 
-bool started_as_exe(const std::vector<std::string> &argv) {
-  return !argv.empty() && argv[0].size() > 4 &&
-         ends_ignoring_case(argv[0], ".exe");
+bool started_as_exe(const std::vector<std::string>& argv) {
+  return !argv.empty() && argv[0].size() > 4 && ends_ignoring_case(argv[0], ".exe");
 }
 
-} // namespace
+}  // namespace
 
-FolioJob job_from_arguments(const std::vector<std::string> &arguments,
-                            std::ostream &console, bool keep_bytes) {
+FolioJob job_from_arguments(const std::vector<std::string>& arguments, std::ostream& console,
+                            bool keep_bytes) {
   FolioJob job;
   job.keep_bytes = keep_bytes;
   job.script_path = arguments.at(0);
   job.output_path = arguments.at(1);
   bool named = arguments.size() >= 3 && !is_switch(arguments[2]);
   job.database_name = named ? arguments[2] : arguments[1];
-  if (arguments.size() >= 4 && !is_switch(arguments[3]))
-    job.image_path = arguments[3];
+  if (arguments.size() >= 4 && !is_switch(arguments[3])) job.image_path = arguments[3];
   if (has_pdb_ending(job.output_path))
     job.output_path.resize(job.output_path.size() - pdb_ending.size());
   settle_job(job, arguments, console);
   return job;
 }
 
-FolioJob job_for_names(const std::string &script_path,
-                       const std::string &output_path,
-                       const std::string &database_name) {
+FolioJob job_for_names(const std::string& script_path, const std::string& output_path,
+                       const std::string& database_name) {
   FolioJob job;
   job.script_path = script_path;
   job.output_path = output_path;
@@ -161,14 +138,11 @@ FolioJob job_for_names(const std::string &script_path,
   return job;
 }
 
-int run_foliopress(const std::vector<std::string> &argv,
-                   std::istream &console_in, std::ostream &console_out) {
-  std::vector<std::string> arguments(argv.begin() + (argv.empty() ? 0 : 1),
-                                     argv.end());
-  bool keep_bytes =
-      !arguments.empty() && (arguments[0] == "/r" || arguments[0] == "-r");
-  if (keep_bytes)
-    arguments.erase(arguments.begin());
+int run_foliopress(const std::vector<std::string>& argv, std::istream& console_in,
+                   std::ostream& console_out) {
+  std::vector<std::string> arguments(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+  bool keep_bytes = !arguments.empty() && (arguments[0] == "/r" || arguments[0] == "-r");
+  if (keep_bytes) arguments.erase(arguments.begin());
   console_out << messages::banner;
   int status = 0;
   if (!arguments.empty() && asks_for_help(arguments[0])) {
@@ -177,19 +151,17 @@ int run_foliopress(const std::vector<std::string> &argv,
     std::optional<FolioJob> job =
         arguments.size() >= 2
             ? job_from_arguments(arguments, console_out, keep_bytes)
-            : job_from_script_and_prompts(arguments, console_in, console_out,
-                                          keep_bytes);
+            : job_from_script_and_prompts(arguments, console_in, console_out, keep_bytes);
     if (!job) {
       console_out << no_answer;
       console_out.flush();
-      return 1; // nothing was built, so no closing line either
+      return 1;  // nothing was built, so no closing line either
     }
     status = compile_folio(*job, console_out) ? 0 : 1;
   }
-  if (!started_as_exe(argv))
-    console_out << messages::closing;
+  if (!started_as_exe(argv)) console_out << messages::closing;
   console_out.flush();
   return status;
 }
 
-} // namespace foliopress
+}  // namespace foliopress

@@ -6,7 +6,7 @@
 namespace reader {
 namespace {
 
-void append_utf8(std::uint32_t code, std::string &out) {
+void append_utf8(std::uint32_t code, std::string& out) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
@@ -24,9 +24,8 @@ void append_utf8(std::uint32_t code, std::string &out) {
   }
 }
 
-bool hex4(std::string_view text, std::size_t at, std::uint32_t &value) {
-  if (at + 4 > text.size())
-    return false;
+bool hex4(std::string_view text, std::size_t at, std::uint32_t& value) {
+  if (at + 4 > text.size()) return false;
   value = 0;
   for (std::size_t i = at; i < at + 4; ++i) {
     char c = text[i];
@@ -34,8 +33,7 @@ bool hex4(std::string_view text, std::size_t at, std::uint32_t &value) {
                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                        : -1;
-    if (digit < 0)
-      return false;
+    if (digit < 0) return false;
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
   return true;
@@ -43,7 +41,7 @@ bool hex4(std::string_view text, std::size_t at, std::uint32_t &value) {
 
 // The JSON string opening at text[at] (a double quote); `at` ends after its closing quote.
 // False when the string does not close.
-bool read_string(std::string_view text, std::size_t &at, std::string &out) {
+bool read_string(std::string_view text, std::size_t& at, std::string& out) {
   static constexpr std::string_view simple = "\"\\/bfnrt";
   static constexpr std::string_view meaning = "\"\\/\b\f\n\r\t";
   for (++at; at < text.size(); ++at) {
@@ -56,16 +54,14 @@ bool read_string(std::string_view text, std::size_t &at, std::string &out) {
       out += c;
       continue;
     }
-    if (++at >= text.size())
-      return false;
+    if (++at >= text.size()) return false;
     std::size_t known = simple.find(text[at]);
     if (known != std::string_view::npos) {
       out += meaning[known];
       continue;
     }
     std::uint32_t code = 0;
-    if (text[at] != 'u' || !hex4(text, at + 1, code))
-      return false;
+    if (text[at] != 'u' || !hex4(text, at + 1, code)) return false;
     at += 4;
     std::uint32_t low = 0;
     if (code >= 0xD800 && code < 0xDC00 && at + 2 < text.size() && text[at + 1] == '\\' &&
@@ -73,17 +69,16 @@ bool read_string(std::string_view text, std::size_t &at, std::string &out) {
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
       at += 6;
     } else if (code >= 0xD800 && code < 0xE000) {
-      code = 0xFFFD; // a lone surrogate
+      code = 0xFFFD;  // a lone surrogate
     }
     append_utf8(code, out);
   }
   return false;
 }
 
-std::string meta_value(const PageTree &tree, std::string_view key) {
-  for (const auto &[name, content] : tree.meta)
-    if (name == key && !content.empty())
-      return content;
+std::string meta_value(const PageTree& tree, std::string_view key) {
+  for (const auto& [name, content] : tree.meta)
+    if (name == key && !content.empty()) return content;
   return {};
 }
 
@@ -92,14 +87,12 @@ std::string trimmed(std::string_view text) {
   for (char c : text) {
     bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
     if (blank) {
-      if (!out.empty() && out.back() != ' ')
-        out += ' ';
+      if (!out.empty() && out.back() != ' ') out += ' ';
     } else {
       out += c;
     }
   }
-  while (!out.empty() && out.back() == ' ')
-    out.pop_back();
+  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
@@ -108,13 +101,12 @@ std::string trimmed(std::string_view text) {
 std::string title_without_site(std::string title) {
   for (std::string_view separator : {" | ", " - ", " \xE2\x80\x93 ", " \xE2\x80\x94 ", " :: "}) {
     std::size_t at = title.rfind(separator);
-    if (at != std::string::npos && at >= 15)
-      return title.substr(0, at);
+    if (at != std::string::npos && at >= 15) return title.substr(0, at);
   }
   return title;
 }
 
-} // namespace
+}  // namespace
 
 std::string json_string_member(std::string_view json, std::string_view key, bool longest) {
   std::string best;
@@ -125,48 +117,38 @@ std::string json_string_member(std::string_view json, std::string_view key, bool
       continue;
     }
     std::string name;
-    if (!read_string(json, at, name))
-      break;
+    if (!read_string(json, at, name)) break;
     std::size_t after = at;
     while (after < json.size() && (json[after] == ' ' || json[after] == '\n' ||
                                    json[after] == '\r' || json[after] == '\t'))
       ++after;
-    if (after >= json.size() || json[after] != ':' || name != key)
-      continue;
+    if (after >= json.size() || json[after] != ':' || name != key) continue;
     ++after;
     while (after < json.size() && (json[after] == ' ' || json[after] == '\n' ||
                                    json[after] == '\r' || json[after] == '\t'))
       ++after;
-    if (after >= json.size() || json[after] != '"')
-      continue;
+    if (after >= json.size() || json[after] != '"') continue;
     std::string value;
     at = after;
-    if (!read_string(json, at, value))
-      break;
-    if (!longest)
-      return value;
-    if (value.size() > best.size())
-      best = std::move(value);
+    if (!read_string(json, at, value)) break;
+    if (!longest) return value;
+    if (value.size() > best.size()) best = std::move(value);
   }
   return best;
 }
 
-PageData page_data(const PageTree &tree) {
+PageData page_data(const PageTree& tree) {
   PageData data;
-  for (const std::string &script : tree.json_ld) {
+  for (const std::string& script : tree.json_ld) {
     std::string body = json_string_member(script, "articleBody", true);
-    if (body.size() > data.article_body.size())
-      data.article_body = std::move(body);
+    if (body.size() > data.article_body.size()) data.article_body = std::move(body);
     if (data.headline.empty())
       data.headline = trimmed(json_string_member(script, "headline", false));
   }
-  if (data.headline.empty())
-    data.headline = trimmed(meta_value(tree, "og:title"));
-  if (data.headline.empty())
-    data.headline = trimmed(meta_value(tree, "twitter:title"));
-  if (data.headline.empty())
-    data.headline = title_without_site(trimmed(tree.title));
+  if (data.headline.empty()) data.headline = trimmed(meta_value(tree, "og:title"));
+  if (data.headline.empty()) data.headline = trimmed(meta_value(tree, "twitter:title"));
+  if (data.headline.empty()) data.headline = title_without_site(trimmed(tree.title));
   return data;
 }
 
-} // namespace reader
+}  // namespace reader

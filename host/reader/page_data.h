@@ -9,15 +9,15 @@
 namespace reader {
 
 struct PageData {
-  std::string headline;     // JSON-LD "headline", else og:title, else <title> cut
-  std::string article_body; // the longest JSON-LD "articleBody", empty when none
+  std::string headline;      // JSON-LD "headline", else og:title, else <title> cut
+  std::string article_body;  // the longest JSON-LD "articleBody", empty when none
 };
 
-PageData page_data(const PageTree &tree);
+PageData page_data(const PageTree& tree);
 
 // The string value of the first (or, with `longest`, the longest) member named `key` in
 // a JSON text, escapes decoded; empty when there is none. A scan, not a full parser: it
 // reads any well-formed text, and malformed ones yield what was found before the fault.
 std::string json_string_member(std::string_view json, std::string_view key, bool longest);
 
-} // namespace reader
+}  // namespace reader

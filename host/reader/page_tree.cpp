@@ -35,27 +35,23 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 std::string lower(std::string_view text) {
   std::string result(text);
-  for (char &c : result)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return result;
 }
 
-std::string_view attribute(const GumboElement &element, const char *name) {
-  const GumboAttribute *found = gumbo_get_attribute(&element.attributes, name);
+std::string_view attribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
   return found ? std::string_view(found->value) : std::string_view();
 }
 
 // Hidden by the page: the hidden attribute, aria-hidden, or an inline style.
-bool hidden(const GumboElement &element) {
-  if (gumbo_get_attribute(&element.attributes, "hidden"))
-    return true;
-  if (lower(attribute(element, "aria-hidden")) == "true")
-    return true;
+bool hidden(const GumboElement& element) {
+  if (gumbo_get_attribute(&element.attributes, "hidden")) return true;
+  if (lower(attribute(element, "aria-hidden")) == "true") return true;
   std::string style;
   for (char c : lower(attribute(element, "style")))
-    if (!is_blank(c))
-      style += c;
+    if (!is_blank(c)) style += c;
   return style.find("display:none") != std::string::npos ||
          style.find("visibility:hidden") != std::string::npos;
 }
@@ -67,12 +63,10 @@ std::size_t text_length(std::string_view text) {
   bool blank = true;
   for (char c : text) {
     if (is_blank(c)) {
-      if (!blank)
-        ++length;
+      if (!blank) ++length;
       blank = true;
     } else {
-      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-        ++length;
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
       blank = false;
     }
   }
@@ -88,11 +82,11 @@ int commas(std::string_view text) {
   return count;
 }
 
-std::string joined_text(const GumboNode *node) {
+std::string joined_text(const GumboNode* node) {
   std::string text;
-  const GumboVector &children = node->v.element.children;
+  const GumboVector& children = node->v.element.children;
   for (unsigned i = 0; i < children.length; ++i) {
-    const GumboNode *child = static_cast<const GumboNode *>(children.data[i]);
+    const GumboNode* child = static_cast<const GumboNode*>(children.data[i]);
     if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_CDATA ||
         child->type == GUMBO_NODE_WHITESPACE)
       text += child->v.text.text;
@@ -101,14 +95,11 @@ std::string joined_text(const GumboNode *node) {
 }
 
 bool starts_with_tag(std::string_view html, std::size_t at, std::string_view name) {
-  if (at + 1 + name.size() >= html.size())
-    return false;
+  if (at + 1 + name.size() >= html.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     char c = html[at + 1 + i];
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-    if (c != name[i])
-      return false;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != name[i]) return false;
   }
   char after = html[at + 1 + name.size()];
   return is_blank(after) || after == '>' || after == '/';
@@ -120,8 +111,7 @@ std::size_t tag_end(std::string_view html, std::size_t at) {
   for (std::size_t i = at + 1; i < html.size(); ++i) {
     char c = html[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == '>') {
@@ -134,8 +124,7 @@ std::size_t tag_end(std::string_view html, std::size_t at) {
 std::size_t find_folded(std::string_view html, std::string_view lower_text, std::size_t from) {
   for (std::size_t at = html.find('<', from); at != std::string_view::npos;
        at = html.find('<', at + 1)) {
-    if (lower(html.substr(at, lower_text.size())) == lower_text)
-      return at;
+    if (lower(html.substr(at, lower_text.size())) == lower_text) return at;
   }
   return std::string_view::npos;
 }
@@ -146,7 +135,7 @@ constexpr std::string_view raw_text_tags[] = {"script", "style", "svg"};
 // The page without its comments, scripts, styles and drawings, which are most of the
 // bytes of a page of today and none of its reading; JSON-LD script texts go to `json_ld`.
 // The parser then has a tenth of the page to read.
-std::string without_raw_text(std::string_view html, std::vector<std::string> &json_ld) {
+std::string without_raw_text(std::string_view html, std::vector<std::string>& json_ld) {
   std::string out;
   out.reserve(html.size() / 4);
   std::size_t copied = 0;
@@ -158,8 +147,7 @@ std::string without_raw_text(std::string_view html, std::vector<std::string> &js
       resume = close == std::string_view::npos ? html.size() : close + 3;
     } else {
       for (std::string_view name : raw_text_tags) {
-        if (!starts_with_tag(html, at, name))
-          continue;
+        if (!starts_with_tag(html, at, name)) continue;
         std::size_t open_end = tag_end(html, at);
         std::string closing = "</" + std::string(name);
         std::size_t close = find_folded(html, closing, open_end);
@@ -207,8 +195,7 @@ Nesting nesting(std::string_view html) {
     while (stop < html.size() && stop - start <= 16 && !is_blank(html[stop]) && html[stop] != '>' &&
            html[stop] != '/')
       ++stop;
-    if (stop == start || stop - start > 16)
-      continue;
+    if (stop == start || stop - start > 16) continue;
     std::string name = lower(html.substr(start, stop - start));
     if (!(name[0] >= 'a' && name[0] <= 'z') ||
         std::find(std::begin(flat_tags), std::end(flat_tags), name) != std::end(flat_tags))
@@ -225,28 +212,25 @@ Nesting nesting(std::string_view html) {
 }
 
 class TreeBuilder {
-public:
-  explicit TreeBuilder(PageTree &tree) : tree_(tree) {}
+ public:
+  explicit TreeBuilder(PageTree& tree) : tree_(tree) {}
 
-  void element(const GumboNode *node, int parent) {
-    const GumboElement &element = node->v.element;
+  void element(const GumboNode* node, int parent) {
+    const GumboElement& element = node->v.element;
     if (element.tag == GUMBO_TAG_TITLE && tree_.title.empty()) {
       tree_.title = joined_text(node);
       return;
     }
     if (element.tag == GUMBO_TAG_META) {
       std::string_view key = attribute(element, "property");
-      if (key.empty())
-        key = attribute(element, "name");
-      if (key.empty())
-        key = attribute(element, "itemprop");
+      if (key.empty()) key = attribute(element, "name");
+      if (key.empty()) key = attribute(element, "itemprop");
       if (!key.empty())
         tree_.meta.emplace_back(lower(key), std::string(attribute(element, "content")));
       return;
     }
     if (element.tag == GUMBO_TAG_BASE) {
-      if (tree_.base.empty())
-        tree_.base = attribute(element, "href");
+      if (tree_.base.empty()) tree_.base = attribute(element, "href");
       return;
     }
     if (element.tag == GUMBO_TAG_SCRIPT) {
@@ -255,7 +239,7 @@ public:
       return;
     }
     if (element.tag == GUMBO_TAG_HEAD) {
-      children(node, parent); // for the title, meta and scripts only; nothing else is kept
+      children(node, parent);  // for the title, meta and scripts only; nothing else is kept
       return;
     }
     if (std::find(std::begin(skipped_tags), std::end(skipped_tags), element.tag) !=
@@ -263,47 +247,41 @@ public:
         hidden(element))
       return;
     int index = add(parent);
-    PageNode &made = tree_.nodes[index];
+    PageNode& made = tree_.nodes[index];
     made.tag = element.tag;
     made.hints = lower(attribute(element, "class"));
     std::string_view id = attribute(element, "id");
-    if (!id.empty())
-      made.hints += " " + lower(id);
+    if (!id.empty()) made.hints += " " + lower(id);
     std::string_view role = attribute(element, "role");
-    if (!role.empty())
-      made.hints += " role-" + lower(role);
+    if (!role.empty()) made.hints += " role-" + lower(role);
     made.itemprop = lower(attribute(element, "itemprop"));
-    if (element.tag == GUMBO_TAG_A)
-      made.href = attribute(element, "href");
-    if (element.tag == GUMBO_TAG_IMG)
-      made.alt = attribute(element, "alt");
-    if (element.tag == GUMBO_TAG_BODY)
-      tree_.body = index;
+    if (element.tag == GUMBO_TAG_A) made.href = attribute(element, "href");
+    if (element.tag == GUMBO_TAG_IMG) made.alt = attribute(element, "alt");
+    if (element.tag == GUMBO_TAG_BODY) tree_.body = index;
     children(node, index);
   }
 
-private:
-  void children(const GumboNode *node, int parent) {
-    const GumboVector &list = node->v.element.children;
+ private:
+  void children(const GumboNode* node, int parent) {
+    const GumboVector& list = node->v.element.children;
     for (unsigned i = 0; i < list.length; ++i) {
-      const GumboNode *child = static_cast<const GumboNode *>(list.data[i]);
+      const GumboNode* child = static_cast<const GumboNode*>(list.data[i]);
       switch (child->type) {
-      case GUMBO_NODE_ELEMENT:
-      case GUMBO_NODE_TEMPLATE:
-        element(child, parent);
-        break;
-      case GUMBO_NODE_TEXT:
-      case GUMBO_NODE_CDATA:
-      case GUMBO_NODE_WHITESPACE: {
-        if (parent < 0)
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE:
+          element(child, parent);
           break;
-        int index = add(parent);
-        tree_.nodes[index].is_text = true;
-        tree_.nodes[index].text = child->v.text.text;
-        break;
-      }
-      default:
-        break;
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE: {
+          if (parent < 0) break;
+          int index = add(parent);
+          tree_.nodes[index].is_text = true;
+          tree_.nodes[index].text = child->v.text.text;
+          break;
+        }
+        default:
+          break;
       }
     }
   }
@@ -312,23 +290,20 @@ private:
     int index = static_cast<int>(tree_.nodes.size());
     tree_.nodes.emplace_back();
     tree_.nodes[index].parent = parent;
-    if (parent >= 0)
-      tree_.nodes[parent].children.push_back(index);
+    if (parent >= 0) tree_.nodes[parent].children.push_back(index);
     return index;
   }
 
-  PageTree &tree_;
+  PageTree& tree_;
 };
 
-void append_text(const PageTree &tree, int index, std::string &out) {
-  const PageNode &node = tree.nodes[index];
-  if (node.dropped)
-    return;
+void append_text(const PageTree& tree, int index, std::string& out) {
+  const PageNode& node = tree.nodes[index];
+  if (node.dropped) return;
   if (node.is_text) {
     for (char c : node.text) {
       if (is_blank(c)) {
-        if (!out.empty() && out.back() != ' ')
-          out += ' ';
+        if (!out.empty() && out.back() != ' ') out += ' ';
       } else {
         out += c;
       }
@@ -336,54 +311,49 @@ void append_text(const PageTree &tree, int index, std::string &out) {
     return;
   }
   bool block = is_block_tag(node.tag);
-  if (block && !out.empty() && out.back() != ' ')
-    out += ' ';
+  if (block && !out.empty() && out.back() != ' ') out += ' ';
   if (node.tag == GUMBO_TAG_IMG && !node.alt.empty()) {
     out += node.alt;
     out += ' ';
   }
-  for (int child : node.children)
-    append_text(tree, child, out);
-  if (block && !out.empty() && out.back() != ' ')
-    out += ' ';
+  for (int child : node.children) append_text(tree, child, out);
+  if (block && !out.empty() && out.back() != ' ') out += ' ';
 }
 
-} // namespace
+}  // namespace
 
 bool is_block_tag(GumboTag tag) {
   return std::find(std::begin(block_tags), std::end(block_tags), tag) != std::end(block_tags);
 }
 
-double link_density(const PageNode &node) {
+double link_density(const PageNode& node) {
   return node.text_length == 0 ? 0.0 : static_cast<double>(node.link_length) / node.text_length;
 }
 
 void PageTree::measure() {
-  for (PageNode &node : nodes) {
+  for (PageNode& node : nodes) {
     node.text_length = node.link_length = 0;
     node.commas = node.paragraphs = 0;
   }
   for (std::size_t i = nodes.size(); i-- > 0;) {
-    PageNode &node = nodes[i];
-    if (node.dropped)
-      continue;
+    PageNode& node = nodes[i];
+    if (node.dropped) continue;
     if (node.is_text) {
       node.text_length = text_length(node.text);
       node.commas = commas(node.text);
     } else if (node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#') {
-      node.link_length = node.text_length; // in-page anchors (notes, contents) are not links away
+      node.link_length = node.text_length;  // in-page anchors (notes, contents) are not links away
     }
-    if (node.tag == GUMBO_TAG_P)
-      ++node.paragraphs;
+    if (node.tag == GUMBO_TAG_P) ++node.paragraphs;
     if (node.parent >= 0) {
-      PageNode &parent = nodes[node.parent];
+      PageNode& parent = nodes[node.parent];
       parent.text_length += node.text_length;
       parent.link_length += node.link_length;
       parent.commas += node.commas;
       parent.paragraphs += node.paragraphs;
     }
   }
-  for (PageNode &node : nodes)
+  for (PageNode& node : nodes)
     node.below_dropped =
         node.parent >= 0 && (nodes[node.parent].dropped || nodes[node.parent].below_dropped);
 }
@@ -393,8 +363,7 @@ bool PageTree::gone(int index) const { return nodes[index].dropped || nodes[inde
 std::string PageTree::text_of(int index) const {
   std::string out;
   append_text(*this, index, out);
-  while (!out.empty() && out.back() == ' ')
-    out.pop_back();
+  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
@@ -410,11 +379,11 @@ PageTree build_page_tree(std::string_view utf8_html) {
     return tree;
   }
   tree.parsed = true;
-  GumboOutput *output = gumbo_parse_with_options(&options, markup.data(), markup.size());
+  GumboOutput* output = gumbo_parse_with_options(&options, markup.data(), markup.size());
   tree.nodes.reserve(markup.size() / 40 + 16);
   TreeBuilder(tree).element(output->root, -1);
   gumbo_destroy_output(&options, output);
-  if (tree.nodes.empty()) { // (the parser always makes <html>; kept for safety)
+  if (tree.nodes.empty()) {  // (the parser always makes <html>; kept for safety)
     tree.nodes.emplace_back();
     tree.nodes[0].tag = GUMBO_TAG_HTML;
   }
@@ -422,4 +391,4 @@ PageTree build_page_tree(std::string_view utf8_html) {
   return tree;
 }
 
-} // namespace reader
+}  // namespace reader

@@ -7,52 +7,52 @@
 // forms' controls and hidden elements never enter the tree; JSON-LD scripts and <meta>
 // values are kept aside for the page's own data.
 #pragma once
+#include <gumbo.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <gumbo.h>
-
 namespace reader {
 
 struct PageNode {
-  GumboTag tag = GUMBO_TAG_UNKNOWN; // GUMBO_TAG_UNKNOWN for texts
+  GumboTag tag = GUMBO_TAG_UNKNOWN;  // GUMBO_TAG_UNKNOWN for texts
   bool is_text = false;
-  std::string text;  // a text node's text as parsed (references decoded)
-  std::string hints; // an element's class and id, lower case, blank separated
-  std::string href;  // <a href>
-  std::string alt;   // <img alt>
+  std::string text;   // a text node's text as parsed (references decoded)
+  std::string hints;  // an element's class and id, lower case, blank separated
+  std::string href;   // <a href>
+  std::string alt;    // <img alt>
   std::string itemprop;
   int parent = -1;
   std::vector<int> children;
   bool dropped = false;
-  bool below_dropped = false; // inside a dropped element, as of the last measure
+  bool below_dropped = false;  // inside a dropped element, as of the last measure
   // Measures over the subtree (kept up to date by PageTree::measure):
-  std::size_t text_length = 0; // characters of text, blanks collapsed
-  std::size_t link_length = 0; // of which inside links
+  std::size_t text_length = 0;  // characters of text, blanks collapsed
+  std::size_t link_length = 0;  // of which inside links
   int commas = 0;
-  int paragraphs = 0; // <p> elements below
+  int paragraphs = 0;  // <p> elements below
 };
 
 // The parser's time grows with the number of tags times their nesting depth (a page of
 // 20,000 nested blocks takes seconds and gigabytes), so deeper or larger pages are not
 // parsed at all.
-inline constexpr int max_nesting = 500;                     // real pages nest 15 to 40 deep
-inline constexpr std::size_t max_nesting_work = 20'000'000; // tags times depth: ~150 ms
-inline constexpr std::size_t max_markup = 8u << 20;         // bytes left after scripts and styles
+inline constexpr int max_nesting = 500;                      // real pages nest 15 to 40 deep
+inline constexpr std::size_t max_nesting_work = 20'000'000;  // tags times depth: ~150 ms
+inline constexpr std::size_t max_markup = 8u << 20;          // bytes left after scripts and styles
 
 struct PageTree {
-  bool parsed = false;         // false: too deep or too large, and nodes hold just <html>
-  std::vector<PageNode> nodes; // nodes[0] is <html>
+  bool parsed = false;          // false: too deep or too large, and nodes hold just <html>
+  std::vector<PageNode> nodes;  // nodes[0] is <html>
   int body = 0;
-  std::vector<std::string> json_ld;                      // the texts of application/ld+json scripts
-  std::vector<std::pair<std::string, std::string>> meta; // <meta property|name, content>
-  std::string title;                                     // <title>
-  std::string base; // <base href>: the reader page keeps it, so its links lead where they did
+  std::vector<std::string> json_ld;  // the texts of application/ld+json scripts
+  std::vector<std::pair<std::string, std::string>> meta;  // <meta property|name, content>
+  std::string title;                                      // <title>
+  std::string base;  // <base href>: the reader page keeps it, so its links lead where they did
 
-  void measure();             // recomputes the measures, skipping dropped nodes
-  bool gone(int index) const; // dropped itself, or below an element dropped before measure()
+  void measure();              // recomputes the measures, skipping dropped nodes
+  bool gone(int index) const;  // dropped itself, or below an element dropped before measure()
   // The subtree's text, blanks collapsed, a blank between blocks.
   std::string text_of(int index) const;
 };
@@ -60,6 +60,6 @@ struct PageTree {
 PageTree build_page_tree(std::string_view utf8_html);
 
 bool is_block_tag(GumboTag tag);
-double link_density(const PageNode &node);
+double link_density(const PageNode& node);
 
-} // namespace reader
+}  // namespace reader

@@ -18,23 +18,23 @@ bool is_heading(GumboTag tag) {
          tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
 }
 
-void escape(std::string_view text, std::string &out, bool attribute) {
+void escape(std::string_view text, std::string& out, bool attribute) {
   for (char c : text) {
     switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += attribute ? "&quot;" : "\"";
-      break;
-    default:
-      out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -43,7 +43,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 // A table of data (not one that lays out a page): header cells, a caption, or a grid of
 // short cells, and no table inside.
-bool data_table(const PageTree &tree, int index) {
+bool data_table(const PageTree& tree, int index) {
   bool header = false, nested = false;
   int rows = 0;
   std::size_t cells = 0;
@@ -52,22 +52,20 @@ bool data_table(const PageTree &tree, int index) {
     end = static_cast<std::size_t>(tree.nodes[end].children.back());
   for (std::size_t i = static_cast<std::size_t>(index) + 1; i <= end; ++i) {
     GumboTag tag = tree.nodes[i].tag;
-    if (tree.nodes[i].is_text)
-      continue;
+    if (tree.nodes[i].is_text) continue;
     header |= tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION || tag == GUMBO_TAG_THEAD;
     nested |= tag == GUMBO_TAG_TABLE;
     rows += tag == GUMBO_TAG_TR;
     cells += tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
   }
-  if (nested || rows == 0)
-    return false;
+  if (nested || rows == 0) return false;
   return header || (rows >= 2 && cells >= 2 * static_cast<std::size_t>(rows) &&
                     tree.nodes[index].text_length / cells < 200);
 }
 
 class Writer {
-public:
-  explicit Writer(const PageTree &tree) : tree_(tree) {}
+ public:
+  explicit Writer(const PageTree& tree) : tree_(tree) {}
 
   void part(int index) {
     block_node(index, Mode::block);
@@ -75,15 +73,14 @@ public:
   }
   std::string take() { return std::move(out_); }
 
-private:
+ private:
   // block: loose text is wrapped in <p>; flow (list items, cells): written as it is;
   // inline (inside a paragraph or heading): nested blocks become blanks.
   enum class Mode { block, flow, inline_text };
 
   void block_node(int index, Mode mode) {
-    const PageNode &node = tree_.nodes[index];
-    if (node.dropped)
-      return;
+    const PageNode& node = tree_.nodes[index];
+    if (node.dropped) return;
     if (node.is_text) {
       text(node.text, mode);
       return;
@@ -100,8 +97,7 @@ private:
         separate();
         return;
       }
-      if (node.text_length == 0)
-        return;
+      if (node.text_length == 0) return;
       close_paragraph();
       std::string name = gumbo_normalized_tagname(tag);
       out_ += "<" + name + ">";
@@ -129,8 +125,7 @@ private:
       return;
     }
     if (tag == GUMBO_TAG_BR) {
-      if (paragraph_open_ || mode == Mode::flow)
-        out_ += "<br>";
+      if (paragraph_open_ || mode == Mode::flow) out_ += "<br>";
       start_block();
       return;
     }
@@ -149,10 +144,9 @@ private:
     inline_element(node, mode);
   }
 
-  void inline_element(const PageNode &node, Mode mode) {
+  void inline_element(const PageNode& node, Mode mode) {
     if (node.tag == GUMBO_TAG_IMG) {
-      if (!node.alt.empty())
-        text(node.alt, mode);
+      if (!node.alt.empty()) text(node.alt, mode);
       return;
     }
     if (node.tag == GUMBO_TAG_BR) {
@@ -165,11 +159,9 @@ private:
     bool link = node.tag == GUMBO_TAG_A && !node.href.empty() && !in_link_ &&
                 node.href.rfind("javascript:", 0) != 0 && node.text_length > 0;
     if (!link) {
-      if (mode == Mode::inline_text && is_block_tag(node.tag))
-        space_ = true;
+      if (mode == Mode::inline_text && is_block_tag(node.tag)) space_ = true;
       children(node, mode);
-      if (mode == Mode::inline_text && is_block_tag(node.tag))
-        space_ = true;
+      if (mode == Mode::inline_text && is_block_tag(node.tag)) space_ = true;
       return;
     }
     open_paragraph(mode);
@@ -183,21 +175,18 @@ private:
     out_ += "</a>";
   }
 
-  void children(const PageNode &node, Mode mode) {
-    for (int child : node.children)
-      block_node(child, mode);
+  void children(const PageNode& node, Mode mode) {
+    for (int child : node.children) block_node(child, mode);
   }
 
-  void list(const PageNode &node) {
-    if (node.text_length == 0)
-      return;
+  void list(const PageNode& node) {
+    if (node.text_length == 0) return;
     close_paragraph();
     std::string name = gumbo_normalized_tagname(node.tag);
     out_ += "<" + name + ">\n";
     for (int child : node.children) {
-      const PageNode &item = tree_.nodes[child];
-      if (item.dropped || item.text_length == 0)
-        continue;
+      const PageNode& item = tree_.nodes[child];
+      if (item.dropped || item.text_length == 0) continue;
       out_ += "<li>";
       start_block();
       if (item.tag == GUMBO_TAG_LI)
@@ -216,11 +205,10 @@ private:
     out_ += "</table>\n";
   }
 
-  void rows(const PageNode &node) {
+  void rows(const PageNode& node) {
     for (int child : node.children) {
-      const PageNode &row = tree_.nodes[child];
-      if (row.dropped || row.is_text)
-        continue;
+      const PageNode& row = tree_.nodes[child];
+      if (row.dropped || row.is_text) continue;
       if (row.tag == GUMBO_TAG_CAPTION) {
         out_ += "<caption>";
         start_block();
@@ -229,9 +217,8 @@ private:
       } else if (row.tag == GUMBO_TAG_TR) {
         out_ += "<tr>";
         for (int cell : row.children) {
-          const PageNode &c = tree_.nodes[cell];
-          if (c.dropped || (c.tag != GUMBO_TAG_TD && c.tag != GUMBO_TAG_TH))
-            continue;
+          const PageNode& c = tree_.nodes[cell];
+          if (c.dropped || (c.tag != GUMBO_TAG_TD && c.tag != GUMBO_TAG_TH)) continue;
           std::string name = gumbo_normalized_tagname(c.tag);
           out_ += "<" + name + ">";
           start_block();
@@ -240,7 +227,7 @@ private:
         }
         out_ += "</tr>\n";
       } else {
-        rows(row); // thead, tbody, tfoot
+        rows(row);  // thead, tbody, tfoot
       }
     }
   }
@@ -267,14 +254,12 @@ private:
   }
 
   void flush_space() {
-    if (space_ && !at_start_)
-      out_ += ' ';
+    if (space_ && !at_start_) out_ += ' ';
     space_ = false;
   }
 
   void close_paragraph() {
-    if (paragraph_open_)
-      out_ += "</p>\n";
+    if (paragraph_open_) out_ += "</p>\n";
     paragraph_open_ = false;
     start_block();
   }
@@ -286,12 +271,11 @@ private:
 
   // Between blocks inside a list item or a cell.
   void separate() {
-    if (!at_start_)
-      out_ += "<br>";
+    if (!at_start_) out_ += "<br>";
     start_block();
   }
 
-  const PageTree &tree_;
+  const PageTree& tree_;
   std::string out_;
   bool paragraph_open_ = false;
   bool at_start_ = true;
@@ -304,25 +288,21 @@ std::string folded(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (is_blank(c)) {
-      if (!out.empty() && out.back() != ' ')
-        out += ' ';
+      if (!out.empty() && out.back() != ' ') out += ' ';
     } else {
       out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
   }
-  while (!out.empty() && out.back() == ' ')
-    out.pop_back();
+  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
 // Whether a heading's text names the article: it is the headline or the page's whole
 // <title>, or most of either.
-bool names_article(const std::string &key, const std::string &headline, const std::string &title) {
-  if (key.empty())
-    return false;
-  if (headline.empty() && title.empty())
-    return true;
-  for (const std::string *name : {&headline, &title})
+bool names_article(const std::string& key, const std::string& headline, const std::string& title) {
+  if (key.empty()) return false;
+  if (headline.empty() && title.empty()) return true;
+  for (const std::string* name : {&headline, &title})
     if (!name->empty() && name->find(key) != std::string::npos && key.size() * 3 >= name->size())
       return true;
   return false;
@@ -331,16 +311,14 @@ bool names_article(const std::string &key, const std::string &headline, const st
 // The page's own headline element (an <h1>, else an <h2>), when it names the article: it
 // then gives the headline and leaves the article, which shows the headline once, at its
 // top.
-void take_headline(PageTree &tree, std::string &headline) {
+void take_headline(PageTree& tree, std::string& headline) {
   std::string wanted = folded(headline), title = folded(tree.title);
   for (GumboTag tag : {GUMBO_TAG_H1, GUMBO_TAG_H2}) {
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-      PageNode &node = tree.nodes[i];
-      if (node.is_text || node.tag != tag || tree.gone(static_cast<int>(i)))
-        continue;
+      PageNode& node = tree.nodes[i];
+      if (node.is_text || node.tag != tag || tree.gone(static_cast<int>(i))) continue;
       std::string text = tree.text_of(static_cast<int>(i));
-      if (!names_article(folded(text), wanted, title))
-        continue;
+      if (!names_article(folded(text), wanted, title)) continue;
       headline = text;
       node.dropped = true;
       return;
@@ -349,12 +327,11 @@ void take_headline(PageTree &tree, std::string &headline) {
 }
 
 // The JSON-LD article body as paragraphs, for pages whose markup does not hold it.
-void body_paragraphs(const std::string &body, std::string &out) {
+void body_paragraphs(const std::string& body, std::string& out) {
   std::size_t at = 0;
   while (at <= body.size()) {
     std::size_t stop = body.find('\n', at);
-    if (stop == std::string::npos)
-      stop = body.size();
+    if (stop == std::string::npos) stop = body.size();
     std::string line = folded(std::string_view(body).substr(at, stop - at));
     if (!line.empty()) {
       out += "<p>";
@@ -365,7 +342,7 @@ void body_paragraphs(const std::string &body, std::string &out) {
   }
 }
 
-} // namespace
+}  // namespace
 
 ReaderPage reader_page(std::string_view utf8_html) {
   PageTree tree = build_page_tree(utf8_html);
@@ -378,16 +355,14 @@ ReaderPage reader_page(std::string_view utf8_html) {
   Article article = find_article(tree, data);
   bool from_markup = article.text_length - article.link_length >= least_article_text;
   bool from_data = !from_markup && data.article_body.size() >= least_article_text;
-  if (!from_markup && !from_data)
-    return page;
+  if (!from_markup && !from_data) return page;
   page.article = true;
   page.title = data.headline;
   std::string content;
   if (from_markup) {
     take_headline(tree, page.title);
     Writer writer(tree);
-    for (int part : article.parts)
-      writer.part(part);
+    for (int part : article.parts) writer.part(part);
     content = writer.take();
   } else {
     body_paragraphs(data.article_body, content);
@@ -411,4 +386,4 @@ ReaderPage reader_page(std::string_view utf8_html) {
   return page;
 }
 
-} // namespace reader
+}  // namespace reader

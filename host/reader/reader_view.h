@@ -7,14 +7,14 @@
 namespace reader {
 
 struct ReaderPage {
-  bool article = false; // false: an index, a list of links, or a page too deep to read
-  bool readable = true; // false: nested too deeply or too large to parse, left whole
-  std::string title;    // the headline, empty when none was found
-  std::string html;     // the reader page (UTF-8); empty when !article
+  bool article = false;  // false: an index, a list of links, or a page too deep to read
+  bool readable = true;  // false: nested too deeply or too large to parse, left whole
+  std::string title;     // the headline, empty when none was found
+  std::string html;      // the reader page (UTF-8); empty when !article
 };
 
 // The article of a UTF-8 HTML page. Never fails: a page without an article comes back
 // with article false.
 ReaderPage reader_page(std::string_view utf8_html);
 
-} // namespace reader
+}  // namespace reader

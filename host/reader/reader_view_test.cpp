@@ -12,7 +12,7 @@ namespace reader {
 namespace {
 
 // A story in a site's frame: menu, sidebar, share row, related teasers, comments, footer.
-const char *const framed_story = R"(<!DOCTYPE html>
+const char* const framed_story = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Beans in a Cold Spring | Garden Weekly</title>
 <base href="https://garden.example/2026/">
 <style>p { color: green }</style><script>var tracking = "<p>not text</p>";</script></head>
@@ -51,7 +51,7 @@ rotted last year, and the year before, so I will wait this time.</p></div></sect
 </body></html>
 )";
 
-const char *const framed_story_reader = R"(<!DOCTYPE html>
+const char* const framed_story_reader = R"(<!DOCTYPE html>
 <html>
 <head>
 <title>Beans in a Cold Spring</title>
@@ -82,7 +82,7 @@ pick:  late July</pre>
 )";
 
 // The article is drawn by a script; only the page's JSON-LD holds its text.
-const char *const scripted_story = R"(<html><head><title>Site</title>
+const char* const scripted_story = R"(<html><head><title>Site</title>
 <script type="application/ld+json">{"@context":"https://schema.org","@type":"NewsArticle",
 "headline":"Caf\u00e9 opens on the \"old\" pier",
 "articleBody":"The caf\u00e9 on the old pier opened on Saturday after two years of repairs to the pier's timbers, which storms had split in the winter before last.\nIts owners, who ran a stall on the beach for ten years, say the first day brought more visitors than any summer weekend at the stall, and that they will open every day until October.\nThe pier itself reopens to walkers next month. \ud83c\udf0a"}
@@ -90,7 +90,7 @@ const char *const scripted_story = R"(<html><head><title>Site</title>
 <body><div id="app"><p>Loading…</p></div></body></html>
 )";
 
-const char *const scripted_story_reader = R"(<!DOCTYPE html>
+const char* const scripted_story_reader = R"(<!DOCTYPE html>
 <html>
 <head>
 <title>Café opens on the "old" pier</title>
@@ -106,7 +106,7 @@ const char *const scripted_story_reader = R"(<!DOCTYPE html>
 
 // A page of 2005: the site's name first in the title, a row of links, the story loose in
 // the body, a picture alone.
-const char *const old_story =
+const char* const old_story =
     R"(<html><head><title>Harbour Gardens Weekly - Spring Planting Notes</title></head>
 <body bgcolor="#ffffff">
 <p><a href="index.html">Home</a> | <a href="archive/index.htm">Archive</a> |
@@ -122,7 +122,7 @@ sign the book when you borrow the wheelbarrow. See the
 </body></html>
 )";
 
-const char *const old_story_reader = R"(<!DOCTYPE html>
+const char* const old_story_reader = R"(<!DOCTYPE html>
 <html>
 <head>
 <title>Spring Planting Notes</title>
@@ -137,15 +137,15 @@ const char *const old_story_reader = R"(<!DOCTYPE html>
 
 TEST(ReaderView, ArticlesBecomePlainReaderPages) {
   struct Case {
-    const char *name;
-    const char *page;
-    const char *reader;
+    const char* name;
+    const char* page;
+    const char* reader;
   } cases[] = {
       {"a story in a frame of menus, sidebar and comments", framed_story, framed_story_reader},
       {"a story held only by its JSON-LD", scripted_story, scripted_story_reader},
       {"a story loose in an old page's body", old_story, old_story_reader},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ReaderPage page = reader_page(c.page);
     EXPECT_TRUE(page.article) << c.name;
     EXPECT_EQ(page.html, c.reader) << c.name;
@@ -154,8 +154,7 @@ TEST(ReaderView, ArticlesBecomePlainReaderPages) {
 
 std::string repeated(std::string_view text, int times) {
   std::string out;
-  for (int i = 0; i < times; ++i)
-    out += text;
+  for (int i = 0; i < times; ++i) out += text;
   return out;
 }
 
@@ -164,7 +163,7 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   const std::string story_text = repeated("A sentence of the story, with a comma. ", 20);
   struct Case {
     std::string page;
-    bool readable; // false: not even parsed
+    bool readable;  // false: not even parsed
   } cases[] = {
       // an index: links with a line each
       {R"(<html><head><title>Garden Weekly</title></head><body><h1>Garden Weekly</h1>
@@ -183,7 +182,7 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
       // not so deep, but deep times long
       {repeated("<div>", 400) + "<p>" + story_text + "</p>" + repeated("<i>a</i>", 60000), false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ReaderPage result = reader_page(c.page);
     EXPECT_FALSE(result.article) << c.page.substr(0, 80);
     EXPECT_EQ(result.readable, c.readable) << c.page.substr(0, 80);
@@ -198,10 +197,10 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
 
 TEST(PageData, JsonStringMembersAreDecoded) {
   struct Case {
-    const char *json;
-    const char *key;
+    const char* json;
+    const char* key;
     bool longest;
-    const char *value;
+    const char* value;
   } cases[] = {
       {R"({"a":"x\ty\n\"q\" \\ \/ \u00e9 \ud83c\udf0a"})", "a", false, "x\ty\n\"q\" \\ / é 🌊"},
       {R"({"b": "first", "b" : "second, longer"})", "b", false, "first"},
@@ -212,9 +211,9 @@ TEST(PageData, JsonStringMembersAreDecoded) {
       {R"({"a": "never closed)", "a", false, ""},
       {R"({"a": "bad \x escape"})", "a", false, ""},
   };
-  for (const Case &c : cases)
+  for (const Case& c : cases)
     EXPECT_EQ(json_string_member(c.json, c.key, c.longest), c.value) << c.json;
 }
 
-} // namespace
-} // namespace reader
+}  // namespace
+}  // namespace reader

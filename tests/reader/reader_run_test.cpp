@@ -11,7 +11,7 @@
 namespace host_test {
 namespace {
 
-const char *const story = R"(<html><head><title>Beans in a Cold Spring | Garden Weekly</title>
+const char* const story = R"(<html><head><title>Beans in a Cold Spring | Garden Weekly</title>
 </head><body>
 <nav><a href="/">Home</a> <a href="/news">News</a> <a href="/tips">Tips</a></nav>
 <article><h1>Beans in a Cold Spring</h1>
@@ -27,13 +27,13 @@ seeds to a station, thinning to the stronger one.</p>
 </body></html>
 )";
 
-const char *const index_page = R"(<html><head><title>Garden Weekly</title></head><body>
+const char* const index_page = R"(<html><head><title>Garden Weekly</title></head><body>
 <ul><li><a href="/a">Beans in a cold spring</a></li><li><a href="/b">Peas in pots</a></li></ul>
 </body></html>
 )";
 
 // cliphost's progress for a one-page clip, with the reader view's note after the fetch.
-std::string run_log(const support::TempDir &dir, int page_bytes, const std::string &note) {
+std::string run_log(const support::TempDir& dir, int page_bytes, const std::string& note) {
   return "Starting pagegrab -s\n"
          "Fetching page.html into clip0000.tmp: " +
          std::to_string(page_bytes) + " bytes\n" + note +
@@ -44,16 +44,15 @@ std::string run_log(const support::TempDir &dir, int page_bytes, const std::stri
          dir.file("out") + "/Clipped_Document.pdb\nDone.\n";
 }
 
-std::string clipped(const support::TempDir &dir, const std::string &page, bool reader,
-                    support::RunResult &result, std::vector<std::string> extra = {}) {
+std::string clipped(const support::TempDir& dir, const std::string& page, bool reader,
+                    support::RunResult& result, std::vector<std::string> extra = {}) {
   support::write_file(dir.file("page.html"), page);
   std::vector<std::string> arguments = {"run",    "pagegrab",
                                         "--work", dir.file("work"),
                                         "--out",  dir.file("out"),
                                         "--set",  "Download URLs or Paths=page.html",
                                         "--set",  "Output Format=Generic Doc"};
-  if (reader)
-    arguments.push_back("--reader");
+  if (reader) arguments.push_back("--reader");
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   result = run_cliphost(arguments, dir.path());
   std::string problem;
@@ -62,7 +61,7 @@ std::string clipped(const support::TempDir &dir, const std::string &page, bool r
   return text;
 }
 
-const char *const story_doc =
+const char* const story_doc =
     "page.html\n\n\xBB\xBB"
     "Beans in a Cold Spring\n \n\nBeans in a Cold Spring\n\n\n"
     "Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them "
@@ -111,5 +110,5 @@ TEST(ReaderRun, APageThatIsNoArticleIsClippedWholeWithANote) {
                                 "left whole\n"));
 }
 
-} // namespace
-} // namespace host_test
+}  // namespace
+}  // namespace host_test
