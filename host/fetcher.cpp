@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 
@@ -22,29 +23,13 @@ namespace {
 constexpr std::uint64_t space_check_step = 1u << 20;  // free space is looked at per MiB
 constexpr long poll_milliseconds = 100;               // how soon a cancel is seen
 
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != prefix[i]) return false;
-  }
-  return true;
-}
-
-int hex_value(char character) {
-  if (character >= '0' && character <= '9') return character - '0';
-  if (character >= 'a' && character <= 'f') return character - 'a' + 10;
-  if (character >= 'A' && character <= 'F') return character - 'A' + 10;
-  return -1;
-}
-
 std::string percent_decoded(std::string_view text) {
   std::string decoded;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-        hex_value(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && platform::hex_digit_value(text[i + 1]) >= 0 &&
+        platform::hex_digit_value(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(platform::hex_digit_value(text[i + 1]) * 16 +
+                                   platform::hex_digit_value(text[i + 2]));
       i += 2;
     } else {
       decoded += text[i];
@@ -439,9 +424,10 @@ class Round {
 }  // namespace
 
 SourceKind source_kind(std::string_view source) {
-  if (starts_with_nocase(source, "http://") || starts_with_nocase(source, "https://"))
+  if (platform::starts_with_ignoring_ascii_case(source, "http://") ||
+      platform::starts_with_ignoring_ascii_case(source, "https://"))
     return SourceKind::web;
-  if (starts_with_nocase(source, "file:")) return SourceKind::local;
+  if (platform::starts_with_ignoring_ascii_case(source, "file:")) return SourceKind::local;
   std::size_t scheme_end = source.find("://");
   if (scheme_end != std::string_view::npos && scheme_end > 0 &&
       source.substr(0, scheme_end).find_first_of("/\\") == std::string_view::npos)
@@ -450,11 +436,11 @@ SourceKind source_kind(std::string_view source) {
 }
 
 std::string local_path(std::string_view source) {
-  if (!starts_with_nocase(source, "file:")) return std::string(source);
+  if (!platform::starts_with_ignoring_ascii_case(source, "file:")) return std::string(source);
   std::string_view rest = source.substr(5);
   if (rest.substr(0, 2) == "//") {
     rest.remove_prefix(2);
-    if (starts_with_nocase(rest, "localhost/")) rest.remove_prefix(9);
+    if (platform::starts_with_ignoring_ascii_case(rest, "localhost/")) rest.remove_prefix(9);
   }
   return percent_decoded(rest);
 }

@@ -1,31 +1,25 @@
 // Mapping the page clipper's addresses for links of local pages back to file: addresses.
 #include "host/local_links.h"
 
+#include "platform/ascii.h"
+
 namespace host {
 namespace {
-
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != prefix[i]) return false;
-  }
-  return true;
-}
 
 // The base the page clipper joins a page's relative links to: the source with "http://"
 // before it, cut at its last "/" from the eighth character on.
 std::string link_base(std::string_view source) {
-  std::string base =
-      starts_with_nocase(source, "http:") ? std::string(source) : "http://" + std::string(source);
+  std::string base = platform::starts_with_ignoring_ascii_case(source, "http:")
+                         ? std::string(source)
+                         : "http://" + std::string(source);
   std::size_t slash = base.rfind('/');
   if (slash != std::string::npos && slash >= 7) base.resize(slash);
   return base;
 }
 
 bool is_relative_path(std::string_view source) {
-  return !source.empty() && source[0] != '/' && !starts_with_nocase(source, "file:");
+  return !source.empty() && source[0] != '/' &&
+         !platform::starts_with_ignoring_ascii_case(source, "file:");
 }
 
 }  // namespace
@@ -34,9 +28,11 @@ std::optional<std::string> local_link(std::string_view address,
                                       const std::vector<std::string>& local_pages) {
   if (local_pages.empty()) return std::nullopt;
   // An empty host is never a web address: the link of a page named by an absolute path.
-  if (starts_with_nocase(address, "http:///")) return "file://" + std::string(address.substr(7));
+  if (platform::starts_with_ignoring_ascii_case(address, "http:///"))
+    return "file://" + std::string(address.substr(7));
   // A page named by a file: address.
-  if (starts_with_nocase(address, "http://file:")) return std::string(address.substr(7));
+  if (platform::starts_with_ignoring_ascii_case(address, "http://file:"))
+    return std::string(address.substr(7));
   // A page named by a relative path: its link stands beside it.
   for (const std::string& page : local_pages) {
     if (!is_relative_path(page)) continue;

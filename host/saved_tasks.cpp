@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "protocol/exchange_files.h"
@@ -61,10 +62,7 @@ SavedTaskFile task_file(const std::filesystem::path& file) {
 std::string plugin_of_program_file(const std::string& program_file) {
   std::string name = program_file;
   if (name.size() > 4) {
-    std::string extension = name.substr(name.size() - 4);
-    for (char& character : extension)
-      if (character >= 'A' && character <= 'Z') character = static_cast<char>(character + 32);
-    if (extension == ".exe") name.resize(name.size() - 4);
+    if (platform::ends_with_ignoring_ascii_case(name, ".exe")) name.resize(name.size() - 4);
   }
   return name;
 }

@@ -2,12 +2,12 @@
 #include "builders/dinerpress/dinerpress.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "builders/dinerpress/restaurant_list.h"
 #include "formats/big_endian.h"
 #include "formats/container.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
 #include "platform/textfile.h"
@@ -15,18 +15,9 @@
 namespace dinerpress {
 namespace {
 
-bool ends_with_ignoring_case(const std::string& text, const std::string& ending) {
-  if (text.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) !=
-        ending[i])
-      return false;
-  return true;
-}
-
-// Longer than four characters and ending in `ending` (lower case), in any case.
+// Longer than four characters and ending in `ending`, in any case.
 bool has_ending(const std::string& text, const std::string& ending) {
-  return text.size() > 4 && ends_with_ignoring_case(text, ending);
+  return text.size() > 4 && platform::ends_with_ignoring_ascii_case(text, ending);
 }
 
 // One answer line, read whole so a long answer never spills into the next one.

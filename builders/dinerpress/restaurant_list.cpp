@@ -2,8 +2,8 @@
 #include "builders/dinerpress/restaurant_list.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ascii.h"
 #include "platform/textfile.h"
 
 namespace dinerpress {
@@ -22,11 +22,7 @@ std::string without_trailing_controls(std::string text) {
 }
 
 bool starts_with_ignoring_case(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
+  return platform::starts_with_ignoring_ascii_case(text, prefix);
 }
 
 // Lines of a list, numbered from 1 (comment lines included). A line holds at most
@@ -124,7 +120,8 @@ std::string read_entry(const std::string& name_line, LineSource& lines, const Ke
 }  // namespace
 
 unsigned keyword_bits(const std::string& line, const std::vector<std::string>& keywords) {
-  auto lower = [](unsigned char c) { return std::tolower(c); };
+  // Letter case is ASCII's, whatever the user's locale.
+  auto lower = [](char c) { return platform::to_lower_ascii(c); };
   unsigned bits = 0;
   for (std::size_t bit = 0; bit < keywords.size(); ++bit) {
     std::string keyword = keywords[bit];

@@ -1,10 +1,12 @@
 // Word splitting and case-blind comparison for script lines.
 #include "builders/foliopress/script_words.h"
 
+#include "platform/ascii.h"
+
 namespace foliopress {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) { return platform::to_lower_ascii(c); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace textpress {
 namespace {
 
@@ -27,12 +29,7 @@ constexpr std::array<unsigned char, 256> make_letter_map() {
 }
 constexpr std::array<unsigned char, 256> letter_map = make_letter_map();
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+int hex_value(char c) { return platform::hex_digit_value(c); }
 
 }  // namespace
 

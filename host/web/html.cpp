@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace host::web {
 namespace {
 
@@ -120,10 +122,6 @@ std::string page(std::string_view title, std::string_view body, bool refresh) {
   return out;
 }
 
-namespace {
-const char hex_digits[] = "0123456789ABCDEF";
-}  // namespace
-
 std::string percent_encoded(std::string_view text, bool (*kept)(char)) {
   std::string out;
   for (char character : text) {
@@ -133,16 +131,15 @@ std::string percent_encoded(std::string_view text, bool (*kept)(char)) {
     }
     unsigned char byte = static_cast<unsigned char>(character);
     out += '%';
-    out += hex_digits[byte >> 4];
-    out += hex_digits[byte & 0xF];
+    out += platform::hex_digit(byte >> 4);
+    out += platform::hex_digit(byte);
   }
   return out;
 }
 
 int hex_value(char digit) {
-  for (int value = 0; value < 16; ++value)
-    if (hex_digits[value] == digit) return value;
-  return -1;
+  // Upper-case digits only: the encoder above writes no others.
+  return digit >= 'a' && digit <= 'f' ? -1 : platform::hex_digit_value(digit);
 }
 
 }  // namespace host::web

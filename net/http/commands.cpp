@@ -6,6 +6,7 @@
 #include "net/http/raw_commands.h"
 #include "net/http/transfer_commands.h"
 #include "net/http/version.h"
+#include "platform/ascii.h"
 
 namespace http {
 namespace {
@@ -41,9 +42,7 @@ const Command command_table[] = {
 };
 
 bool same_word(const std::string& given, const char* word) {
-  std::string lower;
-  for (char c : given) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return lower == word;
+  return platform::equal_ignoring_ascii_case(given, word);
 }
 
 int usage(std::FILE* err) {

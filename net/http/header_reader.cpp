@@ -4,17 +4,13 @@
 #include <algorithm>
 
 #include "net/http/c_numbers.h"
+#include "platform/ascii.h"
 
 namespace http {
 namespace {
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
+  return platform::starts_with_ignoring_ascii_case(text, prefix);
 }
 
 }  // namespace

@@ -8,19 +8,13 @@
 #include <cstring>
 
 #include "net/http/c_numbers.h"
+#include "platform/ascii.h"
 
 namespace http {
 namespace {
 
 bool starts_with_scheme(std::string_view url) {
-  constexpr std::string_view scheme = "http://";
-  if (url.size() < scheme.size()) return false;
-  for (std::size_t i = 0; i < scheme.size(); ++i) {
-    char c = url[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != scheme[i]) return false;
-  }
-  return true;
+  return platform::starts_with_ignoring_ascii_case(url, "http://");
 }
 
 // One "%d" of the dotted pattern. `in_range` is cleared for a number outside
