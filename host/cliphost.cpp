@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "host/command_options.h"
 #include "host/form_values.h"
 #include "host/plugin_runner.h"
 #include "host/saved_tasks.h"
@@ -18,124 +19,15 @@
 namespace host {
 namespace {
 
-struct Options {
+struct Options : CommandOptions {
   std::string command;
-  std::string plugin;
-  std::string plugin_folder;
-  bool plugin_folder_given = false;
-  std::vector<std::string> settings;
-  std::string output_folder = "out";
-  std::string work_folder;
-  std::string save_task;
-  std::string load_task;
-  FetchSettings fetch;
-  TaskLimits limits;
-  int plugin_timeout_seconds = RunSettings{}.timeout_seconds;
-  bool verbose = false;
-  bool keep_bytes = false;  // pages and form values reach the plug-in as they are
-  bool quiet = false;
-  bool reader = false;
+  std::string plugin;  // the plug-in, or run-all's task folder
 };
 
-// The options that take a number: its range, how a wrong value is named, where it goes.
-struct NumberOption {
-  const char* name;
-  std::uint64_t least, most;
-  const char* takes;
-  void (*store)(Options&, std::uint64_t);
-};
-constexpr std::uint64_t no_bound = ~std::uint64_t(0);
-const NumberOption number_options[] = {
-    {"--max-bytes", 1, no_bound, "a positive number",
-     [](Options& o, std::uint64_t n) { o.fetch.max_bytes = n; }},
-    {"--timeout", 1, 86400, "a number of seconds from 1 to 86400",
-     [](Options& o, std::uint64_t n) { o.fetch.timeout_seconds = static_cast<long>(n); }},
-    {"--plugin-timeout", 1, 86400, "a number of seconds from 1 to 86400",
-     [](Options& o, std::uint64_t n) { o.plugin_timeout_seconds = static_cast<int>(n); }},
-    {"--parallel", 1, 64, "a number from 1 to 64",
-     [](Options& o, std::uint64_t n) { o.fetch.max_parallel = static_cast<int>(n); }},
-    {"--per-host", 1, 64, "a number from 1 to 64",
-     [](Options& o, std::uint64_t n) { o.fetch.max_per_host = static_cast<int>(n); }},
-    {"--max-fetches", 1, no_bound, "a positive number",
-     [](Options& o, std::uint64_t n) { o.limits.max_fetches = n; }},
-    {"--max-task-bytes", 1, no_bound, "a positive number",
-     [](Options& o, std::uint64_t n) { o.limits.max_bytes = n; }},
-    {"--min-free", 0, no_bound, "a number of bytes",
-     [](Options& o, std::uint64_t n) { o.limits.min_free_bytes = n; }},
-};
-
-const NumberOption* number_option(const std::string& name) {
-  for (const NumberOption& option : number_options)
-    if (name == option.name) return &option;
-  return nullptr;
-}
-
-bool parse_number(const std::string& text, std::uint64_t& number) {
-  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  number = std::stoull(text);
-  return true;
-}
-
-// The option's value, or a message when it is missing.
-bool take_value(const std::vector<std::string>& arguments, std::size_t& i, std::string& value,
-                std::ostream& err) {
-  if (i + 1 >= arguments.size()) {
-    err << "cliphost: " << arguments[i] << " needs a value\n";
-    return false;
-  }
-  value = arguments[++i];
-  return true;
-}
-
+// The command and its operand from the words, then the checks across options.
 bool parse_options(const std::vector<std::string>& arguments, Options& options, std::ostream& err) {
-  std::vector<std::string> words;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    std::string value;
-    std::uint64_t number = 0;
-    const NumberOption* numeric = number_option(argument);
-    bool takes_value = numeric || argument == "--plugins" || argument == "--set" ||
-                       argument == "--out" || argument == "--work" || argument == "--save-task" ||
-                       argument == "--task" || argument == "--connect-to";
-    if (takes_value && !take_value(arguments, i, value, err)) return false;
-    if (numeric) {
-      if (!parse_number(value, number) || number < numeric->least || number > numeric->most) {
-        err << "cliphost: " << argument << " takes " << numeric->takes << ", not \"" << value
-            << "\"\n";
-        return false;
-      }
-      numeric->store(options, number);
-    } else if (argument == "--plugins") {
-      options.plugin_folder = value;
-      options.plugin_folder_given = true;
-    } else if (argument == "--set") {
-      options.settings.push_back(value);
-    } else if (argument == "--out") {
-      options.output_folder = value;
-    } else if (argument == "--work") {
-      options.work_folder = value;
-    } else if (argument == "--save-task") {
-      options.save_task = value;
-    } else if (argument == "--task") {
-      options.load_task = value;
-    } else if (argument == "--connect-to") {
-      options.fetch.connect_to.push_back(value);
-    } else if (argument == "--verbose") {
-      options.verbose = true;
-    } else if (argument == "--keep-bytes") {
-      options.keep_bytes = true;
-    } else if (argument == "--quiet") {
-      options.quiet = true;
-    } else if (argument == "--reader") {
-      options.reader = true;
-    } else if (argument.rfind("--", 0) == 0) {
-      err << "cliphost: unknown option " << argument << "\n";
-      return false;
-    } else {
-      words.push_back(argument);
-    }
-  }
+  if (!parse_command_options(arguments, for_tasks, options, err)) return false;
+  const std::vector<std::string>& words = options.words;
   if (words.empty()) return false;
   options.command = words[0];
   bool needs_plugin = options.command != "list";
@@ -193,8 +85,8 @@ std::optional<plugin::Form> read_form(const std::string& text, const std::string
                                       std::ostream& err) {
   plugin::ParsedForm parsed = plugin::parse_form(text);
   if (!parsed.complete()) {
-    for (const std::string& problem : parsed.problems)
-      err << "cliphost: " << where << ": " << problem << "\n";
+    std::string start = "cliphost: " + where + ": ";
+    err << start << join_form_problems(parsed.problems, "\n" + start) << "\n";
     return std::nullopt;
   }
   return parsed.form;

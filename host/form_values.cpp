@@ -202,6 +202,15 @@ bool apply_setting(plugin::Form& form, std::string_view setting,
   return false;
 }
 
+std::string join_form_problems(const std::vector<std::string>& problems, std::string_view between) {
+  std::string text;
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    if (i) text += between;
+    text += problems[i];
+  }
+  return text;
+}
+
 std::string describe_form(const plugin::Form& form) {
   std::string text = form.title + "\n";
   for (const Control& control : form.controls) {

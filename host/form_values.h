@@ -34,6 +34,10 @@ std::vector<std::string> text_area_lines(std::string_view value);
 // keep it as their second number, TEXTAREA as its third; none when there is none).
 bool within_maximum(const plugin::Control& control, std::size_t length, std::string& problem);
 
+// A form's problems as one text, `between` each two: "; " on a page, a line end and the
+// message's start again on the command line.
+std::string join_form_problems(const std::vector<std::string>& problems, std::string_view between);
+
 // Each control on a line of its own: kind, label and value; choices and boxes below it.
 std::string describe_form(const plugin::Form& form);
 

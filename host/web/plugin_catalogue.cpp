@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/form_values.h"
+
 namespace host::web {
 namespace {
 
@@ -24,9 +26,7 @@ PluginInfo ask_all(const std::string& name, const std::string& program) {
     info.form = std::move(parsed.form);
     return info;
   }
-  info.problem = name + " -p: ";
-  for (std::size_t i = 0; i < parsed.problems.size(); ++i)
-    info.problem += (i ? "; " : "") + parsed.problems[i];
+  info.problem = name + " -p: " + join_form_problems(parsed.problems, "; ");
   return info;
 }
 

@@ -15,6 +15,7 @@
 #include <random>
 #include <system_error>
 
+#include "host/command_options.h"
 #include "host/task_runner.h"
 #include "host/web/assets.h"
 #include "host/web/form_input.h"
@@ -50,49 +51,7 @@ constexpr std::size_t max_request_bytes = 16 << 20;
 constexpr std::chrono::seconds stop_grace{10};
 constexpr std::size_t max_upload_name = 40;
 
-struct ServeOptions {
-  int port = default_serve_port;
-  std::string tasks_folder = "tasks";
-  std::string output_folder = "out";
-  std::string plugin_folder;
-  bool plugin_folder_given = false;
-};
-
-bool parse_port(const std::string &text, int &port) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  port = std::stoi(text);
-  return port <= 65535;
-}
-
-bool parse_serve_options(const std::vector<std::string> &arguments, ServeOptions &options,
-                         std::ostream &err) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string &argument = arguments[i];
-    bool known = argument == "--port" || argument == "--tasks" || argument == "--out" ||
-                 argument == "--plugins";
-    if (!known) {
-      err << "cliphost serve: unknown argument " << argument << "\n";
-      return false;
-    }
-    if (i + 1 >= arguments.size()) {
-      err << "cliphost serve: " << argument << " needs a value\n";
-      return false;
-    }
-    const std::string &value = arguments[++i];
-    if (argument == "--port" && !parse_port(value, options.port)) {
-      err << "cliphost serve: --port takes a number from 0 to 65535, not \"" << value << "\"\n";
-      return false;
-    }
-    if (argument == "--tasks") options.tasks_folder = value;
-    if (argument == "--out") options.output_folder = value;
-    if (argument == "--plugins") {
-      options.plugin_folder = value;
-      options.plugin_folder_given = true;
-    }
-  }
-  return true;
-}
+using ServeOptions = CommandOptions;
 
 // 256 bits from the system's random source, as hex.
 std::string new_token() {
@@ -514,7 +473,7 @@ void plain_socket_options(int socket) {
 int serve_command(const std::vector<std::string> &arguments, const HostEnvironment &environment,
                   std::ostream &out, std::ostream &err) {
   web::ServeOptions options;
-  if (!web::parse_serve_options(arguments, options, err)) {
+  if (!parse_command_options(arguments, for_serve, options, err)) {
     err << web::serve_usage;
     return exit_usage;
   }

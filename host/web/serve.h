@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "host/cliphost.h"
+#include "host/command_options.h"
 
 namespace host {
-
-inline constexpr int default_serve_port = 8080;
 
 // `arguments` after "serve": [--port N] [--tasks DIR] [--out DIR] [--plugins DIR].
 // Serves until SIGINT or SIGTERM. The address goes to `out` once the server listens;
