@@ -2,6 +2,7 @@
 #include "host/web/html.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/ascii.h"
 
@@ -91,20 +92,21 @@ std::string display_text(std::string_view bytes) {
 std::string shown(std::string_view bytes) { return escape_html(display_text(bytes)); }
 
 std::string json_string(std::string_view bytes) {
-  std::string out = "\"";
-  for (char character : display_text(bytes)) {
+  // The library escapes what JSON needs; "<", ">" and "&" are escaped besides, so the
+  // string stays inert even where a page would read it as markup.
+  std::string dumped = nlohmann::json(display_text(bytes))
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  out.reserve(dumped.size());
+  for (char character : dumped) {
     switch (character) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
       case '<': out += "\\u003c"; break;
       case '>': out += "\\u003e"; break;
       case '&': out += "\\u0026"; break;
       default: out += character;
     }
   }
-  return out + "\"";
+  return out;
 }
 
 std::string page(std::string_view title, std::string_view body, bool refresh) {
