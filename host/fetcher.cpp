@@ -147,10 +147,8 @@ std::string host_of(const std::string& source) {
   if (!url || curl_url_set(url.get(), CURLUPART_URL, source.c_str(), 0) != CURLUE_OK ||
       curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host)
     return source;
-  std::string name = host;
+  std::string name = platform::lowered_ascii(host);
   curl_free(host);
-  for (char& character : name)
-    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
   return name;
 }
 

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/text_translation.h"
 #include "plugins/common/entities.h"
 
@@ -28,23 +29,6 @@ constexpr Reference html_references[] = {
 #include "host/html_references.inc"
 };
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string lowered(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), lower);
-  return result;
-}
-
-bool same_blind(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
-}
-
-bool starts_blind(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && same_blind(text.substr(0, prefix.size()), prefix);
-}
-
 std::string_view trimmed(std::string_view text) {
   constexpr std::string_view blanks = " \t\r\n\f\"'";
   std::size_t first = text.find_first_not_of(blanks);
@@ -55,7 +39,7 @@ std::string_view trimmed(std::string_view text) {
 // ---- what a file is -------------------------------------------------------------------
 
 std::string media_type(std::string_view content_type) {
-  return lowered(trimmed(content_type.substr(0, content_type.find(';'))));
+  return platform::lowered_ascii(trimmed(content_type.substr(0, content_type.find(';'))));
 }
 
 // The lower-case extension of an address's or path's last segment.
@@ -64,7 +48,8 @@ std::string extension(std::string_view source) {
   std::size_t slash = source.find_last_of('/');
   if (slash != std::string_view::npos) source.remove_prefix(slash + 1);
   std::size_t dot = source.find_last_of('.');
-  return dot == std::string_view::npos ? std::string() : lowered(source.substr(dot + 1));
+  return dot == std::string_view::npos ? std::string()
+                                       : platform::lowered_ascii(source.substr(dot + 1));
 }
 
 bool listed(std::string_view word, std::initializer_list<std::string_view> list) {
@@ -76,7 +61,7 @@ bool listed(std::string_view word, std::initializer_list<std::string_view> list)
 // The charset a label means on the web (ISO 8859-1 and ASCII labels are read as 1252), or
 // empty when ICU has no converter for it.
 std::string charset_for_label(std::string_view label, bool from_meta) {
-  std::string name = lowered(trimmed(label));
+  std::string name = platform::lowered_ascii(trimmed(label));
   if (listed(name, {"iso-8859-1", "iso8859-1", "latin1", "l1", "us-ascii", "ascii", "cp1252",
                     "x-cp1252", "cp819", "ibm819", "iso-ir-100", "x-user-defined"}))
     name = "windows-1252";
@@ -93,7 +78,7 @@ std::string charset_for_label(std::string_view label, bool from_meta) {
 // The value of `key` in a "type; key=value" list, or empty.
 std::string_view parameter(std::string_view list, std::string_view key) {
   for (std::size_t at = 0; at < list.size(); ++at) {
-    if (!starts_blind(list.substr(at), key)) continue;
+    if (!platform::starts_with_ignoring_ascii_case(list.substr(at), key)) continue;
     std::size_t value = at + key.size();
     while (value < list.size() && list[value] == ' ') ++value;
     if (value >= list.size() || list[value] != '=') continue;
@@ -142,16 +127,19 @@ std::size_t read_attributes(std::string_view text, std::size_t at, Take take) {
 std::string meta_charset(std::string_view bytes) {
   std::string_view head = bytes.substr(0, prescan_length);
   for (std::size_t at = 0; (at = head.find('<', at)) != std::string_view::npos; ++at) {
-    if (!starts_blind(head.substr(at), "<meta") || at + 5 >= head.size()) continue;
+    if (!platform::starts_with_ignoring_ascii_case(head.substr(at), "<meta") ||
+        at + 5 >= head.size())
+      continue;
     char after = head[at + 5];
     if (after != ' ' && after != '/' && after != '\t' && after != '\n' && after != '\r') continue;
     std::string_view charset, content;
     bool content_type = false;
     read_attributes(head, at + 5, [&](std::string_view name, std::size_t from, std::size_t to) {
       std::string_view value = head.substr(from, to - from);
-      if (same_blind(name, "charset") && charset.empty()) charset = value;
-      if (same_blind(name, "content")) content = value;
-      if (same_blind(name, "http-equiv")) content_type = same_blind(trimmed(value), "content-type");
+      if (platform::equal_ignoring_ascii_case(name, "charset") && charset.empty()) charset = value;
+      if (platform::equal_ignoring_ascii_case(name, "content")) content = value;
+      if (platform::equal_ignoring_ascii_case(name, "http-equiv"))
+        content_type = platform::equal_ignoring_ascii_case(trimmed(value), "content-type");
     });
     if (charset.empty() && content_type) charset = parameter(content, "charset");
     std::string known = charset_for_label(charset, true);
@@ -194,10 +182,10 @@ void append_utf8(UChar32 c, std::string& out) {
 // Names the plug-ins' entity table reads itself (with its own rules for capitals in bold);
 // they reach the plug-in unchanged.
 bool plugin_reads(std::string_view name) {
-  if (same_blind(name, "nbsp")) return true;
+  if (platform::equal_ignoring_ascii_case(name, "nbsp")) return true;
   for (int row = 0; row < plugin::entity_row_count; ++row) {
     std::string_view known = plugin::entity_table[row].name;
-    if (same_blind(known.substr(0, known.size() - 1), name)) return true;
+    if (platform::equal_ignoring_ascii_case(known.substr(0, known.size() - 1), name)) return true;
   }
   return false;
 }
@@ -215,10 +203,8 @@ std::optional<UChar32> numeric_value(std::string_view digits, int base) {
   if (digits.empty() || digits.size() > (base == 16 ? 6u : 7u)) return std::nullopt;  // no overflow
   UChar32 value = 0;
   for (char digit : digits) {
-    int d = std::isdigit(static_cast<unsigned char>(digit))   ? digit - '0'
-            : std::isalpha(static_cast<unsigned char>(digit)) ? lower(digit) - 'a' + 10
-                                                              : base;
-    if (d >= base) return std::nullopt;
+    int d = platform::hex_digit_value(digit);
+    if (d < 0 || d >= base) return std::nullopt;
     value = value * base + d;
   }
   if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
@@ -245,7 +231,7 @@ std::optional<std::string> resolved_reference(std::string_view text, std::size_t
   length = semicolon + 1;
   std::string_view body = text.substr(1, semicolon - 1);
   if (plugin_reads(body)) return std::nullopt;  // "&eacute;", "&#8226;", ...
-  if (body.size() >= 2 && body[0] == '#' && lower(body[1]) == 'x') {
+  if (body.size() >= 2 && body[0] == '#' && platform::to_lower_ascii(body[1]) == 'x') {
     std::optional<UChar32> value = numeric_value(body.substr(2), 16);
     if (!value || *value < 0x80) return std::nullopt;
     return character_text(*value);
@@ -277,7 +263,7 @@ void append_resolved(std::string_view piece, std::string& out) {
 
 bool url_attribute(std::string_view name) {
   for (std::string_view known : {"href", "src", "action", "background"})
-    if (same_blind(name, known)) return true;
+    if (platform::equal_ignoring_ascii_case(name, known)) return true;
   return false;
 }
 
@@ -402,7 +388,8 @@ std::string page_for_handheld(std::string_view utf8, PageKind kind) {
 
 plugin::Form form_for_handheld(plugin::Form form) {
   auto address = [](const std::string& value) {
-    return value.find("://") != std::string::npos || starts_blind(value, "file:");
+    return value.find("://") != std::string::npos ||
+           platform::starts_with_ignoring_ascii_case(value, "file:");
   };
   for (plugin::Control& control : form.controls) {
     bool typed = control.kind == plugin::ControlKind::text ||

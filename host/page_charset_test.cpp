@@ -103,6 +103,8 @@ const std::vector<PageCase>& page_cases() {
       {"numeric references", "text/html", "http://x/",
        "&#x2019;&#8364;&#X201c;&#150;&#x96;&#233;&#x3C;&#60;&#0;",
        "\x92\x80\x93&#150;\x96&#233;&#x3C;&#60;&#0;"},
+      {"digits of another base stay", "text/html", "http://x/", "&#82a6; &#x20G1; &#x201C;",
+       "&#82a6; &#x20G1; \x93"},
       {"references out of range stay", "text/html", "http://x/",
        "&#xFFFFFFFF;&#99999999999;&#x110000;&#xD800;&#1114112;",
        "&#xFFFFFFFF;&#99999999999;&#x110000;&#xD800;&#1114112;"},
