@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 namespace reader {
 namespace {
 
@@ -28,11 +30,7 @@ bool hex4(std::string_view text, std::size_t at, std::uint32_t& value) {
   if (at + 4 > text.size()) return false;
   value = 0;
   for (std::size_t i = at; i < at + 4; ++i) {
-    char c = text[i];
-    int digit = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
+    int digit = platform::hex_digit_value(text[i]);
     if (digit < 0) return false;
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
