@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/ascii.h"
+
 namespace reader {
 namespace {
 
@@ -297,9 +299,7 @@ constexpr std::string_view pointer_openings[] = {
     "related:", "read more:", "read also:", "see also:", "more:", "also read:"};
 
 bool points_elsewhere(const PageTree& tree, int index) {
-  std::string opening;
-  for (char c : tree.text_of(index).substr(0, 12))
-    opening += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  std::string opening = platform::lowered_ascii(tree.text_of(index).substr(0, 12));
   for (std::string_view words : pointer_openings)
     if (opening.rfind(words, 0) == 0) return true;
   return false;

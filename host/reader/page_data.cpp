@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 namespace reader {
 namespace {
 
@@ -28,11 +30,7 @@ bool hex4(std::string_view text, std::size_t at, std::uint32_t& value) {
   if (at + 4 > text.size()) return false;
   value = 0;
   for (std::size_t i = at; i < at + 4; ++i) {
-    char c = text[i];
-    int digit = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
+    int digit = platform::hex_digit_value(text[i]);
     if (digit < 0) return false;
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
@@ -106,6 +104,14 @@ std::string title_without_site(std::string title) {
   return title;
 }
 
+// The first place at or after `at` that is not JSON white space.
+std::size_t after_blanks(std::string_view json, std::size_t at) {
+  while (at < json.size() &&
+         (json[at] == ' ' || json[at] == '\n' || json[at] == '\r' || json[at] == '\t'))
+    ++at;
+  return at;
+}
+
 }  // namespace
 
 std::string json_string_member(std::string_view json, std::string_view key, bool longest) {
@@ -118,15 +124,9 @@ std::string json_string_member(std::string_view json, std::string_view key, bool
     }
     std::string name;
     if (!read_string(json, at, name)) break;
-    std::size_t after = at;
-    while (after < json.size() && (json[after] == ' ' || json[after] == '\n' ||
-                                   json[after] == '\r' || json[after] == '\t'))
-      ++after;
+    std::size_t after = after_blanks(json, at);
     if (after >= json.size() || json[after] != ':' || name != key) continue;
-    ++after;
-    while (after < json.size() && (json[after] == ' ' || json[after] == '\n' ||
-                                   json[after] == '\r' || json[after] == '\t'))
-      ++after;
+    after = after_blanks(json, after + 1);
     if (after >= json.size() || json[after] != '"') continue;
     std::string value;
     at = after;

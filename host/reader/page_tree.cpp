@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace reader {
 namespace {
 
@@ -33,12 +35,7 @@ constexpr GumboTag block_tags[] = {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
+std::string lower(std::string_view text) { return platform::lowered_ascii(text); }
 
 std::string_view attribute(const GumboElement& element, const char* name) {
   const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
@@ -97,9 +94,7 @@ std::string joined_text(const GumboNode* node) {
 bool starts_with_tag(std::string_view html, std::size_t at, std::string_view name) {
   if (at + 1 + name.size() >= html.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = html[at + 1 + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != name[i]) return false;
+    if (platform::to_lower_ascii(html[at + 1 + i]) != name[i]) return false;
   }
   char after = html[at + 1 + name.size()];
   return is_blank(after) || after == '>' || after == '/';

@@ -6,6 +6,7 @@
 #include "host/reader/article.h"
 #include "host/reader/page_data.h"
 #include "host/reader/page_tree.h"
+#include "platform/ascii.h"
 
 namespace reader {
 namespace {
@@ -290,7 +291,7 @@ std::string folded(std::string_view text) {
     if (is_blank(c)) {
       if (!out.empty() && out.back() != ' ') out += ' ';
     } else {
-      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      out += platform::to_lower_ascii(c);
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -210,6 +210,8 @@ TEST(PageData, JsonStringMembersAreDecoded) {
       {R"({"a": "lone \ud800 surrogate"})", "a", false, "lone \xEF\xBF\xBD surrogate"},
       {R"({"a": "never closed)", "a", false, ""},
       {R"({"a": "bad \x escape"})", "a", false, ""},
+      {"{\"a\"\r\n\t:\n\t \"spaced\"}", "a", false, "spaced"},
+      {R"({"a": "\u00C9t\u00e9"})", "a", false, "Été"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(json_string_member(c.json, c.key, c.longest), c.value) << c.json;
