@@ -8,6 +8,7 @@
 #include "builders/foliopress/directives.h"
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/script_words.h"
+#include "platform/ascii.h"
 #include "platform/text_translation.h"
 
 namespace foliopress {
@@ -16,14 +17,10 @@ namespace {
 constexpr std::string_view pdb_ending = ".pdb";
 constexpr std::size_t database_name_limit = 31;
 
-bool ends_ignoring_case(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         equal_ignoring_case(text.substr(text.size() - ending.size()), ending);
-}
-
 // Longer than 4 characters and ending in ".pdb" in any case.
 bool has_pdb_ending(std::string_view path) {
-  return path.size() > pdb_ending.size() && ends_ignoring_case(path, pdb_ending);
+  return path.size() > pdb_ending.size() &&
+         platform::ends_with_ignoring_ascii_case(path, pdb_ending);
 }
 
 bool is_switch(std::string_view argument) {
@@ -106,7 +103,8 @@ std::optional<FolioJob> job_from_script_and_prompts(const std::vector<std::strin
 }
 
 bool started_as_exe(const std::vector<std::string>& argv) {
-  return !argv.empty() && argv[0].size() > 4 && ends_ignoring_case(argv[0], ".exe");
+  return !argv.empty() && argv[0].size() > 4 &&
+         platform::ends_with_ignoring_ascii_case(argv[0], ".exe");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "builders/foliopress/line_reader.h"
 #include "builders/foliopress/script_words.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace foliopress {
@@ -39,7 +40,7 @@ Directives scan_directives(const std::string& script_path) {
   while (reader.next(line)) {
     Word keyword = next_word(line, 0);
     for (const Target& target : targets) {
-      if (!equal_ignoring_case(keyword.text, target.keyword)) continue;
+      if (!platform::equal_ignoring_ascii_case(keyword.text, target.keyword)) continue;
       std::string_view value = directive_value(line, keyword.end);
       if (value.size() <= directive_value_limit) directives.*target.value = std::string(value);
     }

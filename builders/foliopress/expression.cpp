@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "builders/foliopress/script_words.h"
+#include "platform/ascii.h"
 
 namespace foliopress {
 namespace {
@@ -57,7 +58,7 @@ bool named_value(std::string_view operand, const FrameValues& current,
       {"bw", &current, &FrameValues::bw},      {"bh", &current, &FrameValues::bh},
   };
   for (const Name& name : names) {
-    if (starts_ignoring_case(operand, name.prefix)) {
+    if (platform::starts_with_ignoring_ascii_case(operand, name.prefix)) {
       value = name.source->*name.member;
       return true;
     }

@@ -2,6 +2,7 @@
 #include "builders/foliopress/id_table.h"
 
 #include "builders/foliopress/script_words.h"
+#include "platform/ascii.h"
 
 namespace foliopress {
 
@@ -14,7 +15,7 @@ bool IdTable::add(std::string_view id, int record_index) {
 std::optional<int> IdTable::find(std::string_view id) const {
   id = cut(id, id_limit);
   for (const Entry& entry : entries_) {
-    if (equal_ignoring_case(entry.id, id)) return entry.record_index;
+    if (platform::equal_ignoring_ascii_case(entry.id, id)) return entry.record_index;
   }
   return std::nullopt;
 }

@@ -8,7 +8,6 @@
 
 #include "builders/foliopress/expression.h"
 #include "builders/foliopress/folio_object.h"
-#include "formats/folio_tables.h"
 #include "builders/foliopress/line_reader.h"
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/passkey.h"
@@ -16,6 +15,8 @@
 #include "builders/foliopress/script_words.h"
 #include "builders/foliopress/style_tags.h"
 #include "builders/foliopress/text_pieces.h"
+#include "formats/folio_tables.h"
+#include "platform/ascii.h"
 
 namespace foliopress {
 namespace {
@@ -39,8 +40,9 @@ bool is_comment(std::string_view word) {
 }
 
 bool is_directive(std::string_view word) {
-  return equal_ignoring_case(word, "PNTFILE") || equal_ignoring_case(word, "OUTFILE") ||
-         equal_ignoring_case(word, "OUTNAME");
+  return platform::equal_ignoring_ascii_case(word, "PNTFILE") ||
+         platform::equal_ignoring_ascii_case(word, "OUTFILE") ||
+         platform::equal_ignoring_ascii_case(word, "OUTNAME");
 }
 
 bool ends_with_backslash(std::string_view line) {

@@ -1,26 +1,7 @@
-// Word splitting and case-blind comparison for script lines.
+// Word splitting for script lines.
 #include "builders/foliopress/script_words.h"
 
-#include "platform/ascii.h"
-
 namespace foliopress {
-namespace {
-
-char lower(char c) { return platform::to_lower_ascii(c); }
-
-}  // namespace
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && starts_ignoring_case(a, b);
-}
-
-bool starts_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
-}
 
 Word next_word(std::string_view line, std::size_t from) {
   std::size_t start = from;

@@ -1,5 +1,4 @@
-// Words of a script line: blanks, the n-th word, limits on word lengths, and keyword
-// comparison without regard to ASCII case.
+// Words of a script line: blanks, the n-th word and limits on word lengths.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -15,10 +14,6 @@ inline constexpr std::size_t id_limit = 31;           // IDs and button texts
 inline bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b);
-// True when `text` begins with `prefix`, compared without regard to case.
-bool starts_ignoring_case(std::string_view text, std::string_view prefix);
 
 // The word that starts at or after `from` (after any blanks), and where it ends. An empty
 // word when only blanks remain.

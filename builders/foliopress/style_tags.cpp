@@ -1,8 +1,9 @@
 // Style tag resolution.
 #include "builders/foliopress/style_tags.h"
 
-#include "formats/folio_tables.h"
 #include "builders/foliopress/script_words.h"
+#include "formats/folio_tables.h"
+#include "platform/ascii.h"
 
 namespace foliopress {
 namespace {
@@ -21,11 +22,11 @@ constexpr ButtonGroup select_group = {"BUTTON_SELECT_", 'G', {19, 25, 26, 0}, 3}
 
 // The style bits of a shorthand word of `group`, or 0 when the word is none.
 std::uint32_t shorthand_bits(std::string_view word, const ButtonGroup& group) {
-  if (word.size() != group.prefix.size() + 1 || !starts_ignoring_case(word, group.prefix)) {
+  if (word.size() != group.prefix.size() + 1 ||
+      !platform::starts_with_ignoring_ascii_case(word, group.prefix)) {
     return 0;
   }
-  char letter = word.back();
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  char letter = platform::to_upper_ascii(word.back());
   if (letter < 'A' || letter > group.last_letter) return 0;
   int value = letter - 'A' + 1;
   std::uint32_t set = 0;
@@ -40,7 +41,7 @@ std::uint32_t shorthand_bits(std::string_view word, const ButtonGroup& group) {
 std::uint32_t style_tag_bits(std::string_view word) {
   std::uint32_t set = shorthand_bits(word, scroll_group) | shorthand_bits(word, select_group);
   for (int bit = 0; bit < style_tag_count; ++bit) {
-    if (equal_ignoring_case(word, style_tags[bit])) set |= 1u << bit;
+    if (platform::equal_ignoring_ascii_case(word, style_tags[bit])) set |= 1u << bit;
   }
   return set;
 }

@@ -41,10 +41,6 @@ const Command command_table[] = {
     {"do", 2, 3, [](const Arguments& w, std::FILE* out, std::FILE* err) { return run_do(w[0], w[1], argument(w, 2), out, err); }},
 };
 
-bool same_word(const std::string& given, const char* word) {
-  return platform::equal_ignoring_ascii_case(given, word);
-}
-
 int usage(std::FILE* err) {
   std::fputs(usage_text, err);
   return 5;
@@ -57,7 +53,7 @@ int run_http(const std::vector<std::string>& arguments, std::FILE* out, std::FIL
   if (arguments.empty()) return usage(err);
   Arguments words(arguments.begin() + 1, arguments.end());
   for (const Command& command : command_table) {
-    if (!same_word(arguments[0], command.word)) continue;
+    if (!platform::equal_ignoring_ascii_case(arguments[0], command.word)) continue;
     if (words.size() < command.fewest || words.size() > command.most) return usage(err);
     return command.run(words, out, err);
   }

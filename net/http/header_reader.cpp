@@ -7,13 +7,6 @@
 #include "platform/ascii.h"
 
 namespace http {
-namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  return platform::starts_with_ignoring_ascii_case(text, prefix);
-}
-
-}  // namespace
 
 bool match_status_line(std::string_view line, long& status) {
   constexpr std::string_view prefix = "HTTP/";
@@ -30,17 +23,17 @@ bool match_status_line(std::string_view line, long& status) {
 
 bool match_content_length(std::string_view line, long& length) {
   constexpr std::string_view name = "Content-Length:";
-  if (!starts_with_ignoring_case(line, name)) return false;
+  if (!platform::starts_with_ignoring_ascii_case(line, name)) return false;
   length = text_to_long(line.substr(name.size()));
   return true;
 }
 
 bool match_content_range(std::string_view line, long& start) {
   constexpr std::string_view name = "Content-Range:";
-  if (!starts_with_ignoring_case(line, name)) return false;
+  if (!platform::starts_with_ignoring_ascii_case(line, name)) return false;
   std::size_t at = name.size();
   while (at < line.size() && is_c_space(line[at])) ++at;
-  if (!starts_with_ignoring_case(line.substr(at), "bytes")) return false;
+  if (!platform::starts_with_ignoring_ascii_case(line.substr(at), "bytes")) return false;
   at += 5;
   return scan_long(line, at, start);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/builder_prompts.h"
 #include "tests/support/damage.h"
 #include "tests/support/palm_database.h"
 #include "tests/support/run_program.h"
@@ -188,9 +189,7 @@ TEST(Dinerpress, FaultsLeaveTheGuideAsItWas) {
   const std::string questions =
       "Enter Name of Source text file (e.g. City.TXT)-> "
       "\nEnter Database name appearing on Pilot (e.g. Chicago) -> ";
-  const std::string no_answer =
-      "\nERROR: No answer: standard input ended "
-      "before the prompt was answered\n";
+  const std::string& no_answer = support::no_answer_message;
   std::string big = "X\nOther\nNice\n>>\nBig Diner\nOther\nNice\n";
   for (int i = 0; i < 40; ++i) big += std::string(1900, 'd') + "\n";
   struct Case {

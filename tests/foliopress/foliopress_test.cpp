@@ -8,6 +8,7 @@
 #include "formats/container.h"
 #include "platform/textfile.h"
 #include "tests/foliopress/folio_database.h"
+#include "tests/support/builder_prompts.h"
 #include "tests/support/damage.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -308,9 +309,7 @@ TEST(FoliopressPrompts, OneArgumentAsksForOutputAndNameOnly) {
 // as it was.
 TEST(FoliopressFailures, FaultsLeaveTheTargetAsItWas) {
   const std::string object = "0) Object Type GRAFFITI at (1,1,150,130)\n";
-  const std::string no_answer =
-      "\nERROR: No answer: standard input ended "
-      "before the prompt was answered\n";
+  const std::string& no_answer = support::no_answer_message;
   struct Case {
     const char* fault;
     std::vector<std::string> arguments;

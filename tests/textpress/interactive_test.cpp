@@ -2,9 +2,10 @@
 // input, and STDOUT as the target.
 #include <gtest/gtest.h>
 
+#include "builders/textpress/lock.h"
 #include "formats/container.h"
 #include "formats/doc_decoder.h"
-#include "builders/textpress/lock.h"
+#include "tests/support/builder_prompts.h"
 #include "tests/support/damage.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -89,9 +90,7 @@ TEST(TextpressInteractive, OverLongAnswerDoesNotSpillIntoTheNextOne) {
 }
 
 TEST(TextpressInteractive, EndOfInputStopsAtTheFirstUnansweredPrompt) {
-  const std::string no_answer =
-      "\nERROR: No answer: standard input ended "
-      "before the prompt was answered\n";
+  const std::string& no_answer = support::no_answer_message;
   struct Case {
     std::string input, out;
   };
