@@ -9,6 +9,7 @@
 #include "formats/container.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 #include "platform/text_translation.h"
 #include "platform/textfile.h"
 
@@ -32,9 +33,6 @@ std::optional<std::string> prompt(std::FILE* input, std::FILE* console, const ch
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   return answer.substr(0, answer.find('\0'));  // an answer is a text: it ends at a NUL
 }
-
-constexpr const char* no_answer =
-    "\nERROR: No answer: standard input ended before the prompt was answered\n";
 
 // The first record a handheld could not load, reported with its entry name and
 // line.
@@ -143,7 +141,7 @@ int run(const std::vector<std::string>& given, const std::string& program_path, 
             ? prompt(input, console, "\nEnter Database name appearing on Pilot (e.g. Chicago) -> ")
             : std::nullopt;
     if (!name) {
-      std::fputs(no_answer, console);
+      std::fputs(platform::no_answer_message, console);
       return 1;  // nothing was built, so no closing line either
     }
     if (has_ending(*name, ".pdb")) name->resize(name->size() - 4);

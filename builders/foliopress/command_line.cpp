@@ -9,6 +9,7 @@
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/script_words.h"
 #include "platform/ascii.h"
+#include "platform/prompt.h"
 #include "platform/text_translation.h"
 
 namespace foliopress {
@@ -55,9 +56,6 @@ void settle_job(FolioJob& job, const std::vector<std::string>& arguments, std::o
   }
   if (!has_pdb_ending(job.output_path)) job.output_path += pdb_ending;
 }
-
-constexpr const char* no_answer =
-    "\nERROR: No answer: standard input ended before the prompt was answered\n";
 
 // Asks one question after another; once the input has ended no later prompt is
 // shown.
@@ -151,7 +149,7 @@ int run_foliopress(const std::vector<std::string>& argv, std::istream& console_i
             ? job_from_arguments(arguments, console_out, keep_bytes)
             : job_from_script_and_prompts(arguments, console_in, console_out, keep_bytes);
     if (!job) {
-      console_out << no_answer;
+      console_out << platform::no_answer_message;
       console_out.flush();
       return 1;  // nothing was built, so no closing line either
     }

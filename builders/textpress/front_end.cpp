@@ -9,6 +9,7 @@
 #include "builders/textpress/unescape_text.h"
 #include "formats/container.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 #include "platform/text_translation.h"
 #include "platform/textfile.h"
 
@@ -53,9 +54,6 @@ std::string decoded_text(const std::string& typed, bool keep_bytes) {
   unescape_text(text, !was_utf8);
   return text.substr(0, text.find('\0'));
 }
-
-constexpr const char* no_answer_line =
-    "\nERROR: No answer: standard input ended before the prompt was answered\n";
 
 // One answer: a line without its line end (LF or CR LF). The whole line is
 // read, so an over-long answer never spills into the next one. Nothing when the
@@ -198,7 +196,7 @@ int run_textpress(const std::vector<std::string>& arguments, const ConsoleStream
   if (arguments.size() <= 1) {
     std::optional<DocSettings> asked = ask_settings(streams);
     if (!asked) {
-      std::fputs(no_answer_line, streams.err);
+      std::fputs(platform::no_answer_message, streams.err);
       return status_error;
     }
     settings = *asked;
