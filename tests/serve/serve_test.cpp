@@ -38,12 +38,6 @@ std::string form_of(const std::string &page) {
   return form;
 }
 
-int run_number(const httplib::Result &answer) {
-  if (!answer || answer->status != 303) return 0;
-  std::string location = answer->get_header_value("Location");
-  return location.rfind("/runs/", 0) == 0 ? std::stoi(location.substr(6)) : 0;
-}
-
 const std::string hostile_form =
     "[ <b>Hostile</b> & \"Task\" ]\n"
     "UPDATE "
