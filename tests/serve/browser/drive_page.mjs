@@ -1,12 +1,12 @@
 // Drives headless Chromium through cliphost serve as a person would: the start page, the
 // page clipper's form filled with a local page's address, Run, the progress and the
 // preview, and the database downloaded. What it saw goes into files of the result folder.
-//   node drive_page.mjs SERVER PAGE_ADDRESS CHROMIUM RESULT_FOLDER SCREENSHOT SANDBOX(0|1)
+//   node drive_page.mjs SERVER CHROMIUM RESULT_FOLDER SCREENSHOT SANDBOX(0|1) PAGE_ADDRESS
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { withPage } from "./launch.mjs";
 
-const [server, pageAddress, executablePath, results, screenshot, sandbox] = process.argv.slice(2);
+const [server, executablePath, results, screenshot, sandbox, pageAddress] = process.argv.slice(2);
 await withPage(executablePath, sandbox, { acceptDownloads: true }, async (page) => {
   await page.goto(server + "/");
   await page.getByRole("link", { name: "* Zoridezav Ivud Ozivedi" }).click();
