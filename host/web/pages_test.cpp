@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/occurrences.h"
 #include "tests/support/palm_database.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -12,12 +13,7 @@
 namespace host::web {
 namespace {
 
-std::size_t count_of(const std::string &text, const std::string &part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
+using support::count_of;
 
 // A plain doc of 32 KB of markup characters, the most an escaped preview grows.
 std::string markup_doc() {

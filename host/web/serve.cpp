@@ -215,10 +215,12 @@ class Site {
     server.Post("/out/([^/]+)", [this](Request request, Response response) {
       if (token_given(request, response)) delete_output(request, response);
     });
-    server.Get("/preview/([^/]+)",
-               [this](Request request, Response response) { preview(request, response); });
-    server.Get("/handheld/([^/]+)",
-               [this](Request request, Response response) { handheld(request, response); });
+    server.Get("/preview/([^/]+)", [this](Request request, Response response) {
+      output_page(request, response, preview_page);
+    });
+    server.Get("/handheld/([^/]+)", [this](Request request, Response response) {
+      output_page(request, response, handheld_page);
+    });
     server.set_error_handler([](Request, Response response) {
       if (response.body.empty())
         send_message(response, response.status, "Not here", "There is no such page.");
@@ -437,20 +439,14 @@ class Site {
     response.set_content(bytes, "application/octet-stream");
   }
 
-  void preview(const httplib::Request &request, httplib::Response &response) {
+  // A page that shows a file of the output folder (the preview, the handheld view).
+  void output_page(const httplib::Request& request, httplib::Response& response,
+                   std::string (*page)(const std::string& file, const std::string& path)) {
     std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
     if (!path)
       return send_message(response, 404, "Not here", "There is no such file in the output folder.");
-    send_html(response, 200, preview_page(name, *path));
-  }
-
-  void handheld(const httplib::Request &request, httplib::Response &response) {
-    std::string name = request.matches[1].str();
-    std::optional<std::string> path = output_file(name);
-    if (!path)
-      return send_message(response, 404, "Not here", "There is no such file in the output folder.");
-    send_html(response, 200, handheld_page(name, *path));
+    send_html(response, 200, page(name, *path));
   }
 
   PluginCatalogue catalogue_;

@@ -69,11 +69,26 @@ Browser browser_setup() {
   return found;
 }
 
+// Runs browser/`script` under node against the server at `port`, with Chromium, the result
+// folder and the screenshot's path; the sandbox stays on unless the test runs as root.
+// `more` follows those.
+support::RunResult drive(const Browser& found, const std::string& script, int port,
+                         const std::string& results, const std::string& screenshot,
+                         const std::vector<std::string>& more = {}) {
+  std::vector<std::string> arguments = {std::string(BROWSER_FOLDER) + "/" + script,
+                                        "http://127.0.0.1:" + std::to_string(port),
+                                        found.chromium,
+                                        results,
+                                        screenshot,
+                                        ::geteuid() == 0 ? "0" : "1"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return support::run_program(found.node, arguments, {BROWSER_FOLDER, "", {}, 240, ""});
+}
+
 TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
   Browser found = browser_setup();
   if (found.chromium.empty() || found.node.empty()) GTEST_SKIP() << found.missing;
   ASSERT_EQ(found.missing, "");
-  std::string browser = found.chromium, node = found.node;
 
   std::map<std::string, host_test::Page> site;
   site["/story.html"].body =
@@ -84,11 +99,7 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
   std::string address = pages.address("/story.html");
   std::string screenshot = std::string(ARTEFACT_FOLDER) + "/form-page.png";
   support::RunResult drove =
-      support::run_program(node,
-                           {std::string(BROWSER_FOLDER) + "/drive_page.mjs",
-                            "http://127.0.0.1:" + std::to_string(server->port()), address, browser,
-                            home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
-                           {BROWSER_FOLDER, "", {}, 240, ""});
+      drive(found, "drive_page.mjs", server->port(), home.path(), screenshot, {address});
   ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
 
   std::string database = output_folder() + "/Browser_Clip.pdb";
@@ -166,11 +177,7 @@ TEST_F(ServeTest, ABrowserTurnsHandheldScreensCancelsARunUploadsAFileAndDeletesO
   start(true);
   std::string screenshot = std::string(ARTEFACT_FOLDER) + "/handheld-view.png";
   support::RunResult drove =
-      support::run_program(found.node,
-                           {std::string(BROWSER_FOLDER) + "/follow_runs.mjs",
-                            "http://127.0.0.1:" + std::to_string(server->port()), found.chromium,
-                            home.path(), screenshot, ::geteuid() == 0 ? "0" : "1"},
-                           {BROWSER_FOLDER, "", {}, 240, ""});
+      drive(found, "follow_runs.mjs", server->port(), home.path(), screenshot);
   ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
 
   std::string first_items, last_items;

@@ -55,6 +55,12 @@ std::string token_in(const std::string &page) {
   return page.substr(at, page.find('"', at) - at);
 }
 
+int run_number(const httplib::Result& answer) {
+  if (!answer || answer->status != 303) return 0;
+  std::string location = answer->get_header_value("Location");
+  return location.rfind("/runs/", 0) == 0 ? std::stoi(location.substr(6)) : 0;
+}
+
 void ServeTest::start(bool own_plugins) {
   std::filesystem::create_directories(plugin_folder());
   std::vector<std::string> arguments = {"--tasks", tasks_folder(), "--out", output_folder()};

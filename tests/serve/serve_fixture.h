@@ -38,6 +38,8 @@ inline const std::string one_page_counts =
 
 // The token of the server's pages, taken from a page's hidden field.
 std::string token_in(const std::string &page);
+// The number of the run a post started (its answer a 303 to /runs/N), or 0.
+int run_number(const httplib::Result& answer);
 
 class ServeTest : public testing::Test {
  protected:

@@ -19,12 +19,6 @@
 namespace serve_test {
 namespace {
 
-int run_number(const httplib::Result &answer) {
-  if (!answer || answer->status != 303) return 0;
-  std::string location = answer->get_header_value("Location");
-  return location.rfind("/runs/", 0) == 0 ? std::stoi(location.substr(6)) : 0;
-}
-
 const std::string line_form =
     "[ Stand-in Task ]\n"
     "TEXT 2 100 20\nvalue\nName\n";

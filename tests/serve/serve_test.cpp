@@ -14,17 +14,13 @@
 
 #include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
+#include "tests/support/occurrences.h"
 #include "tests/support/run_program.h"
 
 namespace serve_test {
 namespace {
 
-std::size_t count_of(const std::string &text, const std::string &part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
+using support::count_of;
 
 // The form element of a page, without its token field.
 std::string form_of(const std::string &page) {
@@ -36,12 +32,6 @@ std::string form_of(const std::string &page) {
   std::size_t token = form.find("<input type=\"hidden\" name=\"token\"");
   form.erase(token, form.find('\n', token) + 1 - token);
   return form;
-}
-
-int run_number(const httplib::Result &answer) {
-  if (!answer || answer->status != 303) return 0;
-  std::string location = answer->get_header_value("Location");
-  return location.rfind("/runs/", 0) == 0 ? std::stoi(location.substr(6)) : 0;
 }
 
 const std::string hostile_form =

@@ -1,33 +1,13 @@
 // Drives headless Chromium through cliphost serve as a person would: the start page, the
 // page clipper's form filled with a local page's address, Run, the progress and the
 // preview, and the database downloaded. What it saw goes into files of the result folder.
-//   node drive_page.mjs SERVER PAGE_ADDRESS CHROMIUM RESULT_FOLDER SCREENSHOT SANDBOX(0|1)
-import { chromium } from "playwright-core";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+//   node drive_page.mjs SERVER CHROMIUM RESULT_FOLDER SCREENSHOT SANDBOX(0|1) PAGE_ADDRESS
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { withPage } from "./launch.mjs";
 
-const [server, pageAddress, executablePath, results, screenshot, sandbox] = process.argv.slice(2);
-const userDataDir = mkdtempSync(join(tmpdir(), "serve-chromium-"));
-const context = await chromium.launchPersistentContext(userDataDir, {
-  executablePath,
-  headless: true,
-  chromiumSandbox: sandbox === "1",  // off only when the test runs as root
-  acceptDownloads: true,
-  args: [
-    "--headless",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-  ],
-  timeout: 60000,
-});
-try {
-  const page = context.pages()[0] ?? (await context.newPage());
-  page.setDefaultTimeout(60000);
+const [server, executablePath, results, screenshot, sandbox, pageAddress] = process.argv.slice(2);
+await withPage(executablePath, sandbox, { acceptDownloads: true }, async (page) => {
   await page.goto(server + "/");
   await page.getByRole("link", { name: "* Zoridezav Ivud Ozivedi" }).click();
   await page.getByLabel("File Name on Palm").fill("Browser Clip");
@@ -50,7 +30,4 @@ try {
     page.getByRole("link", { name: "Download Browser_Clip.pdb" }).click(),
   ]);
   await download.saveAs(join(results, "downloaded-" + download.suggestedFilename()));
-} finally {
-  await context.close();
-  rmSync(userDataDir, { recursive: true, force: true });
-}
+});

@@ -4,31 +4,12 @@
 // uploaded into a FILE field, and a database deleted from the start page. What it saw
 // goes into files of the result folder.
 //   node follow_runs.mjs SERVER CHROMIUM RESULT_FOLDER SCREENSHOT SANDBOX(0|1)
-import { chromium } from "playwright-core";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { withPage } from "./launch.mjs";
 
 const [server, executablePath, results, screenshot, sandbox] = process.argv.slice(2);
-const userDataDir = mkdtempSync(join(tmpdir(), "serve-chromium-"));
-const context = await chromium.launchPersistentContext(userDataDir, {
-  executablePath,
-  headless: true,
-  chromiumSandbox: sandbox === "1",  // off only when the test runs as root
-  args: [
-    "--headless",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-  ],
-  timeout: 60000,
-});
-try {
-  const page = context.pages()[0] ?? (await context.newPage());
-  page.setDefaultTimeout(60000);
+await withPage(executablePath, sandbox, {}, async (page) => {
   const seen = [];
   const where = async () => (await page.locator("#hh-where").textContent()).trim();
   const screen = async () => (await page.locator(".hh-page:visible").innerText()).replace(/\u00a0/g, " ");
@@ -80,7 +61,4 @@ try {
   await page.locator("li", { hasText: "Download Locked.pdb" }).getByRole("button", { name: "Delete" }).click();
   await page.waitForURL(/\/#output$/);
   writeFileSync(join(results, "files.txt"), (await page.locator("#output ul.files").innerText()) + "\n");
-} finally {
-  await context.close();
-  rmSync(userDataDir, { recursive: true, force: true });
-}
+});
