@@ -12,7 +12,8 @@ namespace host {
 // holds the builders and tools, which are not plug-ins and are never started as
 // such).
 inline constexpr const char *kit_plugins[] = {"pagegrab", "routeclip", "catalogclip", "tickerclip",
-                                              "newsclip", "skyclip",   "tableclip",   "fetchinst"};
+                                              "newsclip", "skyclip",   "tableclip",   "fetchinst",
+                                              "bookclip"};
 
 struct PluginFolder {
   std::string path;
