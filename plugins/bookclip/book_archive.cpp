@@ -16,8 +16,7 @@ std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 }  // namespace
 
-BookArchive::BookArchive(const std::string& path, const ArchiveLimits& limits,
-                         std::string& problem)
+BookArchive::BookArchive(const std::string& path, const ArchiveLimits& limits, std::string& problem)
     : limits_(limits) {
   int error_code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error_code);

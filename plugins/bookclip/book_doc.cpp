@@ -19,10 +19,11 @@ namespace bookclip {
 namespace {
 
 constexpr std::size_t bookmark_name_limit = 15;  // as the page clipper names its bookmarks
-constexpr std::size_t heading_width = 60;         // a longer heading goes on in another
+constexpr std::size_t heading_width = 60;        // a longer heading goes on in another
 constexpr const char* title_heading_start = "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"";
 constexpr const char* author_heading_start = "<HEADER ALIGN=CENTER TEXT=\"";
-constexpr const char* chapter_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+constexpr const char* chapter_heading_start =
+    "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
 constexpr const char* contents_title = "Contents";
 // Generic doc: each chapter title begins with the pair a doc reader bookmarks when the
 // text ends in "<\xBB\xBB>".
@@ -49,10 +50,12 @@ std::string label_name(std::size_t number) {
 class DocWriter {
  public:
   DocWriter(std::FILE* output, const DocOptions& options)
-      : output_(output), markup_(options.output_format == plugin::doc_markup_format),
+      : output_(output),
+        markup_(options.output_format == plugin::doc_markup_format),
         options_(options),
-        call_(plugin::site_page_call(markup_ ? plugin::doc_markup_format : plugin::generic_doc_format,
-                                     nullptr, nullptr, nullptr)) {}
+        call_(
+            plugin::site_page_call(markup_ ? plugin::doc_markup_format : plugin::generic_doc_format,
+                                   nullptr, nullptr, nullptr)) {}
 
   void front(const std::string& title, const std::string& author,
              const std::vector<Chapter>& chapters) {
@@ -80,6 +83,7 @@ class DocWriter {
       return;
     }
     std::string bookmark = attribute_text(name.substr(0, bookmark_name_limit));
+    while (!bookmark.empty() && bookmark.back() == ' ') bookmark.pop_back();
     write("\r\n\r\n<LABEL TARGET=\"" + label_name(number) + "\"><BOOKMARK NAME=\"" + bookmark +
           "\">");
     heading(chapter_heading_start, name);
@@ -110,7 +114,8 @@ class DocWriter {
     }
     std::string rest = attribute_text(text);
     do {
-      std::size_t cut = rest.size() > heading_width ? rest.find(' ', heading_width) : std::string::npos;
+      std::size_t cut =
+          rest.size() > heading_width ? rest.find(' ', heading_width) : std::string::npos;
       write(start + rest.substr(0, cut) + "\">\r\n");
       rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
     } while (!rest.empty());
@@ -138,8 +143,9 @@ std::vector<ChapterStart> chapter_starts(const std::vector<Chapter>& chapters,
     std::size_t offset = element_start(utf8, chapters[i].fragment);
     starts.push_back({i, offset == std::string_view::npos ? body : std::max(offset, body)});
   }
-  std::stable_sort(starts.begin(), starts.end(),
-                   [](const ChapterStart& a, const ChapterStart& b) { return a.offset < b.offset; });
+  std::stable_sort(starts.begin(), starts.end(), [](const ChapterStart& a, const ChapterStart& b) {
+    return a.offset < b.offset;
+  });
   return starts;
 }
 

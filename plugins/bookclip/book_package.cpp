@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 
-#include "platform/ascii.h"
 #include "plugins/bookclip/xml_tree.h"
 
 namespace bookclip {
@@ -18,7 +17,8 @@ constexpr std::string_view encryption_entry = "META-INF/encryption.xml";
 constexpr std::string_view ncx_media_type = "application/x-dtbncx+xml";
 
 struct ManifestItem {
-  std::string entry;
+  std::string href;   // as the manifest gives it
+  std::string entry;  // empty when the address leaves the book
   std::string media_type;
   std::string properties;
 };
@@ -27,7 +27,7 @@ struct PackageReader {
   BookArchive& archive;
   Book& book;
   BookReading result;
-  std::set<std::string> encrypted;  // entries META-INF/encryption.xml names
+  std::set<std::string> encrypted;               // entries META-INF/encryption.xml names
   std::map<std::string, ManifestItem> manifest;  // by id
   std::string package_entry;
 
@@ -43,10 +43,12 @@ struct PackageReader {
     if (encrypted.count(entry)) return fail(BookFault::encrypted, "");
     std::string bytes, problem;
     if (!archive.read(entry, bytes, problem))
-      return fail(BookFault::not_a_book, std::string(what) + " " + problem);
+      return fail(BookFault::not_a_book,
+                  "has " + std::string(what) + " that cannot be read: " + problem);
     document = parse_xml(bytes, html_fallback, problem);
     if (!document)
-      return fail(BookFault::not_a_book, std::string(what) + " \"" + entry + "\" cannot be read: " + problem);
+      return fail(BookFault::not_a_book, "has " + std::string(what) + " \"" + entry +
+                                             "\" that cannot be read: " + problem);
     return true;
   }
 };
@@ -98,9 +100,10 @@ void read_encryption(PackageReader& reader) {
 
 bool find_package_entry(PackageReader& reader) {
   if (!reader.archive.has(container_entry))
-    return reader.fail(BookFault::not_a_book, "has no META-INF/container.xml, so it is no EPUB book");
+    return reader.fail(BookFault::not_a_book,
+                       "has no META-INF/container.xml, so it is no EPUB book");
   XmlDocument container;
-  if (!reader.parse(std::string(container_entry), "the container", false, container)) return false;
+  if (!reader.parse(std::string(container_entry), "a container", false, container)) return false;
   std::string full_path;
   find_element(root_element(container), "rootfile", [&](xmlNode* node) {
     full_path = attribute(node, "full-path");
@@ -108,7 +111,8 @@ bool find_package_entry(PackageReader& reader) {
   });
   std::string fragment;
   if (full_path.empty() || !resolve_address("", full_path, reader.package_entry, fragment))
-    return reader.fail(BookFault::not_a_book, "names no package document in META-INF/container.xml");
+    return reader.fail(BookFault::not_a_book,
+                       "names no package document in META-INF/container.xml");
   if (!reader.archive.has(reader.package_entry))
     return reader.fail(BookFault::not_a_book,
                        "lacks its package document \"" + reader.package_entry + "\"");
@@ -133,8 +137,8 @@ void read_manifest(PackageReader& reader, xmlNode* package) {
   for (xmlNode* item : children_named(first_child_named(package, "manifest"), "item")) {
     ManifestItem read;
     std::string fragment;
-    if (!resolve_address(reader.package_entry, attribute(item, "href"), read.entry, fragment))
-      continue;
+    read.href = attribute(item, "href");
+    if (!resolve_address(reader.package_entry, read.href, read.entry, fragment)) read.entry.clear();
     read.media_type = attribute(item, "media-type");
     read.properties = attribute(item, "properties");
     reader.manifest.emplace(attribute(item, "id"), std::move(read));
@@ -151,6 +155,9 @@ bool read_spine(PackageReader& reader, xmlNode* spine) {
       return reader.fail(BookFault::not_a_book,
                          "has a spine naming \"" + id + "\", which its manifest lacks");
     const std::string& entry = item->second.entry;
+    if (entry.empty())
+      return reader.fail(BookFault::not_a_book, "has a spine naming \"" + item->second.href +
+                                                    "\", an address outside the book");
     if (!reader.archive.has(entry))
       return reader.fail(BookFault::not_a_book,
                          "has a spine naming \"" + entry + "\", which the book does not hold");
@@ -177,11 +184,10 @@ bool chapter_at(std::string_view table_entry, std::string_view href, std::string
 
 void read_navigation(PackageReader& reader, const std::string& entry) {
   XmlDocument document;
-  if (!reader.parse(entry, "the navigation document", true, document)) return;
+  if (!reader.parse(entry, "a navigation document", true, document)) return;
   xmlNode* root = root_element(document);
-  xmlNode* nav = find_element(root, "nav", [](xmlNode* node) {
-    return has_word(attribute(node, "type"), "toc");
-  });
+  xmlNode* nav = find_element(
+      root, "nav", [](xmlNode* node) { return has_word(attribute(node, "type"), "toc"); });
   if (!nav) nav = find_element(root, "nav", [](xmlNode*) { return true; });
   if (!nav) return;
   xmlNode* list = find_element(nav->children, "ol", [](xmlNode*) { return true; });
@@ -198,7 +204,7 @@ void read_navigation(PackageReader& reader, const std::string& entry) {
 
 void read_ncx(PackageReader& reader, const std::string& entry) {
   XmlDocument document;
-  if (!reader.parse(entry, "the NCX", false, document)) return;
+  if (!reader.parse(entry, "an NCX", false, document)) return;
   xmlNode* map = first_child_named(root_element(document), "navMap");
   for (xmlNode* point : children_named(map, "navPoint")) {
     xmlNode* label = first_child_named(first_child_named(point, "navLabel"), "text");
@@ -213,7 +219,8 @@ void read_ncx(PackageReader& reader, const std::string& entry) {
 // only costs the chapters; an encrypted one is reported.
 bool read_table_of_contents(PackageReader& reader, xmlNode* spine) {
   for (const auto& [id, item] : reader.manifest) {
-    if (!has_word(item.properties, "nav") || !reader.archive.has(item.entry)) continue;
+    if (!has_word(item.properties, "nav") || item.entry.empty() || !reader.archive.has(item.entry))
+      continue;
     read_navigation(reader, item.entry);
     break;
   }
@@ -224,7 +231,8 @@ bool read_table_of_contents(PackageReader& reader, xmlNode* spine) {
     if (ncx == reader.manifest.end())
       for (ncx = reader.manifest.begin(); ncx != reader.manifest.end(); ++ncx)
         if (ncx->second.media_type == ncx_media_type) break;
-    if (ncx != reader.manifest.end() && reader.archive.has(ncx->second.entry))
+    if (ncx != reader.manifest.end() && !ncx->second.entry.empty() &&
+        reader.archive.has(ncx->second.entry))
       read_ncx(reader, ncx->second.entry);
     if (reader.result.fault == BookFault::encrypted) return false;
     reader.result = {};
@@ -253,7 +261,8 @@ bool resolve_address(std::string_view base, std::string_view href, std::string& 
     return !entry.empty();
   }
   std::size_t slash = base.rfind('/');
-  std::string whole = (slash == std::string_view::npos ? "" : std::string(base.substr(0, slash + 1))) + path;
+  std::string whole =
+      (slash == std::string_view::npos ? "" : std::string(base.substr(0, slash + 1))) + path;
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= whole.size()) {
@@ -279,7 +288,7 @@ BookReading read_book(BookArchive& archive, Book& book) {
   read_encryption(reader);
   if (!find_package_entry(reader)) return reader.result;
   XmlDocument package;
-  if (!reader.parse(reader.package_entry, "the package document", false, package))
+  if (!reader.parse(reader.package_entry, "a package document", false, package))
     return reader.result;
   xmlNode* root = root_element(package);
   if (local_name(root) != "package")

@@ -23,9 +23,9 @@ struct Chapter {
 };
 
 struct Book {
-  std::string title;    // UTF-8; empty when the metadata has none
-  std::string author;   // the creators, joined by ", "
-  std::string language; // the first dc:language, e.g. "ru"
+  std::string title;              // UTF-8; empty when the metadata has none
+  std::string author;             // the creators, joined by ", "
+  std::string language;           // the first dc:language, e.g. "ru"
   std::vector<SpineItem> spine;   // linear items in order, then the linear="no" ones
   std::vector<Chapter> chapters;  // in the table's order; empty without a table
 };

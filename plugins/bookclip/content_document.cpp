@@ -2,7 +2,7 @@
 // the filter reads the markup itself.
 #include "plugins/bookclip/content_document.h"
 
-#include "host/page_charset.h"
+#include "pages/page_charset.h"
 #include "platform/ascii.h"
 #include "plugins/bookclip/xml_tree.h"
 
@@ -78,8 +78,10 @@ bool is_id_value(std::string_view text, std::size_t at) {
 
 std::string document_as_utf8(std::string_view bytes) {
   std::string charset;
-  if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("<\0?\0", 4)) charset = "utf-16le";
-  if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\0<\0?", 4)) charset = "utf-16be";
+  if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("<\0?\0", 4))
+    charset = "utf-16le";
+  if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\0<\0?", 4))
+    charset = "utf-16be";
   if (charset.empty()) charset = declared_encoding(bytes);
   // The declared charset travels as a Content-Type parameter; a byte order mark overrides it.
   std::string content_type = "application/xhtml+xml";

@@ -10,7 +10,7 @@ struct Settings {
   std::string book_file = "book.epub";  // "Book File": a path or an address
   std::string database_name;            // "File Name on Palm"; empty: the book's title
   int output_format = plugin::doc_markup_format;
-  bool contents = true;                 // "Table of Contents"
+  bool contents = true;  // "Table of Contents"
 };
 
 // Reads the settings found in the params.in at `path`; the rest keep their defaults.

@@ -32,7 +32,7 @@ void set_up_libxml2() {
 // No network, no DTD loading, no entity substitution (so no entity expansion beyond
 // libxml2's own guarded one), no messages on standard error.
 constexpr int xml_options =
-    XML_PARSE_NONET | XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
 constexpr int html_options =
     HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
 
@@ -47,7 +47,8 @@ XmlDocument parse_xml(std::string_view bytes, bool html_fallback, std::string& p
     return nullptr;
   }
   int size = static_cast<int>(bytes.size());
-  XmlDocument document(xmlReadMemory(bytes.data(), size, nullptr, nullptr, xml_options));
+  XmlDocument document(xmlReadMemory(bytes.data(), size, nullptr, nullptr,
+                                     xml_options | (html_fallback ? XML_PARSE_RECOVER : 0)));
   if ((!document || !xmlDocGetRootElement(document.get())) && html_fallback)
     document.reset(htmlReadMemory(bytes.data(), size, nullptr, nullptr, html_options));
   if (document && xmlDocGetRootElement(document.get())) return document;
@@ -122,12 +123,22 @@ std::string collapse_white_space(std::string_view text) {
   return result;
 }
 
+// Text and CDATA only: an entity reference (expanded nowhere) adds nothing, so no entity
+// of the book's can make its text grow.
+void append_text(const xmlNode* node, std::string& text) {
+  for (const xmlNode* child = node->children; child; child = child->next) {
+    if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
+      text += reinterpret_cast<const char*>(child->content);
+    else if (child->type == XML_ELEMENT_NODE)
+      append_text(child, text);
+  }
+}
+
 std::string text_of(const xmlNode* node) {
   if (!node) return {};
-  xmlChar* content = xmlNodeGetContent(node);
-  std::string text = collapse_white_space(content ? reinterpret_cast<const char*>(content) : "");
-  xmlFree(content);
-  return text;
+  std::string text;
+  append_text(node, text);
+  return collapse_white_space(text);
 }
 
 }  // namespace bookclip

@@ -15,8 +15,9 @@ struct XmlDocumentFreer {
 };
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFreer>;
 
-// Parses `bytes` as XML (recovering from small faults, as readers of books do); an
-// XHTML page that is no XML at all is parsed as HTML instead when `html_fallback`.
+// Parses `bytes` as XML. With `html_fallback` (XHTML pages) small faults are passed over
+// and a page that is no XML at all is parsed as HTML instead; package, container and NCX
+// documents must be well-formed. An entity loop or amplification is a fault.
 // Null, with `problem` saying why, when nothing could be read.
 XmlDocument parse_xml(std::string_view bytes, bool html_fallback, std::string& problem);
 

@@ -44,17 +44,23 @@ std::string package_document(const std::string& version, const std::string& meta
                              const std::string& manifest, const std::string& spine,
                              const std::string& spine_attributes) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"" + version +
+         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"" +
+         version +
          "\" unique-identifier=\"id\">\n"
-         "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" + metadata + "</metadata>\n"
-         "<manifest>" + manifest + "</manifest>\n"
-         "<spine" + spine_attributes + ">" + spine + "</spine>\n</package>\n";
+         "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" +
+         metadata +
+         "</metadata>\n"
+         "<manifest>" +
+         manifest +
+         "</manifest>\n"
+         "<spine" +
+         spine_attributes + ">" + spine + "</spine>\n</package>\n";
 }
 
 std::string xhtml(const std::string& title, const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>" + title +
-         "</title></head>\n<body>" + body + "</body></html>\n";
+         "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>" +
+         title + "</title></head>\n<body>" + body + "</body></html>\n";
 }
 
 }  // namespace support
