@@ -91,7 +91,7 @@ Node record_view(const formats::Folio& folio, const FolioObject& object) {
 
 }  // namespace
 
-bool folio_view(const Database& database, Node& view, std::string& fault) {
+bool folio_view(const formats::Database& database, Node& view, std::string& fault) {
   formats::Folio folio;
   if (!formats::read_folio(database, folio, fault)) return false;
   view = Node::record();

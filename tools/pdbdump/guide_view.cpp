@@ -78,7 +78,7 @@ bool read_entry(std::string_view record, const formats::Keywords& keywords, Node
 
 }  // namespace
 
-bool guide_view(const Database& database, Node& view, std::string& fault) {
+bool guide_view(const formats::Database& database, Node& view, std::string& fault) {
   if (database.type != "Data" || database.creator != "BrBw") {
     fault = "not a restaurant guide database (type " + formats::quoted(database.type) + ", creator " +
             formats::quoted(database.creator) + ")";

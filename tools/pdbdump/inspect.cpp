@@ -62,10 +62,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     err << "pdbdump: cannot read " << options.path << "\n";
     return 1;
   }
-  Database database;
+  formats::Database database;
   std::string fault;
   Node view;
-  bool shown = read_database(std::move(bytes), database, fault);
+  bool shown = formats::read_database(std::move(bytes), database, fault);
   if (shown) {
     switch (options.view) {
       case View::header: view = header_view(database); break;
