@@ -58,7 +58,6 @@ const char* const framed_story_reader = R"(<!DOCTYPE html>
 <base href="https://garden.example/2026/">
 </head>
 <body>
-<h1>Beans in a Cold Spring</h1>
 <p>Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them early often lose the whole row to rot before the first leaves show.</p>
 <p>Wait until the soil is warm, at least ten degrees, and sow <a href="/tips/depth">five centimetres deep</a>, two seeds to a station, thinning to the stronger one.</p>
 <h2>Frost &amp; cover</h2>
@@ -96,7 +95,6 @@ const char* const scripted_story_reader = R"(<!DOCTYPE html>
 <title>Café opens on the "old" pier</title>
 </head>
 <body>
-<h1>Café opens on the "old" pier</h1>
 <p>The café on the old pier opened on Saturday after two years of repairs to the pier's timbers, which storms had split in the winter before last.</p>
 <p>Its owners, who ran a stall on the beach for ten years, say the first day brought more visitors than any summer weekend at the stall, and that they will open every day until October.</p>
 <p>The pier itself reopens to walkers next month. 🌊</p>
@@ -128,7 +126,6 @@ const char* const old_story_reader = R"(<!DOCTYPE html>
 <title>Spring Planting Notes</title>
 </head>
 <body>
-<h1>Spring Planting Notes</h1>
 <p>The last frost has passed and the beds along the sea wall are ready. This week we sow peas, broad beans and the first row of lettuce. Bring gloves; the soil by the gate is still heavy after the rain.</p>
 <p>The shed key now hangs in the café behind the counter. Please sign the book when you borrow the wheelbarrow. See the <a href="rota.htm">volunteer rota</a> for the weekend shifts.</p>
 </body>
