@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/reader/boilerplate.h"
 #include "platform/ascii.h"
 
 namespace reader {
@@ -510,6 +511,7 @@ Article attempt(PageTree& tree, const PageData& data, bool strict) {
     auto [element, match] = matching_element(tree, scores, data.article_body);
     if (element >= 0 && match >= 0.6) {
       drop_clutter(tree, {element});
+      drop_boilerplate(tree, {element});
       return measured(tree, {element});
     }
   }
@@ -517,6 +519,7 @@ Article attempt(PageTree& tree, const PageData& data, bool strict) {
   best = article_holder(tree, scores, best);
   std::vector<int> parts = with_siblings(tree, scores, best);
   drop_clutter(tree, parts);
+  drop_boilerplate(tree, parts);
   return measured(tree, std::move(parts));
 }
 
