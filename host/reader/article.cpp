@@ -441,18 +441,62 @@ bool clutter(const PageTree& tree, int index, std::size_t article_length) {
   return node.text_length == 0 && node.tag != GUMBO_TAG_FIGURE;
 }
 
+// Nodes are in document order: a subtree is the range up to its last descendant.
+std::size_t subtree_end(const PageTree& tree, int index) {
+  std::size_t end = static_cast<std::size_t>(index);
+  while (!tree.nodes[end].children.empty())
+    end = static_cast<std::size_t>(tree.nodes[end].children.back());
+  return end + 1;
+}
+
+bool inside_paragraph(const PageTree& tree, int index) {
+  for (int up = tree.nodes[index].parent; up >= 0; up = tree.nodes[up].parent) {
+    if (tree.nodes[up].tag == GUMBO_TAG_P) return true;
+    if (is_block_tag(tree.nodes[up].tag)) return false;
+  }
+  return false;
+}
+
+// A piece of a paragraph that is a card of links (an author's pop-up card with the
+// author's pages): the paragraph is judged without it.
+bool link_card(const PageTree& tree, int index) {
+  const PageNode& node = tree.nodes[index];
+  if (node.is_text || node.dropped || node.tag == GUMBO_TAG_A || is_block_tag(node.tag) ||
+      node.hints.empty() || node.text_length < 20)
+    return false;
+  return links_below(tree, node) >= 2 && link_density(node) > 0.6 && inside_paragraph(tree, index);
+}
+
+// Another story's <article> inside the article: a teaser under a linked heading, or mostly
+// links.
+bool other_story(const PageTree& tree, int index, std::size_t article_length) {
+  const PageNode& node = tree.nodes[index];
+  if (node.tag != GUMBO_TAG_ARTICLE || node.text_length * 2 >= article_length) return false;
+  if (link_density(node) > 0.3) return true;
+  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < subtree_end(tree, index); ++i) {
+    const PageNode& below = tree.nodes[i];
+    bool heading = below.tag == GUMBO_TAG_H2 || below.tag == GUMBO_TAG_H3 ||
+                   below.tag == GUMBO_TAG_H4;
+    if (heading && !below.dropped && below.text_length > 0 && link_density(below) > 0.8)
+      return true;
+  }
+  return false;
+}
+
 void drop_clutter(PageTree& tree, const std::vector<int>& parts) {
   std::size_t length = 0;
   for (int part : parts) length += tree.nodes[part].text_length;
+  for (int part : parts)
+    for (std::size_t i = static_cast<std::size_t>(part) + 1; i < subtree_end(tree, part); ++i)
+      if (link_card(tree, static_cast<int>(i))) tree.nodes[i].dropped = true;
+  tree.measure();
   for (int part : parts) {
-    // Nodes are in document order: a subtree is the range up to its last descendant.
-    std::size_t end = static_cast<std::size_t>(part);
-    while (!tree.nodes[end].children.empty())
-      end = static_cast<std::size_t>(tree.nodes[end].children.back());
-    ++end;
+    std::size_t end = subtree_end(tree, part);
     for (std::size_t i = static_cast<std::size_t>(part) + 1; i < end; ++i) {
       PageNode& node = tree.nodes[i];
-      if (!node.is_text && !node.dropped && clutter(tree, static_cast<int>(i), length))
+      if (!node.is_text && !node.dropped &&
+          (clutter(tree, static_cast<int>(i), length) ||
+           other_story(tree, static_cast<int>(i), length)))
         node.dropped = true;
     }
   }
