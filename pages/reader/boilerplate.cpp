@@ -226,15 +226,21 @@ bool dated(std::string_view text) {
   }
   if (!digit) return false;
   if (numeric_date) return true;
+  // A month's name beside a number ("12 May", "May 12"; not "you may need 2").
+  std::vector<std::string_view> words;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t stop = text.find_first_of(" ,.", at);
     if (stop == std::string_view::npos) stop = text.size();
-    std::string_view word = text.substr(at, stop - at);
-    for (std::string_view month : month_words)
-      if (word == month) return true;
+    if (stop > at) words.push_back(text.substr(at, stop - at));
     at = stop + 1;
   }
+  auto number = [&](std::size_t i) {
+    return i < words.size() && words[i][0] >= '0' && words[i][0] <= '9';
+  };
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::string_view month : month_words)
+      if (words[i] == month && (number(i + 1) || (i > 0 && number(i - 1)))) return true;
   return false;
 }
 

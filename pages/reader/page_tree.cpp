@@ -58,6 +58,24 @@ std::string hint_words(std::string_view names) {
   return out;
 }
 
+// An alt text that names the picture's file or says only that it is one ("IMG_0412.jpg",
+// "DSC01234", "image"), which is no text for the reader.
+bool file_name_like(std::string_view alt) {
+  static constexpr std::string_view placeholders[] = {"image", "img", "photo", "picture",
+                                                      "thumbnail", "logo", "icon"};
+  std::string lowered = platform::lowered_ascii(alt);
+  for (std::string_view word : placeholders)
+    if (lowered == word) return true;
+  if (lowered.find_first_of(" \t\n") != std::string::npos) return false;
+  static constexpr std::string_view extensions[] = {".jpg", ".jpeg", ".png", ".gif", ".webp",
+                                                    ".svg", ".bmp",  ".tif", ".avif"};
+  for (std::string_view extension : extensions)
+    if (platform::ends_with_ignoring_ascii_case(lowered, extension)) return true;
+  int digits = 0;
+  for (char c : lowered) digits += c >= '0' && c <= '9';
+  return lowered.find('_') != std::string::npos || digits >= 4;
+}
+
 // Hidden by the page: the hidden attribute, aria-hidden, or an inline style.
 bool hidden(const GumboElement& element) {
   if (gumbo_get_attribute(&element.attributes, "hidden")) return true;
@@ -267,7 +285,8 @@ class TreeBuilder {
     if (!role.empty()) made.hints += " role-" + lower(role);
     made.itemprop = lower(attribute(element, "itemprop"));
     if (element.tag == GUMBO_TAG_A) made.href = attribute(element, "href");
-    if (element.tag == GUMBO_TAG_IMG) made.alt = attribute(element, "alt");
+    if (element.tag == GUMBO_TAG_IMG && !file_name_like(attribute(element, "alt")))
+      made.alt = attribute(element, "alt");
     if (element.tag == GUMBO_TAG_BODY) tree_.body = index;
     children(node, index);
   }

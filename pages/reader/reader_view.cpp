@@ -42,24 +42,6 @@ void escape(std::string_view text, std::string& out, bool attribute) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-// An alt text that names the picture's file or says only that it is one ("IMG_0412.jpg",
-// "DSC01234", "image"), which is no text for the reader.
-bool file_name_like(std::string_view alt) {
-  static constexpr std::string_view placeholders[] = {"image", "img", "photo", "picture",
-                                                      "thumbnail", "logo", "icon"};
-  std::string lowered = platform::lowered_ascii(alt);
-  for (std::string_view word : placeholders)
-    if (lowered == word) return true;
-  if (lowered.find_first_of(" \t\n") != std::string::npos) return false;
-  static constexpr std::string_view extensions[] = {".jpg", ".jpeg", ".png", ".gif", ".webp",
-                                                    ".svg", ".bmp",  ".tif", ".avif"};
-  for (std::string_view extension : extensions)
-    if (platform::ends_with_ignoring_ascii_case(lowered, extension)) return true;
-  int digits = 0;
-  for (char c : lowered) digits += c >= '0' && c <= '9';
-  return lowered.find('_') != std::string::npos || digits >= 4;
-}
-
 // A table of data (not one that lays out a page): header cells, a caption, or a grid of
 // short cells, and no table inside.
 bool data_table(const PageTree& tree, int index) {
@@ -165,7 +147,7 @@ class Writer {
 
   void inline_element(const PageNode& node, Mode mode) {
     if (node.tag == GUMBO_TAG_IMG) {
-      if (!node.alt.empty() && !file_name_like(node.alt)) text(node.alt, mode);
+      if (!node.alt.empty()) text(node.alt, mode);
       return;
     }
     if (node.tag == GUMBO_TAG_BR) {
