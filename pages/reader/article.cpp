@@ -438,7 +438,7 @@ bool clutter(const PageTree& tree, int index, std::size_t article_length) {
     return false;
   bool listing = node.tag == GUMBO_TAG_UL || node.tag == GUMBO_TAG_OL;
   if (density > (listing ? 0.6 : 0.5) && node.text_length * 4 < article_length) return true;
-  return node.text_length == 0 && node.tag != GUMBO_TAG_FIGURE;
+  return node.text_length == 0;
 }
 
 // Nodes are in document order: a subtree is the range up to its last descendant.

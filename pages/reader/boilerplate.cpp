@@ -80,6 +80,8 @@ constexpr std::string_view end_words[] = {
     "related articles", "you may also like", "you might also like", "most popular",
     "most read", "folgen sie", "abonnieren", "suivez-nous", "abonnez", "s\xC3\xADguenos",
     "suscr\xC3\xAD" "bete", "siga-nos", "ikuti kami", "seguici", "iscriviti", "volg ons",
+    "reporting by", "editing by", "writing by", "additional reporting", "contributed to this report",
+    "compiled by",
 };
 
 // Words of the lines before a story: when it was posted, how long it reads.
@@ -279,9 +281,21 @@ bool before_story(const PageTree& tree, const Block& block) {
          block.density > 0.5 || shouted(tree, block);
 }
 
+// A label of one word, no sentence ("Comments", "Share"), in ASCII: a line of Japanese
+// has no blanks either.
+bool label(const Block& block) {
+  if (block.length > 20 || word_count(block.text) > 1) return false;
+  std::string_view text = block.text;
+  for (std::string_view end : {".", "!", "?", "\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F"})
+    if (text.size() >= end.size() && text.substr(text.size() - end.size()) == end) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 bool after_story(const PageTree& tree, const Block& block) {
   if (block.length > short_end_block || is_cell(block.tag)) return false;
-  return holds_any(block.text, std::begin(end_words), std::end(end_words)) ||
+  return holds_any(block.text, std::begin(end_words), std::end(end_words)) || label(block) ||
          (block.length <= short_block && block.density > 0.3) || is_heading(block.tag) ||
          shouted(tree, block) || credit(block) || lead_in(block);
 }
