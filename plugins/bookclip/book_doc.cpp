@@ -30,9 +30,12 @@ constexpr const char* contents_title = "Contents";
 constexpr const char* generic_bookmark_mark = "\xBB\xBB ";
 constexpr const char* generic_bookmark_request = "<\xBB\xBB>";
 
-// Metadata and titles (UTF-8, or handheld bytes already) as handheld text on one line.
-std::string display_text(std::string_view text) {
-  return platform::to_handheld(collapse_white_space(text));
+// Metadata and titles (UTF-8, or handheld bytes already) as handheld text on one line,
+// other scripts spelt as the book's language has them.
+std::string display_text(std::string_view text, const std::string& language) {
+  platform::TranslationContext context;
+  context.language = language;
+  return platform::to_handheld(collapse_white_space(text), context);
 }
 
 // A value inside a tag's double quotes may not hold one.
@@ -49,8 +52,9 @@ std::string label_name(std::size_t number) {
 
 class DocWriter {
  public:
-  DocWriter(std::FILE* output, const DocOptions& options)
+  DocWriter(std::FILE* output, const DocOptions& options, std::string language = "")
       : output_(output),
+        language_(std::move(language)),
         markup_(options.output_format == plugin::doc_markup_format),
         options_(options),
         call_(
@@ -59,13 +63,13 @@ class DocWriter {
 
   void front(const std::string& title, const std::string& author,
              const std::vector<Chapter>& chapters) {
-    if (!title.empty()) heading(title_heading_start, display_text(title));
-    if (!author.empty()) heading(author_heading_start, display_text(author));
+    if (!title.empty()) heading(title_heading_start, display_text(title, language_));
+    if (!author.empty()) heading(author_heading_start, display_text(author, language_));
     if (!options_.contents || chapters.empty()) return;
     write(markup_ ? "\r\n" : "\r\n");
     heading(chapter_heading_start, contents_title);
     for (std::size_t i = 0; i < chapters.size(); ++i) {
-      std::string name = display_text(chapters[i].title);
+      std::string name = display_text(chapters[i].title, language_);
       if (markup_) {
         write("<LINK STYLE=UNDERLINED INLINE TEXT=\"" + attribute_text(name) +
               "\" START=CURRENT TAG=\"" + label_name(i) + "\" HEIGHT=9>\r\n");
@@ -76,7 +80,7 @@ class DocWriter {
   }
 
   void chapter(std::size_t number, const std::string& title) {
-    std::string name = display_text(title);
+    std::string name = display_text(title, language_);
     chapters_written_ = true;
     if (!markup_) {
       write("\r\n\r\n" + std::string(generic_bookmark_mark) + name + "\r\n");
@@ -122,6 +126,7 @@ class DocWriter {
   }
 
   std::FILE* output_;
+  std::string language_;
   bool markup_;
   const DocOptions& options_;
   plugin::FilterCall call_;
@@ -153,7 +158,7 @@ std::vector<ChapterStart> chapter_starts(const std::vector<Chapter>& chapters,
 
 bool write_book_doc(BookArchive& archive, const Book& book, const DocOptions& options,
                     std::FILE* output, std::string& problem) {
-  DocWriter writer(output, options);
+  DocWriter writer(output, options, book.language);
   writer.front(book.title, book.author, book.chapters);
   std::set<std::size_t> placed;  // a document the spine names twice starts its chapters once
   for (const SpineItem& item : book.spine) {

@@ -121,8 +121,10 @@ std::string document_title(std::string_view utf8) {
   return text_of(find_element(root_element(document), "title", [](xmlNode*) { return true; }));
 }
 
-std::string stretch_for_handheld(std::string_view utf8, const std::string&) {
-  return host::page_for_handheld(utf8, host::PageKind::html);
+std::string stretch_for_handheld(std::string_view utf8, const std::string& language) {
+  platform::TranslationContext context;
+  context.language = language;
+  return host::page_for_handheld(utf8, host::PageKind::html, context);
 }
 
 }  // namespace bookclip

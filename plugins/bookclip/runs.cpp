@@ -51,8 +51,11 @@ SourceKind source_kind(const std::string& path, const std::string& name) {
 
 // The database name from the book's title: one line of handheld text without double
 // quotes (they would end the name in MAKEDOC), through the name rule's cut.
-std::string name_from_title(const std::string& title, const std::string& file) {
-  std::string name = platform::to_handheld(collapse_white_space(title));
+std::string name_from_title(const std::string& title, const std::string& language,
+                            const std::string& file) {
+  platform::TranslationContext context;
+  context.language = language;
+  std::string name = platform::to_handheld(collapse_white_space(title), context);
   if (name.empty()) {
     name = file_part(file);
     std::size_t dot = name.rfind('.');
@@ -64,8 +67,9 @@ std::string name_from_title(const std::string& title, const std::string& file) {
 
 struct Conversion {
   bool ok = false;
-  std::string message;  // when not ok: the whole error text after "ERROR: "
-  std::string title;    // UTF-8 or handheld text
+  std::string message;   // when not ok: the whole error text after "ERROR: "
+  std::string title;     // UTF-8 or handheld text
+  std::string language;  // the book's, for the title's spelling
 };
 
 Conversion convert_book(const std::string& path, const std::string& book_name,
@@ -94,6 +98,7 @@ Conversion convert_book(const std::string& path, const std::string& book_name,
   }
   result.ok = true;
   result.title = book.title;
+  result.language = book.language;
   return result;
 }
 
@@ -149,16 +154,17 @@ void convert_fetched_book(const plugin::Workspace& workspace, const plugin::Cons
                      ? convert_book(input, book_name, options, output.get(), limits)
                      : convert_single_file(input, kind, book_name, options, output.get());
     if (std::fflush(output.get()) != 0 && conversion.ok)
-      conversion = {false, "cannot write " + std::string(text_file_name), {}};
+      conversion = {false, "cannot write " + std::string(text_file_name), {}, {}};
   }
   if (!conversion.ok) {
     platform::remove_file(output_path);
     workspace.write_status("ERROR: " + conversion.message);
     return;
   }
-  std::string name = settings.database_name.empty()
-                         ? name_from_title(conversion.title, settings.book_file)
-                         : plugin::cut_database_name(settings.database_name);
+  std::string name =
+      settings.database_name.empty()
+          ? name_from_title(conversion.title, conversion.language, settings.book_file)
+          : plugin::cut_database_name(settings.database_name);
   workspace.write_status(plugin::makedoc_request(text_file_name, name, settings.output_format));
 }
 

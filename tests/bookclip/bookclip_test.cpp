@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/database_file.h"
-#include "formats/doc_decoder.h"
+#include "formats/doc_text.h"
 #include "platform/textfile.h"
 #include "tests/bookclip/epub_maker.h"
 #include "tests/support/plugin_task.h"
@@ -247,10 +247,10 @@ TEST(BookclipBooks, Utf16DocumentAndOtherScripts) {
       {"OEBPS/a.xhtml", utf16},
   });
   Converted converted = convert(book, params_for("war.epub", "", 1));
-  EXPECT_EQ(converted.status, to_text_mode("MAKEDOC bookout.tmp \"Vojna i mir\"\nDONE\n"));
+  EXPECT_EQ(converted.status, to_text_mode("MAKEDOC bookout.tmp \"Voyna i mir\"\nDONE\n"));
   // Without a table of contents each document's <title> starts a chapter.
   EXPECT_EQ(converted.text,
-            "Vojna i mir\r\nLev Tolstoj\r\n\r\nContents\r\nT\r\n"
+            "Voyna i mir\r\nLev Tolstoy\r\n\r\nContents\r\nT\r\n"
             "\r\n\r\n\xBB\xBB T\r\n\r\n\r\nPrivet \x97 \xABmir\xBB caf\xE9 \x85<\xBB\xBB>");
 }
 
@@ -405,6 +405,31 @@ TEST(BookclipHostileBooks, EntitiesAndEntryNamesStayInside) {
   }
 }
 
+// The book's language picks how its script is spelt, in the name, the headings and the text.
+TEST(BookclipBooks, LanguageChoosesTheRomanisation) {
+  struct Case {
+    std::string language, status, text;
+  } cases[] = {
+      {"uk", "MAKEDOC bookout.tmp \"Kyyiv\"\nDONE\n",
+       "Kyyiv\r\n\r\n\r\n\xBB\xBB Kyyiv\r\n\r\n\r\nDnipro <\xBB\xBB>"},
+      {"", "MAKEDOC bookout.tmp \"Ki\xEDv\"\nDONE\n",
+       "Ki\xEDv\r\n\r\n\r\n\xBB\xBB Ki\xEDv\r\n\r\n\r\nDn\xEDpro <\xBB\xBB>"},
+  };
+  for (const Case& c : cases) {
+    std::string book = make_epub({
+        {"OEBPS/content.opf",
+         package_document("3.0",
+                          "<dc:title>Київ</dc:title><dc:language>" + c.language + "</dc:language>",
+                          "<item id=\"a\" href=\"a.xhtml\" media-type=\"application/xhtml+xml\"/>",
+                          "<itemref idref=\"a\"/>")},
+        {"OEBPS/a.xhtml", xhtml("Київ", "<p>Дніпро</p>")},
+    });
+    Converted converted = convert(book, params_for("kyiv.epub", "", 1, false));
+    EXPECT_EQ(converted.status, to_text_mode(c.status)) << c.language;
+    EXPECT_EQ(converted.text, c.text) << c.language;
+  }
+}
+
 // A single page or text file is a book too: the page's <title> as its heading and name,
 // the text file's name without its extension.
 TEST(BookclipBooks, SinglePageAndTextFile) {
@@ -430,12 +455,13 @@ TEST(BookclipBooks, SinglePageAndTextFile) {
 
 // The text of the doc database at `path`, its records decoded one after the other.
 std::string doc_text(const std::string& path) {
-  pdb::Database database;
-  std::string fault, text;
-  if (!pdb::read_database(support::read_file(path), database, fault)) return "unreadable: " + fault;
-  for (std::size_t i = 1; i < database.records.size(); ++i)
-    pdb::append_doc_record(database.record(i), text);
-  return text;
+  formats::Database database;
+  formats::DocText doc;
+  std::string fault;
+  if (!formats::read_database(support::read_file(path), database, fault) ||
+      !formats::read_doc_text(database, doc, fault))
+    return "unreadable: " + fault;
+  return doc.text;
 }
 
 // The whole task as a user runs it: the book from a local path into a doc database for
