@@ -219,6 +219,11 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
                     3) +
            "</div></article>",
        kept},
+      {"the headline repeated over the story",
+       "<article><h1>Beans in a Cold Spring</h1><h2>BEANS IN A COLD SPRING</h2>"
+       "<p>Beans in a cold  spring</p>" +
+           story + "</article>",
+       kept},
       {"a standfirst named by its class",
        "<article><p class=\"article-summary\">Why a week's patience saves a month of "
        "resowing.</p>" +
