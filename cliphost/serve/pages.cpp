@@ -132,7 +132,7 @@ std::string reader_box(bool applies, bool checked) {
 
 // The form with its buttons; `action` is the address it posts to.
 // A form with a FILE control is sent as multipart, so it can carry an upload.
-std::string task_form(const plugin::Form &form, const std::string &action, const std::string &token,
+std::string task_form(const protocol::Form &form, const std::string &action, const std::string &token,
                       const std::string &buttons, const FieldNotes &notes) {
   return "<form method=\"post\" action=\"" + escape_html(action) + "\"" +
          (has_file_control(form) ? " enctype=\"multipart/form-data\"" : "") +
@@ -222,7 +222,7 @@ std::string home_page(const HomeView &view, const std::string &token) {
 }
 
 std::string plugin_page(const PluginInfo &plugin, const std::string &token,
-                        const plugin::Form *values, const FieldNotes &notes) {
+                        const protocol::Form *values, const FieldNotes &notes) {
   std::string body =
       "<p class=\"plugin\">Plug-in " + shown(plugin.name) + "</p>\n" + about_block(plugin);
   if (!plugin.form)
