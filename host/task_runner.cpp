@@ -79,6 +79,7 @@ bool cancelled(const TaskState &state) {
 
 void fail(TaskState &state, const std::string &message) {
   state.progress << "cliphost: " << message << "\n";
+  state.report.cause = message;
 }
 
 // -e after a failed fetch: the plug-in's error line is shown, and the task
@@ -90,7 +91,7 @@ void report_fetch_error(TaskState &state) {
     state.progress << state.task.plugin_name << ": "
                    << answer.status.substr(0, answer.status.find('\n')) << "\n";
   else
-    fail(state, state.task.plugin_name + " -e wrote no error line");
+    state.progress << "cliphost: " << state.task.plugin_name << " -e wrote no error line\n";
 }
 
 // One HTTP line of a round: where it reads from and what came of it.
@@ -123,7 +124,11 @@ class RoundView {
   // script's order, so the log reads the same whatever order the answers came in.
   void done(std::size_t fetch) {
     current_.erase(fetch);
-    ++progress_.fetches_done;
+    const FetchResult &result = fetches_[fetch].result;
+    if (result.ok)
+      ++progress_.fetches_done;
+    else if (result.message != fetch_cancelled)
+      ++progress_.fetches_failed;
     fetches_[fetch].done = true;
     while (next_line_ < fetches_.size() && fetches_[next_line_].done) line(fetches_[next_line_++]);
     show(true);
@@ -167,8 +172,7 @@ class RoundView {
     if (!totals_known) progress_.bytes_total = 0;
     if (state_.task.control && state_.task.control->on_progress)
       state_.task.control->on_progress(progress_);
-    if (state_.task.terminal && !state_.task.quiet &&
-        progress_.fetches_done < progress_.fetches_total)
+    if (state_.task.terminal && !state_.task.quiet && finished() < progress_.fetches_total)
       draw();
   }
 
@@ -179,7 +183,7 @@ class RoundView {
       state_.progress << "Fetching " << fetches_[0].source << " into " << fetches_[0].command->file;
       if (!current_.empty()) state_.progress << ": " << progress_.bytes << " bytes";
     } else {
-      state_.progress << "Round " << progress_.round + 1 << ": " << progress_.fetches_done << " of "
+      state_.progress << "Round " << progress_.round + 1 << ": " << finished() << " of "
                       << progress_.fetches_total << " pages, " << size_text(progress_.bytes);
       if (progress_.bytes_total > 0) state_.progress << " of " << size_text(progress_.bytes_total);
       state_.progress << ", " << elapsed_text();
@@ -187,6 +191,8 @@ class RoundView {
     state_.progress << std::flush;
     drawn_ = true;
   }
+
+  int finished() const { return progress_.fetches_done + progress_.fetches_failed; }
 
   std::string elapsed_text() const {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
@@ -450,6 +456,7 @@ Outcome run_round(TaskState &state, const std::string &mode) {
   }
   if (script.is_error) {
     state.progress << task.plugin_name << ": " << script.error_line << "\n";
+    state.report.cause = task.plugin_name + ": " + script.error_line;
     return Outcome::failed;
   }
   state.round_fetched_from_web = false;

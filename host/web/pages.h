@@ -49,8 +49,8 @@ std::string run_page(const RunView &run, const std::string &output_folder,
 // "pages_done", "pages_total", "bytes", "bytes_total", "elapsed"}.
 std::string run_progress_json(const RunView &run);
 std::string preview_page(const std::string &file, const std::string &path);
-// A database as the handheld shows it (see handheld.h).
-std::string handheld_page(const std::string &file, const std::string &path);
+// A database as the handheld shows it, a doc at `screen` (see handheld.h).
+std::string handheld_page(const std::string &file, const std::string &path, std::size_t screen);
 // A short page saying what went wrong (or what was done), with a way back.
 std::string message_page(const std::string &title, const std::string &message);
 
