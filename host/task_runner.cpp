@@ -14,7 +14,7 @@
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/local_links.h"
-#include "host/page_charset.h"
+#include "pages/page_charset.h"
 #include "host/work_paths.h"
 #include "platform/files.h"
 #include "platform/textfile.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/fetched_page.h"
+#include "pages/fetched_page.h"
 #include "host/fetcher.h"
 #include "host/plugin_runner.h"
 #include "host/unzip.h"
