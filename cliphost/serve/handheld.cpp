@@ -186,7 +186,7 @@ std::string locked_html(const pdb::DocText &doc) {
 }
 
 std::string doc_html(const pdbdump::Database &database, std::size_t screen) {
-  pdbdump::DocText doc;
+  pdb::DocText doc;
   std::string fault;
   if (!pdb::read_doc_text(database, doc, fault))
     return "<p class=\"fault\">The doc text cannot be read: " + shown(fault) + "</p>\n";

@@ -133,7 +133,7 @@ std::string fault_note(const std::string &what, const std::string &fault) {
 
 std::string doc_section(const pdbdump::Database &database, std::size_t text_limit,
                         const std::string &prefix) {
-  pdbdump::DocText doc;
+  pdb::DocText doc;
   std::string fault;
   if (!pdb::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
   std::string out;
