@@ -57,7 +57,7 @@ TEST(FormView, RendersEachKindOfControl) {
             "checked> one</label>\n</div>\n"
             "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c5.1\" value=\"1\"> "
             "two</label>\n</div>\n</fieldset>\n"
-            "<fieldset class=\"control CHECKBOX\" id=\"c7\">\n<legend>Options</legend>\n"
+            "<fieldset class=\"control CHECKBOX\" id=\"c7\">\n<legend class=\"unseen\">Options</legend>\n"
             "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c7.0\" value=\"1\" "
             "aria-describedby=\"c7.0-help\"> Add Date to Name</label>\n"
             "<span class=\"help\" id=\"c7.0-help\">Adds today's date to the database "

@@ -132,9 +132,12 @@ std::string page(std::string_view title, std::string_view body, bool refresh) {
   return out;
 }
 
-std::string capitalised(std::string_view text) {
+std::string capitalised(std::string_view text, std::string_view plugin) {
   std::string out(text);
-  if (!out.empty()) out[0] = platform::to_upper_ascii(out[0]);
+  bool named = !plugin.empty() && text.substr(0, plugin.size()) == plugin &&
+               (text.size() == plugin.size() || text[plugin.size()] == ' ' ||
+                text[plugin.size()] == ':');
+  if (!out.empty() && !named) out[0] = platform::to_upper_ascii(out[0]);
   return out;
 }
 

@@ -29,8 +29,9 @@ std::string shown(std::string_view bytes);
 // too, so it is harmless wherever it lands.
 std::string json_string(std::string_view bytes);
 
-// `text` with its first letter in capitals: a message that opens a line.
-std::string capitalised(std::string_view text);
+// `text` with its first letter in capitals, as a message that opens a line; a message
+// that starts with the plug-in's name `plugin` keeps it as the plug-in writes it.
+std::string capitalised(std::string_view text, std::string_view plugin);
 
 // A byte count as the pages show it (the page's script shows it the same way):
 // "950 bytes", "24 KB", "12.5 MB".

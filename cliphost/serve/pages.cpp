@@ -272,9 +272,9 @@ const char *step_class(LogStep::Kind kind) {
   return "step";
 }
 
-std::string steps_list(const std::string &log) {
+std::string steps_list(const RunView &run) {
   std::string out;
-  for (const LogStep &step : log_steps(log))
+  for (const LogStep &step : log_steps(run.progress, run.plugin))
     out += std::string("<li class=\"") + step_class(step.kind) + "\">" + shown(step.text) +
            "</li>\n";
   return out;
@@ -284,7 +284,7 @@ std::string log_section(const RunView &run) {
   bool going = !run_is_over(run.state);
   std::string out = "<section class=\"panel\" aria-labelledby=\"steps-heading\">\n"
                     "<h2 id=\"steps-heading\">What happened</h2>\n<ol id=\"steps\" class=\"steps\">\n" +
-                    steps_list(run.progress) +
+                    steps_list(run) +
                     "</ol>\n<details class=\"log\">\n<summary>Details</summary>\n"
                     "<pre id=\"progress\" class=\"progress\" tabindex=\"0\"";
   if (going) out += " data-progress=\"/runs/" + std::to_string(run.id) + "/progress\"";
@@ -368,7 +368,7 @@ std::string run_page(const RunView &run, const std::string &output_folder,
   std::string body;
   if (run.state == RunState::failed)
     body += "<p class=\"cause\" id=\"cause\">" +
-            (run.cause.empty() ? std::string("The task failed.") : shown(capitalised(run.cause))) +
+            (run.cause.empty() ? std::string("The task failed.") : shown(capitalised(run.cause, run.plugin))) +
             "</p>\n";
   body += "<section class=\"card status\" aria-label=\"Progress\">\n<div class=\"card-head\">\n" +
           state_badge(run, "run-state") + "\n<p class=\"meta\">Plug-in " + shown(run.plugin) +
@@ -382,18 +382,19 @@ std::string run_page(const RunView &run, const std::string &output_folder,
 
 std::string run_progress_json(const RunView &run) {
   std::string steps;
-  for (const LogStep &step : log_steps(run.progress))
+  for (const LogStep &step : log_steps(run.progress, run.plugin))
     steps += std::string(steps.empty() ? "" : ", ") + "{\"class\": \"" + step_class(step.kind) +
              "\", \"text\": " + json_string(step.text) + "}";
   return std::string("{\"state\": \"") + run_state_name(run.state) +
-         "\", \"progress\": " + json_string(run.progress) + ", \"steps\": [" + steps +
-         "], \"round\": " + std::to_string(run.live.round) +
+         "\", \"progress\": " + json_string(run.progress) +
+         ", \"round\": " + std::to_string(run.live.round) +
          ", \"pages_done\": " + std::to_string(run.live.fetches_done) +
          ", \"pages_failed\": " + std::to_string(run.live.fetches_failed) +
          ", \"pages_total\": " + std::to_string(run.live.fetches_total) +
          ", \"bytes\": " + std::to_string(run.live.bytes) +
          ", \"bytes_total\": " + std::to_string(run.live.bytes_total) +
-         ", \"elapsed\": " + std::to_string(static_cast<long>(run.elapsed_seconds)) + "}\n";
+         ", \"elapsed\": " + std::to_string(static_cast<long>(run.elapsed_seconds)) +
+         ", \"steps\": [" + steps + "]}\n";
 }
 
 std::string preview_page(const std::string &file, const std::string &path) {

@@ -46,7 +46,8 @@ inline constexpr std::size_t inline_previews = 20;
 std::string run_page(const RunView &run, const std::string &output_folder,
                      const std::string &token);
 // The progress of a run for the page's script: {"state", "progress", "round",
-// "pages_done", "pages_total", "bytes", "bytes_total", "elapsed"}.
+// "pages_done", "pages_failed", "pages_total", "bytes", "bytes_total", "elapsed",
+// "steps": [{"class", "text"}...]}.
 std::string run_progress_json(const RunView &run);
 std::string preview_page(const std::string &file, const std::string &path);
 // A database as the handheld shows it, a doc at `screen` (see handheld.h).

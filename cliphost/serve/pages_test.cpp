@@ -47,6 +47,10 @@ TEST(RunPage, ARunOfTwoThousandDatabasesPreviewsTwentyAndListsTheRest) {
   EXPECT_EQ(count_of(page, "<a href=\"/handheld/"), 2000u);
   EXPECT_EQ(count_of(page, "<p class=\"note\">1980 more, without their previews here:</p>\n"), 1u);
   EXPECT_EQ(count_of(page, "<h1>Run 7: fetchinst</h1>"), 1u);
+  // A run is named after the database its form names.
+  run.form.controls = {plugin::text_control(200, 32, "Morning Paper", "File Name on Palm")};
+  run.outputs.resize(1);
+  EXPECT_EQ(count_of(run_page(run, out.path(), "token"), "<h1>Run 7: Morning Paper</h1>"), 1u);
 }
 
 }  // namespace
@@ -66,10 +70,10 @@ TEST(RunPage, LiveCountsOfTheRoundInProgress) {
   run.live = {1, 2, 5, 40960, 81920};
   run.elapsed_seconds = 12.7;
   EXPECT_EQ(run_progress_json(run),
-            "{\"state\": \"running\", \"progress\": \"Fetching \\u003ca\\u003e\\n\", \"steps\": "
-            "[{\"class\": \"step\", \"text\": \"Fetching \\u003ca\\u003e\"}], \"round\": 1, "
+            "{\"state\": \"running\", \"progress\": \"Fetching \\u003ca\\u003e\\n\", \"round\": 1, "
             "\"pages_done\": 2, \"pages_failed\": 0, \"pages_total\": 5, \"bytes\": 40960, "
-            "\"bytes_total\": 81920, \"elapsed\": 12}\n");
+            "\"bytes_total\": 81920, \"elapsed\": 12, \"steps\": "
+            "[{\"class\": \"step\", \"text\": \"Fetching \\u003ca\\u003e\"}]}\n");
   std::string page = run_page(run, "/nowhere", "token");
   std::size_t start = page.find("<dl id=\"live\"");
   ASSERT_NE(start, std::string::npos);

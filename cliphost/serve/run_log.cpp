@@ -54,7 +54,8 @@ bool tell_fetch(std::string_view line, std::vector<LogStep>& steps) {
   return true;
 }
 
-bool tell(const LinePattern& pattern, std::string_view line, std::vector<LogStep>& steps) {
+bool tell(const LinePattern& pattern, std::string_view line, std::string_view plugin,
+          std::vector<LogStep>& steps) {
   std::string_view rest = line.substr(pattern.prefix.size());
   switch (pattern.telling) {
     case Telling::detail:
@@ -74,7 +75,7 @@ bool tell(const LinePattern& pattern, std::string_view line, std::vector<LogStep
       steps.push_back({LogStep::Kind::step, "Queued " + file_name(rest) + " for the handheld"});
       return true;
     case Telling::host_fault:
-      steps.push_back({LogStep::Kind::fault, capitalised(rest)});
+      steps.push_back({LogStep::Kind::fault, capitalised(rest, plugin)});
       return true;
     case Telling::outcome:
       steps.push_back({LogStep::Kind::outcome, std::string(line)});
@@ -85,7 +86,7 @@ bool tell(const LinePattern& pattern, std::string_view line, std::vector<LogStep
 
 }  // namespace
 
-std::vector<LogStep> log_steps(std::string_view log) {
+std::vector<LogStep> log_steps(std::string_view log, std::string_view plugin) {
   std::vector<LogStep> steps;
   for (std::size_t start = 0; start < log.size();) {
     std::size_t end = std::min(log.find('\n', start), log.size());
@@ -96,7 +97,7 @@ std::vector<LogStep> log_steps(std::string_view log) {
                                 [line](const LinePattern& known) {
                                   return line.substr(0, known.prefix.size()) == known.prefix;
                                 });
-    if (pattern != std::end(line_patterns) && tell(*pattern, line, steps)) continue;
+    if (pattern != std::end(line_patterns) && tell(*pattern, line, plugin, steps)) continue;
     // "PLUG-IN: ERROR: ...", the plug-in's own failure
     bool fault = line.find(": ERROR: ") != std::string_view::npos;
     steps.push_back({fault ? LogStep::Kind::fault : LogStep::Kind::step, std::string(line)});

@@ -44,8 +44,8 @@ struct LogStep {
   enum class Kind { step, fault, outcome } kind = Kind::step;
   std::string text;
 };
-// The steps of `log` (lines as RunLog keeps them), in order; a line the table does not
-// know (a plug-in's own message) is a step as it stands.
-std::vector<LogStep> log_steps(std::string_view log);
+// The steps of `log` (lines as RunLog keeps them) of a run of the plug-in `plugin`, in
+// order; a line the table does not know (a plug-in's own message) is a step as it stands.
+std::vector<LogStep> log_steps(std::string_view log, std::string_view plugin);
 
 }  // namespace host::web

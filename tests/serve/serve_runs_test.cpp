@@ -48,7 +48,7 @@ TEST_F(ServeRunsTest, CancelStopsAWaitingRunAndTheRunningPluginAndDeliversNothin
   ASSERT_EQ(run_number(post("/plugins/fake", fields)), 2);
   ASSERT_TRUE(eventually_shows("/runs/1/progress", "Starting fake -s"));
   EXPECT_NE(client().Get("/runs/1")->body.find("<button type=\"submit\" id=\"cancel\" "
-                                               "class=\"delete\">Cancel</button>"),
+                                               "class=\"danger\">Cancel</button>"),
             std::string::npos);
 
   httplib::Result cancelled = post("/runs/2/cancel", {{"token", token}});
@@ -59,15 +59,19 @@ TEST_F(ServeRunsTest, CancelStopsAWaitingRunAndTheRunningPluginAndDeliversNothin
             "{\"state\": \"cancelled\", \"progress\": "
             "\"Waiting for the task before this one to "
             "finish\\nCancelled before it began.\\n\"" +
-                no_counts);
+                no_counts +
+                and_steps({{"step", "Waiting for the task before this one to finish"},
+                           {"step outcome", "Cancelled before it began."}}));
   ASSERT_EQ(post("/runs/1/cancel", {{"token", token}})->status, 303);
   EXPECT_EQ(wait_for_run(1),
             "{\"state\": \"cancelled\", \"progress\": \"Starting fake -s\\n"
             "cliphost: fake -s wrote no answer (no status.out)\\nCancelled.\\n\"" +
-                no_counts);
+                no_counts +
+                and_steps({{"step fault", "fake -s wrote no answer (no status.out)"},
+                           {"step outcome", "Cancelled."}}));
   EXPECT_TRUE(std::filesystem::is_empty(output_folder()));
   std::string page = client().Get("/runs/1")->body;
-  EXPECT_NE(page.find("<a class=\"button\" id=\"retry\" "
+  EXPECT_NE(page.find("<a class=\"button primary\" id=\"retry\" "
                       "href=\"/runs/1/edit\">Edit and retry</a>"),
             std::string::npos);
   EXPECT_EQ(page.find("id=\"cancel\""), std::string::npos);
@@ -126,18 +130,19 @@ TEST_F(ServeRunsTest, AFailedRunShowsItsCauseFirstAndRetriesWithItsValues) {
                       "value=\"typed\" maxlength=\"20\" size=\"20\">"),
             std::string::npos);
 
-  // The runs list names each run's task, plug-in, start, outcome and databases.
+  // The runs list names each run (after its database when the form names one, else its
+  // plug-in), with its plug-in, start and outcome.
   std::string home_page = client().Get("/")->body;
-  std::size_t row = home_page.find("<tr><td><a href=\"/runs/1\">1</a></td>");
-  ASSERT_NE(row, std::string::npos);
-  std::string line = home_page.substr(row, home_page.find('\n', row) - row);
-  std::string started = line.substr(line.find("</td><td>fake</td><td>") + 22, 19);
-  EXPECT_EQ(line,
-            "<tr><td><a href=\"/runs/1\">1</a></td><td>(not "
-            "saved)</td><td>fake</td><td>" +
-                started +
-                "</td><td><span class=\"state "
-                "failed\">failed</span></td><td>none</td></tr>");
+  std::size_t card = home_page.find("<li class=\"card run\" id=\"run-1\">");
+  ASSERT_NE(card, std::string::npos);
+  std::string shown = home_page.substr(card, home_page.find("</li>", card) + 5 - card);
+  std::size_t at = shown.find(" &middot; fake &middot; ") + 24;
+  EXPECT_EQ(shown,
+            "<li class=\"card run\" id=\"run-1\">\n<div class=\"card-head\">\n"
+            "<h3 class=\"card-title\"><a href=\"/runs/1\">fake</a></h3>\n"
+            "<span class=\"badge state failed\">failed</span>\n</div>\n"
+            "<p class=\"meta\">Run 1 &middot; fake &middot; " +
+                shown.substr(at, 19) + "</p>\n</li>");
 }
 
 TEST_F(ServeRunsTest, OnlyPlainFilesDirectlyInTheOutputFolderAreDeleted) {
@@ -188,7 +193,8 @@ TEST_F(ServeRunsTest, AFileFieldTakesAnUploadKeptWithTheRun) {
   int id = run_number(client().Post("/plugins/fake", parts));
   ASSERT_EQ(id, 1);
   EXPECT_EQ(wait_for_run(id),
-            "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nDone.\\n\"" + no_counts);
+            "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nDone.\\n\"" + no_counts +
+                and_steps({{"step outcome", "Done."}}));
   std::string params = support::read_file(plugin_folder() + "/fake.params");
   std::size_t at = params.find("/cliphost-upload-");
   ASSERT_NE(at, std::string::npos) << params;
@@ -211,23 +217,27 @@ TEST_F(ServeRunsTest, ATemplateValueIsAHintAndARunStillHoldingItIsRefused) {
   const std::string fields_html =
       "<div class=\"control TEXTAREA\">\n<label for=\"c0\">Download URLs or "
       "Paths</label>\n"
-      "<textarea id=\"c0\" name=\"c0\" cols=\"50\" rows=\"10\" "
+      "<textarea id=\"c0\" name=\"c0\" aria-describedby=\"c0-help\" cols=\"50\" rows=\"10\" "
       "maxlength=\"10000\" placeholder=\"" +
-      hint + "\">\n</textarea>\n</div>\n";
+      hint +
+      "\">\n</textarea>\n<p class=\"help\" id=\"c0-help\">One web address or file on this "
+      "computer a line; each becomes a part of the doc.</p>\n</div>\n";
   const std::string fault =
       "<p class=\"fault field-fault\" id=\"c0-fault\">Fill in &quot;Download "
       "URLs or Paths&quot;: the text in "
       "brackets only says what goes there.</p>\n";
   const std::string choices =
-      "<fieldset class=\"control RADIO\" id=\"c1\">\n<legend>Output "
-      "Format</legend>\n"
-      "<label><input type=\"radio\" name=\"c1\" value=\"0\" checked> Pelagra "
+      "</fieldset>\n<fieldset class=\"group\">\n<legend>On the handheld</legend>\n"
+      "<fieldset class=\"control RADIO\" id=\"c1\" aria-describedby=\"c1-help\">\n<legend>Output "
+      "Format</legend>\n<p class=\"help\" id=\"c1-help\">Which reader on the handheld opens the "
+      "database.</p>\n"
+      "<div class=\"choice\"><label><input type=\"radio\" name=\"c1\" value=\"0\" checked> Pelagra "
       "<span class=\"reader-note\">(needs the "
       "maker's reader, Pelagra; keeps headings, rules, links and "
-      "bookmarks)</span></label>\n"
-      "<label><input type=\"radio\" name=\"c1\" value=\"1\"> Generic Doc <span "
+      "bookmarks)</span></label>\n</div>\n"
+      "<div class=\"choice\"><label><input type=\"radio\" name=\"c1\" value=\"1\"> Generic Doc <span "
       "class=\"reader-note\">(opens in every "
-      "doc reader; plain text)</span></label>\n</fieldset>\n";
+      "doc reader; plain text)</span></label>\n</div>\n</fieldset>\n";
   std::string form = client().Get("/plugins/fake")->body;
   EXPECT_NE(form.find(fields_html + choices), std::string::npos) << form;
 

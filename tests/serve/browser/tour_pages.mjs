@@ -3,7 +3,7 @@
 // rules in light and in dark mode, and it takes a screenshot of the desktop view of each
 // page named with one. What it found goes into RESULT_FOLDER/tour.txt, a line a page.
 //   node tour_pages.mjs SERVER CHROMIUM RESULT_FOLDER SCREENSHOT_FOLDER SANDBOX(0|1) PAGE...
-// where each PAGE is PATH or PATH=SCREENSHOT_NAME.
+// where each PAGE is PATH or PATH=NAME.png.
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
@@ -26,7 +26,8 @@ async function violations(page) {
 await withPage(executablePath, sandbox, {}, async (page) => {
   const lines = [];
   for (const item of pages) {
-    const [path, shot] = item.split("=");
+    const named = item.match(/^(.*)=([^=]+\.png)$/);
+    const [path, shot] = named ? [named[1], named[2]] : [item, ""];
     const found = [];
     for (const scheme of ["light", "dark"]) {
       await page.emulateMedia({ colorScheme: scheme });
