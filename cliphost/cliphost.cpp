@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "cliphost/options/command_options.h"
+#include "cliphost/progress_line.h"
 #include "host/form_values.h"
 #include "host/plugin_runner.h"
 #include "host/saved_tasks.h"
@@ -146,12 +147,18 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.run.show_output = options.verbose;
   task.pages.keep_bytes = options.keep_bytes;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
-  task.terminal = environment.progress_is_terminal;
   task.quiet = options.quiet;
   task.pages.reader = options.reader && reader_view_applies(name);
   if (options.reader && !task.pages.reader)
     err << "cliphost: " << name << " reads its site's own markup; --reader is left off\n";
-  return run_task(task, out, err, report);
+  if (!environment.progress_is_terminal || options.quiet) return run_task(task, out, err, report);
+  // On a terminal, fetches show one live line below the log.
+  ProgressLine line(err);
+  std::ostream progress(&line);
+  TaskControl control;
+  control.on_progress = [&line](const RunProgress& now) { line.show(now); };
+  task.control = &control;
+  return run_task(task, out, progress, report);
 }
 
 int run_plugin_task(const Options& options, const HostEnvironment& environment, std::ostream& out,

@@ -322,9 +322,6 @@ class Site {
     task.form = std::move(form);
     task.output_folder = output_folder_;
     task.pages.reader = reader && reader_view_applies(plugin.name);
-    // No terminal line: the run page draws the live counts itself, and the log keeps a
-    // line for each page fetched.
-    task.terminal = false;
     RunStart started = runs_.start(std::move(task), task_name, std::move(uploads));
     if (started.id == 0)
       return send_message(response, started.status,
