@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cliphost/serve/doc_markup.h"
+#include "cliphost/serve/folio_view.h"
 #include "cliphost/serve/html.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
@@ -22,11 +23,6 @@ namespace {
 
 // The creator of docs written for the maker's reader; others are generic docs.
 constexpr std::string_view markup_creator = "PlGr";
-
-// The database's own text, in the handheld's code page, for the page.
-std::string on_screen(std::string_view bytes) {
-  return escape_html(platform::handheld_to_utf8(bytes));
-}
 
 struct Cell {
   char character;
@@ -195,72 +191,6 @@ std::string doc_html(const formats::Database &database, std::size_t screen) {
   return screen_html(lay_out_doc(doc.text, database.creator == markup_creator), screen);
 }
 
-// --- folios ---
-
-// The object's own text: its button text, else its first string.
-std::string object_text(const formats::FolioObject &object) {
-  std::string text = object.button_text;
-  if (text.empty() && !object.strings.empty() && !object.strings.front().reference)
-    text = object.strings.front().text;
-  return text;
-}
-
-std::string svg_text(std::int64_t x, std::int64_t y, const std::string &text) {
-  return "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\">" +
-         on_screen(text) + "</text>\n";
-}
-
-std::string svg_rect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
-  return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-         std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"/>\n";
-}
-
-// What the first screen shows: each object's frame and the buttons of the
-// pop-ups, with their texts (a pop-up's own window opens only when tapped).
-std::string first_screen(const std::vector<formats::FolioObject> &records) {
-  std::string out =
-      "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" "
-      "width=\"320\" height=\"320\" role=\"img\" "
-      "aria-label=\"first screen\">\n<rect class=\"hh-ground\" "
-      "x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n";
-  for (const formats::FolioObject &record : records) {
-    if (record.layout != formats::FolioLayout::object) continue;
-    std::string kind = formats::kind_name(record);
-    std::string text = object_text(record);
-    if (kind.rfind("POP", 0) == 0 || kind == "GOTO") {
-      out += svg_rect(record.bx, record.by, record.bw, record.bh);
-      out += svg_text(record.bx + 2, record.by + 9, record.button_text);
-      continue;
-    }
-    if (kind != "LABEL") out += svg_rect(record.x, record.y, record.w, record.h);
-    out += svg_text(record.x + 2, record.y + 9, text);
-  }
-  return out + "</svg>\n";
-}
-
-std::string folio_html(const formats::Database &database) {
-  formats::Folio folio;
-  std::string fault;
-  if (!formats::read_folio(database, folio, fault))
-    return "<p class=\"fault\">The folio cannot be read: " + shown(fault) + "</p>\n";
-  std::string table =
-      "<table "
-      "class=\"folio-objects\">\n<tr><th>#</th><th>Kind</"
-      "th><th>X</th><th>Y</th><th>W</th><th>H</th>"
-      "<th>Text</th></tr>\n";
-  for (std::size_t i = 0; i < folio.records.size(); ++i) {
-    const formats::FolioObject &record = folio.records[i];
-    table += "<tr><td>" + std::to_string(i) + "</td><td>" + shown(formats::kind_name(record)) +
-             "</td>";
-    bool placed = record.layout == formats::FolioLayout::object;
-    for (std::int16_t value : {record.x, record.y, record.w, record.h})
-      table += "<td>" + (placed ? std::to_string(value) : "") + "</td>";
-    table += "<td>" + on_screen(object_text(record)) + "</td></tr>\n";
-  }
-  return "<div class=\"handheld\">\n" + first_screen(folio.records) + "</div>\n" + table +
-         "</table>\n";
-}
-
 }  // namespace
 
 ScreenLayout lay_out_doc(std::string_view text, bool markup) {
@@ -346,7 +276,12 @@ std::string handheld_html(const std::string &path, std::size_t screen) {
     return "<p class=\"fault\">This is not a database the handheld reads: " + shown(fault) +
            "</p>\n";
   if (database.type == "TEXt") return doc_html(database, screen);
-  if (database.type == "Info") return folio_html(database);
+  if (database.type == "Info") {
+    formats::Folio folio;
+    if (!formats::read_folio(database, folio, fault))
+      return "<p class=\"fault\">The folio cannot be read: " + shown(fault) + "</p>\n";
+    return folio_html(folio);
+  }
   return "<p class=\"note\">The handheld view shows docs and folios; see the "
          "preview for this database.</p>\n";
 }

@@ -1,7 +1,7 @@
 // A database as the handheld shows it: a doc laid out on the 160x160 screen
 // screen by screen (doc markup drawn as the maker's reader draws it, a generic doc
-// as wrapped plain text, a locked doc as locked), a folio as the list of its
-// objects with its first screen drawn.
+// as wrapped plain text, a locked doc as locked), a folio as its viewer draws it
+// (folio_view.h).
 #pragma once
 #include <string>
 #include <string_view>

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ascii.h"
+#include "platform/text_translation.h"
 
 namespace host::web {
 namespace {
@@ -90,6 +91,10 @@ std::string display_text(std::string_view bytes) {
 }
 
 std::string shown(std::string_view bytes) { return escape_html(display_text(bytes)); }
+
+std::string on_screen(std::string_view handheld_bytes) {
+  return escape_html(platform::handheld_to_utf8(handheld_bytes));
+}
 
 std::string json_string(std::string_view bytes) {
   // The library escapes what JSON needs; "<", ">" and "&" are escaped besides, so the

@@ -21,6 +21,9 @@ int hex_value(char digit);
 // tab and line end become U+FFFD.
 std::string display_text(std::string_view bytes);
 
+// A database's own text, in the handheld's code page, escaped for the page.
+std::string on_screen(std::string_view handheld_bytes);
+
 // escape_html(display_text(bytes)): texts that are only shown (names, about texts,
 // labels, progress), never sent back.
 std::string shown(std::string_view bytes);

@@ -30,10 +30,6 @@ std::string section(const std::string &heading, const std::string &css_class,
          shown(text) + "</pre>\n";
 }
 
-std::string as_page_text(std::string_view bytes) {
-  return escape_html(platform::handheld_to_utf8(bytes));
-}
-
 // A doc for the maker's reader drawn as the reader shows it: headings, rules, links to
 // their labels, bookmarks; a line of text is a paragraph. Ids start with `prefix`, so
 // several previews on one page keep theirs apart.
@@ -68,13 +64,13 @@ class MarkupPreview {
     if (tag.name == "LINK") {
       std::string target = attribute_value(tag, "TAG");
       paragraph_ += "<a href=\"#" + anchor(target) + "\">" +
-                    as_page_text(attribute_value(tag, "TEXT")) + "</a>";
+                    on_screen(attribute_value(tag, "TEXT")) + "</a>";
     } else if (tag.name == "LABEL") {
       std::string id = anchor(attribute_value(tag, "TARGET"));
       if (labels_.insert(id).second) paragraph_ += "<span id=\"" + id + "\"></span>";
     } else {
       paragraph_ += "<span class=\"mark\">Bookmark " +
-                    as_page_text(attribute_value(tag, "NAME")) + "</span>";
+                    on_screen(attribute_value(tag, "NAME")) + "</span>";
     }
   }
 
@@ -90,7 +86,7 @@ class MarkupPreview {
     if (attribute_value(tag, "ALIGN") == "CENTER") classes += " center";
     if (attribute_value(tag, "STYLE") == "UNDERLINED") classes += " underlined";
     return "<h5" + (classes.empty() ? "" : " class=\"" + classes.substr(1) + "\"") + ">" +
-           as_page_text(attribute_value(tag, "TEXT")) + "</h5>\n";
+           on_screen(attribute_value(tag, "TEXT")) + "</h5>\n";
   }
 
   // An id made of the label's letters and digits only, so any label name is a safe id.
@@ -102,7 +98,7 @@ class MarkupPreview {
   }
 
   void flush_text() {
-    paragraph_ += as_page_text(pending_);
+    paragraph_ += on_screen(pending_);
     pending_.clear();
   }
 
