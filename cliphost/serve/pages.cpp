@@ -156,8 +156,8 @@ std::string output_section(const HomeView &view, const std::string &token) {
 }
 
 // The reader view's box, for the plug-ins it is for.
-std::string reader_box(const std::string &plugin, bool checked) {
-  if (!reader_view_applies(plugin)) return "";
+std::string reader_box(bool applies, bool checked) {
+  if (!applies) return "";
   return std::string(
              "<div class=\"control reader\">\n<div class=\"choice\"><label><input "
              "type=\"checkbox\" name=\"reader_view\" value=\"1\" aria-describedby=\"reader-help\"") +
@@ -345,7 +345,7 @@ std::string plugin_page(const PluginInfo &plugin, const std::string &token,
   return page(plugin_title(plugin),
               form_lead(&plugin, plugin.name, form, true) + about_block(plugin) +
                   task_form(form, "/plugins/" + url_segment(plugin.name), token,
-                            reader_box(plugin.name, false), run_button, notes, save_block(form)));
+                            reader_box(plugin.reader_view, false), run_button, notes, save_block(form)));
 }
 
 std::string task_page(const SavedTask &task, const PluginInfo *plugin, const std::string &token,
@@ -359,7 +359,7 @@ std::string task_page(const SavedTask &task, const PluginInfo *plugin, const std
                         "<button type=\"submit\" name=\"action\" value=\"delete\" class=\"quiet "
                         "danger\" data-confirm=\"Delete this task?\">Delete</button>\n";
   return page(task.name, body + task_form(task.form, "/tasks/" + url_segment(task.file), token,
-                                          reader_box(task.plugin, task.reader), buttons, notes));
+                                          reader_box(plugin && plugin->reader_view, task.reader), buttons, notes));
 }
 
 std::string run_page(const RunView &run, const std::string &output_folder,
