@@ -385,14 +385,26 @@ bool lead_in(const Block& block) {
          (!block.text.empty() && block.text.back() == ':');
 }
 
+bool ends_sentence(std::string_view text) {
+  for (std::string_view end : {".", "!", "?", "。", "！", "？"})
+    if (text.size() >= end.size() && text.substr(text.size() - end.size()) == end) return true;
+  return false;
+}
+
+// A line of the story's own, however short: a sentence of five words or more ("On 12 May
+// the council voted.", "By noon the river had risen.").
+bool sentence(std::string_view text) { return ends_sentence(text) && word_count(text) >= 5; }
+
 bool before_story(const PageTree& tree, const Block& block) {
   if (block.length > short_block || is_cell(block.tag) || is_heading(block.tag)) return false;
   std::string_view text = block.text;
   int words = word_count(text);
-  return (dated(text) && words <= 15) ||
-         (starts_with_any(text, std::begin(byline_openings), std::end(byline_openings)) &&
-          words <= 12) ||
-         (holds_any(text, std::begin(start_words), std::end(start_words)) && words <= 15) ||
+  bool line = !sentence(text);
+  return (line && dated(text) && words <= 15) ||
+         (line && words <= 12 &&
+          starts_with_any(text, std::begin(byline_openings), std::end(byline_openings))) ||
+         (line && words <= 15 &&
+          holds_any(text, std::begin(start_words), std::end(start_words))) ||
          block.density > 0.5 || shouted(tree, block);
 }
 
@@ -401,8 +413,7 @@ bool before_story(const PageTree& tree, const Block& block) {
 bool label(const Block& block) {
   if (block.length > 20 || word_count(block.text) > 1) return false;
   std::string_view text = block.text;
-  for (std::string_view end : {".", "!", "?", "。", "！", "？"})
-    if (text.size() >= end.size() && text.substr(text.size() - end.size()) == end) return false;
+  if (ends_sentence(text)) return false;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;

@@ -238,6 +238,12 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            "<ul><li><a href=\"/t/beans\">Beans</a></li><li><a href=\"/t/spring\">Spring</a></li>"
            "</ul></article>",
        kept},
+      {"a short first sentence with a date, and one starting \"By\", are the story's",
+       "<article><p>On 12 May the allotment committee voted.</p><p>By noon the first row was "
+       "in.</p>" +
+           story + "</article>",
+       "<p>On 12 May the allotment committee voted.</p>\n<p>By noon the first row was in.</p>\n" +
+           kept},
       {"a press release's section about the company",
        "<article>" + story +
            "<h2>About Garden Weekly</h2><p>Garden Weekly is the allotment holders' paper, "
