@@ -125,7 +125,6 @@ constexpr std::string_view end_words[] = {
     "follow them",
     "follow me on",
     "subscribe",
-    "sign up",
     "newsletter",
     "let us know",
     "contact us",

@@ -203,9 +203,8 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            "</div>",
        kept},
       {"teasers in blockquotes and link-wrapped cards beside the story",
-       "<div id=\"wrap\"><div class=\"story\">" + story +
-           "</div><div class=\"more\"><blockquote>" + teaser +
-           "</blockquote><a href=\"/leeks\"><div><h3>Leeks from seed</h3>" + teaser +
+       "<div id=\"wrap\"><div class=\"story\">" + story + "</div><div class=\"more\"><blockquote>" +
+           teaser + "</blockquote><a href=\"/leeks\"><div><h3>Leeks from seed</h3>" + teaser +
            "</div></a></div></div>",
        kept},
       {"another story's article inside the article",
@@ -269,8 +268,7 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
        "href=\"/ann/feed\">her stories</a> <a href=\"/ann/mail\">write to her</a></span> from "
        "the allotments, where the beans went in late this year.</p>" +
            story + "</article>",
-       "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" +
-           kept},
+       "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" + kept},
       {"alt texts that are file names",
        "<article><p><img src=\"a.jpg\" alt=\"IMG_0412.jpg\"><img src=\"b.jpg\" alt=\"The row "
        "in May\"> The row, sown late.</p>" +
