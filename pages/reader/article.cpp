@@ -1,9 +1,12 @@
-// Article scoring. Every paragraph-like block scores by its text (length, commas, low link
-// density) and hands its score to its parent, half to its grandparent, less further up;
-// an element's own score starts from its tag and its class and id hints. The best
-// element, moved up while its parent holds about as much, is the article; its siblings
-// join when they score near it or read as paragraphs. The page's JSON-LD article body,
-// when it has one, picks the element whose words match it best instead.
+// Article scoring. Every block holding no blocks, and the bare text of a block that does,
+// scores by its text (length, commas, low link density) and hands its score to its
+// parent, half to its grandparent, less further up; an element's own score starts from
+// its tag and its class and id hints. The best element, moved up while its parent holds
+// about as much, and widened to an ancestor that adds chunks of prose, is the article;
+// its siblings join when they score near it or read as paragraphs. The page's JSON-LD
+// article body, when it has one, picks the element whose words match it best instead.
+// What is inside the article but not of it is then dropped: link rows and cards, other
+// stories, and (boilerplate.h) the short blocks at its ends.
 #include "pages/reader/article.h"
 
 #include <algorithm>
