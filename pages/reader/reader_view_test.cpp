@@ -291,6 +291,10 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
     EXPECT_TRUE(page.article) << c.name;
     EXPECT_EQ(page.html, reader_of(c.reader)) << c.name;
   }
+  // A story without any headline: no empty title for the page clipper to write.
+  ReaderPage untitled = reader_page("<html><body>" + story + "</body></html>");
+  EXPECT_EQ(untitled.html,
+            "<!DOCTYPE html>\n<html>\n<head>\n</head>\n<body>\n" + kept + "</body>\n</html>\n");
 }
 
 TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
