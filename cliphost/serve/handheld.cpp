@@ -191,6 +191,38 @@ std::string doc_html(const formats::Database &database, std::size_t screen) {
   return screen_html(lay_out_doc(doc.text, database.creator == markup_creator), screen);
 }
 
+
+// A generic doc may end with a bookmark request, "<MARK>" (the page clipper's "<\xBB\xBB>"):
+// every MARK in the text then starts a bookmark named by the rest of its line, as doc
+// readers make them; the request itself is not shown. It is a request only when its MARK
+// stands in the text before it.
+constexpr std::size_t max_bookmark_mark = 8;
+
+std::string_view bookmark_mark(std::string_view text) {
+  if (text.empty() || text.back() != '>') return {};
+  std::size_t open = text.rfind('<');
+  if (open == std::string_view::npos || text.size() - open - 2 > max_bookmark_mark) return {};
+  std::string_view mark = text.substr(open + 1, text.size() - open - 2);
+  if (mark.empty() || mark.find_first_of("\r\n") != std::string_view::npos) return {};
+  // A request that marks nothing is text ("<HRULE>" at the end of a plain doc).
+  return text.substr(0, open).find(mark) == std::string_view::npos ? std::string_view() : mark;
+}
+
+void lay_out_generic(std::string_view text, Layout &layout, ScreenLayout &out) {
+  std::string_view mark = bookmark_mark(text);
+  if (!mark.empty()) text.remove_suffix(mark.size() + 2);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!mark.empty() && text.compare(at, mark.size(), mark) == 0) {
+      std::size_t start = at + mark.size();
+      std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+      std::string_view name = text.substr(start, end - start);
+      while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+      out.bookmarks.push_back({std::string(name), out.lines.size()});
+    }
+    layout.character(text[at]);
+  }
+}
+
 }  // namespace
 
 ScreenLayout lay_out_doc(std::string_view text, bool markup) {
@@ -200,7 +232,7 @@ ScreenLayout lay_out_doc(std::string_view text, bool markup) {
     for (char character : run) layout.character(character);
   };
   if (!markup) {
-    characters(text);
+    lay_out_generic(text, layout, out);
     layout.finish();
     return out;
   }
