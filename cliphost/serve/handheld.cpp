@@ -33,9 +33,16 @@ class Layout {
  public:
   explicit Layout(ScreenLayout &out) : out_(out) {}
 
+  // A line end waits for what follows it: the clippers write one before each inline
+  // link that follows text (so the tag starts a line), and the reader keeps such a link
+  // in the line it continues.
   void character(char character, int link = -1) {
     if (character == '\r') return;
-    if (character == '\n') return line_end();
+    settle();
+    if (character == '\n') {
+      pending_break_ = true;
+      return;
+    }
     if (character == '\t') character = ' ';
     cells_.push_back({character, link});
   }
@@ -50,6 +57,7 @@ class Layout {
   }
 
   void heading(const Attributes &attributes) {
+    settle();
     if (!cells_.empty()) flush(ScreenLine{}, screen_columns);
     ScreenLine style;
     style.kind = ScreenLine::Kind::heading;
@@ -67,6 +75,7 @@ class Layout {
   }
 
   void rule() {
+    settle();
     if (!cells_.empty()) flush(ScreenLine{}, screen_columns);
     ScreenLine line;
     line.kind = ScreenLine::Kind::rule;
@@ -75,6 +84,8 @@ class Layout {
   }
 
   void link(const Attributes &attributes) {
+    if (pending_break_ && attributes.count("INLINE") && !cells_.empty()) pending_break_ = false;
+    settle();
     auto target = attributes.find("TAG");
     auto text = attributes.find("TEXT");
     out_.links.push_back(target == attributes.end() ? std::string() : target->second);
@@ -84,11 +95,19 @@ class Layout {
   }
 
   void mark(std::vector<ScreenMark> &marks, const Attributes &attributes, const char *key) {
+    settle();
     auto name = attributes.find(key);
     marks.push_back({name == attributes.end() ? std::string() : name->second, out_.lines.size()});
   }
 
+  // The line the next text goes on (for a bookmark found in the text).
+  std::size_t line_here() {
+    settle();
+    return out_.lines.size();
+  }
+
   void finish() {
+    settle();
     if (!cells_.empty()) flush(ScreenLine{}, screen_columns);
   }
 
@@ -122,9 +141,16 @@ class Layout {
 
   void add(ScreenLine line) { out_.lines.push_back(std::move(line)); }
 
+  void settle() {
+    if (!pending_break_) return;
+    pending_break_ = false;
+    line_end();
+  }
+
   ScreenLayout &out_;
   std::vector<Cell> cells_;
   bool after_block_ = false;
+  bool pending_break_ = false;
 };
 
 std::string class_list(const ScreenLine &line) {
@@ -217,7 +243,7 @@ void lay_out_generic(std::string_view text, Layout &layout, ScreenLayout &out) {
       std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
       std::string_view name = text.substr(start, end - start);
       while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-      out.bookmarks.push_back({std::string(name), out.lines.size()});
+      out.bookmarks.push_back({std::string(name), layout.line_here()});
     }
     layout.character(text[at]);
   }

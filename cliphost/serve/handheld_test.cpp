@@ -73,6 +73,10 @@ TEST(HandheldLayout, LinesAsTheReaderShowsThem) {
        "T <B>x</B> <HEADER TEXT=\"y\n"},
       {"an unclosed link is text, the tag after it a tag", "<LINK TEXT=\"a <LINK x <HRULE>b",
        true, "T <LINK TEXT=\"a b\n"},
+      {"a line end before an inline link that follows text is the clipper's, not a break",
+       "  \x95 \n<LINK STYLE=UNDERLINED INLINE TEXT=\"One\" TAG=\"$LABEL0001\">\n  \x95 \n<LINK "
+       "INLINE TEXT=\"Two\" TAG=\"$LABEL0002\">\n\na\n<LINK TEXT=\"b\">\n\n<LINK INLINE TEXT=\"c\">",
+       true, "T   \x95 {$LABEL0001:One}\nT   \x95 {$LABEL0002:Two}\nT \nT a\nT {:b}\nT \nT {:c}\n"},
       {"a contents entry keeps its bullet beside its link",
        "  \x95 <LINK STYLE=UNDERLINED INLINE TEXT=\"The second chapter of the book\" "
        "START=CURRENT TAG=\"$LABEL0002\" HEIGHT=9>\r\n",
