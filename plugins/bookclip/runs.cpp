@@ -75,7 +75,7 @@ struct Conversion {
 
 // The doc text files of the volumes: bookout.tmp, then bookout2.tmp, bookout3.tmp, ...
 struct VolumeFiles {
-  const plugin::Workspace& workspace;
+  const protocol::Workspace& workspace;
   std::vector<platform::File> files;
   std::vector<std::string> names;
 
@@ -105,7 +105,7 @@ struct VolumeFiles {
 std::string build_requests(const std::vector<std::string>& files, const std::string& name,
                            int output_format) {
   std::string option = output_format == plugin::doc_markup_format ? "/t" : "";
-  plugin::CommandWriter script;
+  protocol::CommandWriter script;
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string number = " " + std::to_string(i + 1);
     std::string volume_name = name.substr(0, plugin::database_name_limit - number.size());
@@ -178,9 +178,9 @@ std::string encrypted_message(const std::string& book) {
   return book + " is encrypted (DRM); only books without DRM can be read";
 }
 
-void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console&) {
+void write_fetch_script(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
-  workspace.write_status(plugin::CommandWriter()
+  workspace.write_status(protocol::CommandWriter()
                              .http_quoted(settings.book_file, fetched_file_name)
                              .message(fetch_message)
                              .again()
@@ -189,7 +189,7 @@ void write_fetch_script(const plugin::Workspace& workspace, const plugin::Consol
 
 std::string volume_file_name(int number) { return "bookout" + std::to_string(number) + ".tmp"; }
 
-void convert_fetched_book(const plugin::Workspace& workspace, const plugin::Console&,
+void convert_fetched_book(const protocol::Workspace& workspace, const plugin::Console&,
                           const BookLimits& limits) {
   Settings settings = read_settings(workspace.params_path());
   std::string input = workspace.path(fetched_file_name);
@@ -230,7 +230,7 @@ plugin::PluginDescription description() {
   plugin.form = form();
   plugin.error_line = plugin::file_fetch_error;
   plugin.start = write_fetch_script;
-  plugin.first_return = [](const plugin::Workspace& workspace, const plugin::Console& console) {
+  plugin.first_return = [](const protocol::Workspace& workspace, const plugin::Console& console) {
     convert_fetched_book(workspace, console);
   };
   return plugin;
