@@ -555,10 +555,12 @@ Filter::Step Filter::character_reference() {
   if (window_.at(1) == '#' && is_digit(window_.at(2)) && is_digit(window_.at(3))) {
     if (is_digit(window_.at(4)) && window_.at(5) == ';') {
       int value = (window_.at(2) - '0') * 100 + (window_.at(3) - '0') * 10 + (window_.at(4) - '0');
-      consume(6);
-      // Values above 255 have no single byte; they are shown as "?".
-      if (value != 0) write_character(value > 255 ? '?' : value);
-      return Step::next;
+      // Values above 255 have no single byte: they are read below, as every other number.
+      if (value <= 255) {
+        consume(6);
+        if (value != 0) write_character(value);
+        return Step::next;
+      }
     }
     if (window_.at(4) == ';') {
       int value = (window_.at(2) - '0') * 10 + (window_.at(3) - '0');
@@ -587,7 +589,17 @@ Filter::Step Filter::character_reference() {
       return Step::next;
     }
   }
-  // References of six or seven characters that the table lacks are dropped.
+  // Every other reference, a number in either base or a name of HTML5's list, is its
+  // character: its byte, or the handheld's spelling of it.
+  const Head whole(window_, 0, Head::capacity);
+  std::string bytes;
+  std::string_view head(whole.raw, static_cast<std::size_t>(whole.size));
+  if (std::size_t length = other_reference(head, bytes)) {
+    for (char byte : bytes) write_character(static_cast<unsigned char>(byte));
+    consume(static_cast<int>(length));
+    return Step::next;
+  }
+  // References of six or seven characters that nothing reads are dropped.
   if (window_.at(1) == '#') {
     if (window_.at(5) == ';') {
       consume(6);
