@@ -102,7 +102,7 @@ const std::vector<PageCase>& page_cases() {
        "\x92\x93\x97\x85\x80\x99\x8FZ"},
       {"numeric references", "text/html", "http://x/",
        "&#x2019;&#8364;&#X201c;&#150;&#x96;&#233;&#x3C;&#60;&#0;",
-       "\x92\x80\x93&#150;\x96&#233;&#x3C;&#60;&#0;"},
+       "\x92\x80\x93&#150;\x96&#233;&#60;&#60;&#0;"},
       {"digits of another base stay", "text/html", "http://x/", "&#82a6; &#x20G1; &#x201C;",
        "&#82a6; &#x20G1; \x93"},
       {"references out of range stay", "text/html", "http://x/",

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pages/page_charset.h"
+#include "tests/support/run_program.h"
 #include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/test_streams.h"
@@ -140,6 +141,34 @@ TEST(FilterHtml, EverySpellingOfAReference) {
     std::string translated = host::page_for_handheld(spelling.page, host::PageKind::html);
     EXPECT_EQ(run_filter(translated, body_doc()).output, spelling.output) << translated;
   }
+}
+
+// Inside <pre>, line feeds are line breaks and blanks stay, under the indentation of a
+// list; bold and references as anywhere; outside it white space still collapses.
+TEST(FilterHtml, PreformattedLinesKeepTheirBreaksAndBlanks) {
+  std::string page = support::read_file(KIT_SOURCE_DIR "/plugins/common/testdata/preformatted.html");
+  EXPECT_EQ(run_filter(page, body_doc()).output,
+            "\r\n\r\nStart with two blanks. \r\n\r\n"
+            "#include <node.h>\r\n"
+            "\r\n"
+            "int main(int argc, char** argv) {\r\n"
+            "    if (argc < 2)\r\n"
+            "        return 1;\r\n"
+            "  return RUN(argv[1]);\r\n"
+            "}\r\n"
+            "\r\n"
+            "After the code. \r\n\r\n"
+            "   \x95 In a list:\r\n\r\n"
+            "     first\r\n"
+            "       second\r\n\r\n"
+            "one link here\r\n"
+            "last line\r\n\r\n");
+  // The wrap width holds at a blank inside <pre> too.
+  FilterCall call;
+  call.wrap_width = 10;
+  call.wrap_text = "\r\n";
+  EXPECT_EQ(run_filter("<pre>one two three four\n  x</pre>", call).output,
+            "\r\n\r\none two three\r\nfour\r\n  x\r\n\r\n");
 }
 
 TEST(FilterHtml, DroppedBlocksAndPassThrough) {
