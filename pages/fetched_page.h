@@ -24,10 +24,6 @@ struct FetchedPage {
   std::string content_language;  // the answer's Content-Language, empty when not sent
 };
 
-// Whether the reader view is for the plug-in's pages: the general page clipper's. The
-// site clippers cut their site's own markup, which the reader view would take away.
-bool reader_view_applies(std::string_view plugin_name);
-
 // Rewrites the result file in place as the treatment asks; other scripts are spelled in
 // the romanisation of the page's language (page_language). Notes for the user
 // (a page left whole by the reader view, say) go to `notes`, a line each.

@@ -381,8 +381,8 @@ std::string page_for_handheld(std::string_view utf8, PageKind kind,
                               const platform::TranslationContext& context) {
   switch (kind) {
     case PageKind::html:
-      return without_controls(platform::utf8_to_handheld(resolved_html(utf8),
-                                                         platform::Spelling::markup, context));
+      return without_controls(
+          platform::utf8_to_handheld(resolved_html(utf8), platform::Spelling::markup, context));
     case PageKind::text:
       return without_controls(platform::utf8_to_handheld(utf8, platform::Spelling::plain, context));
     case PageKind::other:
