@@ -243,6 +243,13 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            story + "</article>",
        "<p>On 12 May the allotment committee voted.</p>\n<p>By noon the first row was in.</p>\n" +
            kept},
+      {"the comment policy in the article's footer",
+       "<article>" + story + "<footer><p>" +
+           repeated("Comments are moderated and may take a day to appear; we reserve the right "
+                    "to remove any that break the community guidelines. ",
+                    3) +
+           "</p></footer></article>",
+       kept},
       {"a press release's section about the company",
        "<article>" + story +
            "<h2>About Garden Weekly</h2><p>Garden Weekly is the allotment holders' paper, "
