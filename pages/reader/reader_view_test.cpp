@@ -276,6 +276,12 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
        "the allotments, where the beans went in late this year.</p>" +
            story + "</article>",
        "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" + kept},
+      {"a picture alone in its figure, with its caption",
+       "<article>" + std::string(first_paragraph) +
+           "<figure><img src=\"a.jpg\" alt=\"The row in May\"><figcaption>The row in May, "
+           "sown on the tenth.</figcaption></figure>" +
+           second_paragraph + "</article>",
+       kept},
       {"alt texts that are file names",
        "<article><p><img src=\"a.jpg\" alt=\"IMG_0412.jpg\"><img src=\"b.jpg\" alt=\"The row "
        "in May\"> The row, sown late.</p>" +
