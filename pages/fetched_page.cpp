@@ -5,6 +5,7 @@
 #include "pages/page_charset.h"
 #include "pages/reader/reader_view.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 
 namespace host {
 namespace {
@@ -34,8 +35,14 @@ platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment
   if (!platform::read_binary_file(page.path, bytes)) return platform::Failure{"cannot read it"};
   if (looks_binary(bytes)) return {};
   std::string text = page_as_utf8(bytes, page.content_type, kind);
+  // Before the reader view, which keeps the article and not the page's root element.
+  std::string language = page_language(text, page.content_language, kind);
   if (reader) text = reader_step(std::move(text), page, notes);
-  if (!treatment.keep_bytes) text = page_for_handheld(text, kind);
+  if (!treatment.keep_bytes) {
+    text = page_for_handheld(text, kind, {.language = language, .cancel = treatment.cancel});
+    if (platform::cancelled({.language = {}, .cancel = treatment.cancel}))
+      return platform::Failure{"cancelled"};
+  }
   if (text == bytes) return {};
   // Either as fetched or wholly treated, whatever happens meanwhile.
   if (platform::Status replaced = platform::replace_file(page.path, text); !replaced)
