@@ -175,7 +175,7 @@ void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_fi
 Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
   FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
-                   kind == SourceKind::local};
+                   kind == SourceKind::local, fetch.result.content_language};
   std::string problem;
   if (!treat_fetched_page(page, state.task.pages, state.info, problem)) {
     fail(state, "could not prepare " + fetch.command->file + ": " + problem);
