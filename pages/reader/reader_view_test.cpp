@@ -313,6 +313,19 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
             "<!DOCTYPE html>\n<html>\n<head>\n</head>\n<body>\n" + kept + "</body>\n</html>\n");
 }
 
+// A block the page styles "white-space: pre" keeps its lines, as the <pre> it stands for.
+TEST(ReaderView, APreformattedBlockStaysPreformatted) {
+  const std::string lines = "sow:   10 May\npick:  late July";
+  for (const char* style : {"white-space: pre", "font-size: 90%; white-space:pre-wrap;"}) {
+    ReaderPage page = reader_page(page_of(std::string(first_paragraph) + "<div style=\"" + style +
+                                          "\">" + lines + "</div>\n" + second_paragraph));
+    EXPECT_TRUE(page.article) << style;
+    EXPECT_EQ(page.html, reader_of(std::string(first_paragraph) + "<pre>" + lines + "</pre>\n" +
+                                   second_paragraph))
+        << style;
+  }
+}
+
 TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   using namespace std::literals;
   const std::string story_text = repeated("A sentence of the story, with a comma. ", 20);
