@@ -3,6 +3,8 @@
 // what one at a time gives, links of local pages, and run-all over saved tasks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/textfile.h"
@@ -326,6 +328,47 @@ TEST(FetchRounds, LinksOfALocalPageStayLocal) {
     std::filesystem::remove_all(run.work);
     std::filesystem::remove_all(run.out);
   }
+}
+
+// A hostile local page: links out of its folder by "..", by an absolute path, by symbolic
+// links (one to /proc), by %00 past "Skip non-html links", and to a FIFO beside it. None is
+// read, none blocks, and the task ends with those pages missed.
+TEST(FetchRounds, LinksOfALocalPageNeverLeaveItsFolder) {
+  support::TempDir dir;
+  std::filesystem::create_directories(dir.file("site"));
+  support::write_file(dir.file("secret.html"), page("Secret", "SECRET-BYTES"));
+  std::filesystem::create_symlink(dir.file("secret.html"), dir.file("site/linked.html"));
+  std::filesystem::create_symlink("/proc/self/environ", dir.file("site/env.html"));
+  ASSERT_EQ(::mkfifo(dir.file("site/fifo.html").c_str(), 0600), 0);
+  const std::string bee = page("Bee", "Bee text.");
+  support::write_file(dir.file("site/b.html"), bee);
+  support::write_file(dir.file("site/index.html"),
+                      index_of({"../secret.html", "linked.html", "env.html",
+                                "/etc/passwd%00.html", "fifo.html", "b.html"}));
+  TaskRun run = clip(dir, {dir.file("site/index.html")}, true);
+  const std::string site = "file://" + dir.file("site/");
+  const std::string outside = "a later round reads local files only in the folders of the task's local pages";
+  EXPECT_EQ(run.result.exit_status, 3);
+  EXPECT_EQ(run.result.err,
+            "Starting pagegrab -s\nFetching " + dir.file("site/index.html") + " into clip0000.tmp: " +
+                std::to_string(support::read_file(dir.file("site/index.html")).size()) +
+                " bytes\nAnalyzing Page(s)...\nStarting pagegrab -r0\n" +
+                missed("file://" + dir.file("secret.html"), "clip0001.tmp", outside) +
+                missed(site + "linked.html", "clip0002.tmp", outside) +
+                missed(site + "env.html", "clip0003.tmp", outside) +
+                missed("file:///etc/passwd%00.html", "clip0004.tmp", outside) +
+                missed(site + "fifo.html", "clip0005.tmp",
+                       "cannot read " + dir.file("site/fifo.html") + ": not a regular file") +
+                "Fetching " + site + "b.html into clip0006.tmp: " + std::to_string(bee.size()) +
+                " bytes\nStarting pagegrab -r1\nBuilding doc database \"Clip\" from clipout.tmp\nWrote " +
+                run.out + "/Clip.pdb\nDone, 5 pages missed.\n");
+  EXPECT_EQ(support::read_file(run.work + "/clip0006.tmp"), bee);
+  for (const std::string& file : files_below(run.work))
+    EXPECT_EQ(support::read_file(run.work + "/" + file).find("SECRET"), std::string::npos) << file;
+  std::string problem;
+  std::string text = doc_text(read_database(run.out + "/Clip.pdb"), problem);
+  EXPECT_NE(text.find("Bee text."), std::string::npos) << problem;
+  EXPECT_EQ(text.find("SECRET"), std::string::npos);
 }
 
 // The kinds of saved task run-all finds, and its summary and exit status.
