@@ -176,7 +176,9 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
                    kind == SourceKind::local};
   std::string problem;
-  if (!treat_fetched_page(page, state.task.pages, state.info, problem)) {
+  PageTreatment treatment = state.task.pages;
+  if (state.task.control) treatment.cancel = &state.task.control->cancel;
+  if (!treat_fetched_page(page, treatment, state.info, problem)) {
     fail(state, "could not prepare " + fetch.command->file + ": " + problem);
     report_fetch_error(state);
     return Outcome::failed;
@@ -247,6 +249,10 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
       state.fetched_any = true;
     else if (fetched_page(state, fetches[i]) == Outcome::failed)
       return Outcome::failed;
+    if (cancelled(state)) {  // the pages' treatment stops at a cancel
+      fail(state, "the task was cancelled");
+      return Outcome::failed;
+    }
   }
   // Nothing fetched at all: the plug-in has nothing to work on.
   if (any_missed && !state.fetched_any) {

@@ -9,10 +9,18 @@
 namespace host {
 namespace {
 
+bool cancelled(const PageTreatment& treatment) {
+  return treatment.cancel && treatment.cancel->load();
+}
+
 // The reader view of an HTML page; a page that is no article (an index, a list of
 // links) stays whole, with a note.
-std::string reader_step(std::string utf8, const FetchedPage& page, std::ostream& notes) {
-  reader::ReaderPage article = reader::reader_page(utf8);
+std::string reader_step(std::string utf8, const FetchedPage& page, const PageTreatment& treatment,
+                        std::ostream& notes) {
+  reader::ReaderBudget budget;
+  budget.cancel = treatment.cancel;
+  reader::ReaderPage article = reader::reader_page(utf8, budget);
+  if (cancelled(treatment)) return utf8;
   if (!article.article) {
     notes << "reader view: " << page.source
           << (article.readable ? " is not an article" : " is nested too deeply or too large")
@@ -45,9 +53,10 @@ bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
   }
   if (looks_binary(bytes)) return true;
   std::string text = page_as_utf8(bytes, page.content_type, kind);
-  if (reader) text = reader_step(std::move(text), page, notes);
+  if (reader) text = reader_step(std::move(text), page, treatment, notes);
+  if (cancelled(treatment)) return true;
   if (!treatment.keep_bytes) text = page_for_handheld(text, kind);
-  if (text == bytes) return true;
+  if (text == bytes || cancelled(treatment)) return true;
   // Either as fetched or wholly treated, whatever happens meanwhile.
   std::string error;
   if (platform::replace_file(page.path, text, &error)) return true;

@@ -2,6 +2,7 @@
 // before the plug-in reads it: charset translation to the handheld's code page,
 // the reader view.
 #pragma once
+#include <atomic>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace host {
 struct PageTreatment {
   bool keep_bytes = false;  // --keep-bytes: the file reaches the plug-in as fetched
   bool reader = false;      // --reader: a page becomes its article (page clippers only)
+  // The run's cancel flag (may be null): once it reads true the page is left as it is.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct FetchedPage {
@@ -27,7 +30,8 @@ bool reader_view_applies(std::string_view plugin_name);
 // Rewrites the result file in place as the treatment asks. Notes for the user
 // (a page left whole by the reader view, say) go to `notes`, a line each.
 // False, with a message in `problem`, when the file could not be rewritten (it
-// is then as fetched).
+// is then as fetched). A cancelled treatment leaves the file as fetched and returns true:
+// the caller that cancelled checks its flag.
 bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
                         std::ostream& notes, std::string& problem);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cliphost/serve/html.h"
+#include "host/saved_tasks.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "protocol/exchange_files.h"
@@ -71,17 +72,23 @@ std::optional<std::string> task_name_of_file(std::string_view file) {
 std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
   std::optional<std::string> name = task_name_of_file(file);
   if (!name) return std::nullopt;
-  std::string folder = task_folder(folder_, file);
+  // Planted files are read only inside the tasks folder, regular and small (a FIFO or
+  // a link to /dev/zero there would hang or fill the home page).
+  std::string task = std::string(file) + "/";
   std::string plugin_name, params;
-  if (!platform::read_binary_file(folder + "/" + plugin_file, plugin_name) ||
-      !platform::read_text_file(folder + "/" + plugin::params_file_name, params))
+  if (!platform::read_binary_file_inside(folder_, task + plugin_file, plugin_name,
+                                         max_saved_note_bytes) ||
+      !platform::read_binary_file_inside(folder_, task + plugin::params_file_name, params,
+                                         max_saved_form_bytes))
     return std::nullopt;
+  params = platform::from_text_mode(params);
   while (!plugin_name.empty() && (plugin_name.back() == '\n' || plugin_name.back() == '\r'))
     plugin_name.pop_back();
   plugin::ParsedForm parsed = plugin::parse_form(params);
   if (plugin_name.empty() || !parsed.complete()) return std::nullopt;
   std::string options;
-  bool reader = platform::read_binary_file(folder + "/" + options_file, options) &&
+  bool reader = platform::read_binary_file_inside(folder_, task + options_file, options,
+                                                 max_saved_note_bytes) &&
                 options.find("reader\n") != std::string::npos;
   return SavedTask{*name, std::string(file), plugin_name, std::move(parsed.form), reader};
 }
@@ -98,7 +105,7 @@ std::vector<SavedTask> TaskStore::list() const {
   // (increment with an error code: a folder that cannot be read ends the list, no throw)
   for (std::filesystem::directory_iterator item(folder_, error), end; !error && item != end;
        item.increment(error)) {
-    if (!item->is_directory(error)) continue;
+    if (item->symlink_status(error).type() != std::filesystem::file_type::directory) continue;
     std::optional<SavedTask> task = load_unlocked(item->path().filename().string());
     if (task) tasks.push_back(std::move(*task));
   }
@@ -119,14 +126,20 @@ bool TaskStore::save(std::string_view name, const std::string& plugin, const plu
     return false;
   }
   std::filesystem::create_directories(folder, error);
-  // Written beside and renamed over, so a task is never left half written.
-  std::string params = folder + "/" + plugin::params_file_name;
-  if (!platform::write_text_file(params + ".new", plugin::write_form(form)) ||
-      !platform::write_binary_file(folder + "/" + plugin_file, plugin + "\n") ||
-      !(reader ? platform::write_binary_file(folder + "/" + options_file, "reader\n")
-               : platform::remove_file(folder + "/" + options_file) ||
-                     !platform::file_exists(folder + "/" + options_file)) ||
-      (std::filesystem::rename(params + ".new", params, error), error)) {
+  // The task's folder itself, never a link planted in its place; each file is put there
+  // whole (replace_file replaces a planted link, never writes through it), the form last.
+  if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory) {
+    problem = "cannot write the task in " + folder + ": it is no folder of its own";
+    return false;
+  }
+  std::string options = folder + "/" + options_file;
+  if (!platform::replace_file(folder + "/" + plugin_file, plugin + "\n") ||
+      !(reader ? platform::replace_file(options, "reader\n")
+               : platform::remove_file(options) ||
+                     std::filesystem::symlink_status(options, error).type() ==
+                         std::filesystem::file_type::not_found) ||
+      !platform::replace_file(folder + "/" + plugin::params_file_name,
+                              platform::to_text_mode(plugin::write_form(form)))) {
     problem = "cannot write the task in " + folder;
     return false;
   }

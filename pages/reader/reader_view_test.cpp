@@ -206,6 +206,14 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   EXPECT_TRUE(reader_page(closed).article);
   std::string many_attributes = "<p " + repeated("a ", 200) + ">" + story_text + "</p>";
   EXPECT_TRUE(reader_page(many_attributes).article);
+  // Past its time budget, or once the run is cancelled, a page is left whole.
+  std::atomic<bool> cancel{true};
+  for (const ReaderBudget& budget : {ReaderBudget{std::chrono::milliseconds(0), nullptr},
+                                     ReaderBudget{std::chrono::milliseconds(3000), &cancel}}) {
+    ReaderPage result = reader_page(open_paragraphs, budget);
+    EXPECT_FALSE(result.article);
+    EXPECT_FALSE(result.readable);
+  }
 }
 
 TEST(PageData, JsonStringMembersAreDecoded) {

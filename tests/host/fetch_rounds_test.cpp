@@ -427,6 +427,44 @@ TEST(FetchRounds, RunAllRunsEverySavedTask) {
   }
 }
 
+// Saved tasks planted to hang or flood run-all: FIFOs where a task file and a form go, a
+// plugin file linked to /dev/zero, a task file linked out of the folder. Each is a failed
+// task, named with its reason, and the sound one still runs.
+TEST(FetchRounds, RunAllIsNotHungByPlantedTasks) {
+  PageServer server(site());
+  support::TempDir dir, elsewhere;
+  std::filesystem::create_directories(dir.file("tasks"));
+  support::RunResult saved =
+      run_cliphost({"run", "pagegrab", "--out", dir.file("scratch"), "--set",
+                    "Download URLs or Paths=" + server.address("/a.htm"), "--set",
+                    "File Name on Palm=Garden", "--save-task", dir.file("tasks/Sound")},
+                   dir.path());
+  ASSERT_NE(saved.exit_status, 1) << saved.err;
+  std::filesystem::create_directories(dir.file("tasks/Fifo form"));
+  ASSERT_EQ(::mkfifo(dir.file("tasks/Fifo form/params.in").c_str(), 0600), 0);
+  support::write_file(dir.file("tasks/Fifo form/plugin"), "pagegrab\n");
+  std::filesystem::create_directories(dir.file("tasks/Zero"));
+  std::filesystem::copy(dir.file("tasks/Sound"), dir.file("tasks/Zero/params.in"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("tasks/Zero/plugin"));
+  ASSERT_EQ(::mkfifo(dir.file("tasks/Fifo task").c_str(), 0600), 0);
+  std::filesystem::copy(dir.file("tasks/Sound"), elsewhere.file("outside.task"));
+  std::filesystem::create_symlink(elsewhere.file("outside.task"), dir.file("tasks/Linked"));
+  support::RunResult result = run_cliphost(
+      {"run-all", dir.file("tasks"), "--out", dir.file("out"), "--quiet"}, dir.path(), 30);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out,
+            "Fifo form: failed, 0 databases, 0 pages missed\n"
+            "Linked: failed, 0 databases, 0 pages missed\n"
+            "Sound: done, 1 database, 0 pages missed\n"
+            "Zero: failed, 0 databases, 0 pages missed\n");
+  const std::string tasks = dir.file("tasks");
+  EXPECT_EQ(result.err, "cliphost: Fifo form: cannot read " + tasks +
+                            "/Fifo form/params.in: not a regular file\n"
+                            "cliphost: Linked: cannot read " + tasks +
+                            "/Linked: it leads out of its folder\n"
+                            "cliphost: Zero: no plug-in named in " + tasks + "/Zero/plugin\n");
+}
+
 // A full disk stops the fetches before the work folder fills: on a small tmpfs, pages that
 // would go past the free-space limit are missed, and what was kept is whole.
 TEST(FetchRounds, FetchingStopsBeforeTheDiskFills) {
