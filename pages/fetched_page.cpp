@@ -55,7 +55,9 @@ bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
   std::string text = page_as_utf8(bytes, page.content_type, kind);
   if (reader) text = reader_step(std::move(text), page, treatment, notes);
   if (cancelled(treatment)) return true;
-  if (!treatment.keep_bytes) text = page_for_handheld(text, kind);
+  platform::TranslationContext context;
+  context.cancel = treatment.cancel;
+  if (!treatment.keep_bytes) text = page_for_handheld(text, kind, context);
   if (text == bytes || cancelled(treatment)) return true;
   // Either as fetched or wholly treated, whatever happens meanwhile.
   std::string error;
