@@ -14,7 +14,9 @@
 namespace host {
 namespace {
 
-const char* const plugin_file = "plugin";  // serve writes the plug-in's name and a line end
+const char* const plugin_file = "plugin";
+const char* const options_file = "options";
+const char* const reader_option = "reader\n";
 
 std::string first_line(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -27,28 +29,9 @@ bool read_planted(const std::string& root, const std::string& name, std::uint64_
                   std::string& bytes, std::string* problem = nullptr) {
   platform::ReadFault fault = platform::ReadFault::none;
   if (platform::read_binary_file_inside(root, name, bytes, limit, &fault)) return true;
-  if (problem) *problem = "cannot read " + root + "/" + name + ": " + platform::read_fault_text(fault, limit);
+  if (problem)
+    *problem = "cannot read " + root + "/" + name + ": " + platform::read_fault_text(fault, limit);
   return false;
-}
-
-SavedTaskFile task_folder(const std::string& root, const std::string& name) {
-  SavedTaskFile task;
-  task.name = name;
-  task.params_path = root + "/" + name + "/" + plugin::params_file_name;
-  std::string plugin_name, params;
-  if (!read_planted(root, name + "/" + plugin::params_file_name, max_saved_form_bytes, params,
-                    &task.problem))
-    return task;
-  task.params = platform::from_text_mode(params);
-  if (!read_planted(root, name + "/" + plugin_file, max_saved_note_bytes, plugin_name) ||
-      first_line(plugin_name).empty())
-    task.problem = "no plug-in named in " + root + "/" + name + "/" + plugin_file;
-  else
-    task.plugin = first_line(plugin_name);
-  std::string options;
-  task.reader = read_planted(root, name + "/options", max_saved_note_bytes, options) &&
-                options.find("reader\n") != std::string::npos;
-  return task;
 }
 
 SavedTaskFile task_file(const std::string& root, const std::string& name) {
@@ -70,6 +53,42 @@ SavedTaskFile task_file(const std::string& root, const std::string& name) {
 
 }  // namespace
 
+SavedTaskFile read_task_folder(const std::string& root, const std::string& name) {
+  SavedTaskFile task;
+  task.name = name;
+  task.params_path = root + "/" + name + "/" + plugin::params_file_name;
+  std::string plugin_name, params;
+  if (!read_planted(root, name + "/" + plugin::params_file_name, max_saved_form_bytes, params,
+                    &task.problem))
+    return task;
+  task.params = platform::from_text_mode(params);
+  if (!read_planted(root, name + "/" + plugin_file, max_saved_note_bytes, plugin_name) ||
+      first_line(plugin_name).empty())
+    task.problem = "no plug-in named in " + root + "/" + name + "/" + plugin_file;
+  else
+    task.plugin = first_line(plugin_name);
+  std::string options;
+  task.reader = read_planted(root, name + "/" + options_file, max_saved_note_bytes, options) &&
+                options.find(reader_option) != std::string::npos;
+  return task;
+}
+
+bool write_task_folder(const std::string& folder, const std::string& plugin, const plugin::Form& form,
+                       bool reader) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory)
+    return false;
+  std::string options = folder + "/" + options_file;
+  return platform::replace_file(folder + "/" + plugin_file, plugin + "\n") &&
+         (reader ? platform::replace_file(options, reader_option)
+                 : platform::remove_file(options) ||
+                       std::filesystem::symlink_status(options, error).type() ==
+                           std::filesystem::file_type::not_found) &&
+         platform::replace_file(folder + "/" + plugin::params_file_name,
+                                platform::to_text_mode(plugin::write_form(form)));
+}
+
 std::string plugin_of_program_file(const std::string& program_file) {
   std::string name = program_file;
   if (name.size() > 4) {
@@ -90,7 +109,7 @@ std::vector<SavedTaskFile> saved_tasks(const std::string& folder) {
       std::error_code missing;
       if (std::filesystem::symlink_status(entry.path() / plugin::params_file_name, missing).type() !=
           std::filesystem::file_type::not_found)
-        tasks.push_back(task_folder(folder, name));
+        tasks.push_back(read_task_folder(folder, name));
     } else if (type == std::filesystem::file_type::regular ||
                type == std::filesystem::file_type::symlink) {
       tasks.push_back(task_file(folder, name));

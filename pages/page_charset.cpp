@@ -380,8 +380,7 @@ std::string page_for_handheld(std::string_view utf8, PageKind kind,
       return without_controls(
           platform::utf8_to_handheld(resolved_html(utf8), platform::Spelling::markup, context));
     case PageKind::text:
-      return without_controls(
-          platform::utf8_to_handheld(utf8, platform::Spelling::plain, context));
+      return without_controls(platform::utf8_to_handheld(utf8, platform::Spelling::plain, context));
     case PageKind::other:
       break;
   }

@@ -29,8 +29,9 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
 // UTF-8 page or text into handheld bytes. In HTML, named and numeric references to
 // characters above 127 become the characters' bytes, except those the plug-ins' own entity
 // table reads; addresses in href and src keep their characters as percent escapes; markup
-// stays. Control bytes other than tab, CR and LF are dropped. A cancel (in `context`) stops
-// the translation part-way; the caller that cancelled discards the result.
+// stays. Control bytes other than tab, CR and LF are dropped. `context` carries the text's
+// language (a book's) for the romanisation of other scripts, and the run's cancel flag,
+// which stops the translation part-way (the caller that cancelled discards the result).
 std::string page_for_handheld(std::string_view utf8, PageKind kind,
                               const platform::TranslationContext& context = {});
 

@@ -36,16 +36,6 @@ namespace host {
 namespace web {
 namespace {
 
-const char *const serve_usage =
-    "Usage: cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins "
-    "DIR]\n"
-    "  --port N       the port on 127.0.0.1 (default 8080; 0 picks a free "
-    "one)\n"
-    "  --tasks DIR    where saved tasks are kept (default tasks)\n"
-    "  --out DIR      the output folder, the install queue (default out)\n"
-    "  --plugins DIR  every program there is a plug-in (default: the kit's "
-    "beside cliphost)\n";
-
 // Only this computer: the pages run tasks that may read local files.
 const char *const listen_address = "127.0.0.1";
 // On Ctrl-C the running task has this long to finish before it is cancelled.
@@ -491,7 +481,7 @@ int serve_command(const std::vector<std::string> &arguments, const HostEnvironme
                   std::ostream &out, std::ostream &err) {
   web::ServeOptions options;
   if (!parse_command_options(arguments, for_serve, options, err)) {
-    err << web::serve_usage;
+    err << serve_usage_text;
     return exit_usage;
   }
   web::Site site(options, environment);

@@ -14,9 +14,6 @@
 namespace host::web {
 namespace {
 
-const char* const plugin_file = "plugin";
-const char* const options_file = "options";
-
 bool kept_in_file_name(char character) {
   return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
          (character >= '0' && character <= '9') || character == ' ' || character == '-' ||
@@ -72,25 +69,13 @@ std::optional<std::string> task_name_of_file(std::string_view file) {
 std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
   std::optional<std::string> name = task_name_of_file(file);
   if (!name) return std::nullopt;
-  // Planted files are read only inside the tasks folder, regular and small (a FIFO or
-  // a link to /dev/zero there would hang or fill the home page).
-  std::string task = std::string(file) + "/";
-  std::string plugin_name, params;
-  if (!platform::read_binary_file_inside(folder_, task + plugin_file, plugin_name,
-                                         max_saved_note_bytes) ||
-      !platform::read_binary_file_inside(folder_, task + plugin::params_file_name, params,
-                                         max_saved_form_bytes))
-    return std::nullopt;
-  params = platform::from_text_mode(params);
-  while (!plugin_name.empty() && (plugin_name.back() == '\n' || plugin_name.back() == '\r'))
-    plugin_name.pop_back();
-  plugin::ParsedForm parsed = plugin::parse_form(params);
-  if (plugin_name.empty() || !parsed.complete()) return std::nullopt;
-  std::string options;
-  bool reader = platform::read_binary_file_inside(folder_, task + options_file, options,
-                                                 max_saved_note_bytes) &&
-                options.find("reader\n") != std::string::npos;
-  return SavedTask{*name, std::string(file), plugin_name, std::move(parsed.form), reader};
+  // Planted files are read only inside the tasks folder, regular and small (a FIFO or a
+  // link to /dev/zero there would hang or fill the home page).
+  SavedTaskFile kept = read_task_folder(folder_, std::string(file));
+  if (!kept.problem.empty()) return std::nullopt;
+  plugin::ParsedForm parsed = plugin::parse_form(kept.params);
+  if (!parsed.complete()) return std::nullopt;
+  return SavedTask{*name, std::string(file), kept.plugin, std::move(parsed.form), kept.reader};
 }
 
 std::optional<SavedTask> TaskStore::load(std::string_view file) const {
@@ -125,21 +110,7 @@ bool TaskStore::save(std::string_view name, const std::string& plugin, const plu
     problem = "there is a task named \"" + std::string(trimmed(name)) + "\" already";
     return false;
   }
-  std::filesystem::create_directories(folder, error);
-  // The task's folder itself, never a link planted in its place; each file is put there
-  // whole (replace_file replaces a planted link, never writes through it), the form last.
-  if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory) {
-    problem = "cannot write the task in " + folder + ": it is no folder of its own";
-    return false;
-  }
-  std::string options = folder + "/" + options_file;
-  if (!platform::replace_file(folder + "/" + plugin_file, plugin + "\n") ||
-      !(reader ? platform::replace_file(options, "reader\n")
-               : platform::remove_file(options) ||
-                     std::filesystem::symlink_status(options, error).type() ==
-                         std::filesystem::file_type::not_found) ||
-      !platform::replace_file(folder + "/" + plugin::params_file_name,
-                              platform::to_text_mode(plugin::write_form(form)))) {
+  if (!write_task_folder(folder, plugin, form, reader)) {
     problem = "cannot write the task in " + folder;
     return false;
   }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "cliphost/serve/serve.h"
 #include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/occurrences.h"
@@ -597,15 +598,7 @@ TEST(ServeCommandLine, APortInUseOrAWrongPortIsReported) {
                             "the port; choose another with "
                             "--port N)\n");
 
-  const std::string usage =
-      "Usage: cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins "
-      "DIR]\n"
-      "  --port N       the port on 127.0.0.1 (default 8080; 0 picks a free "
-      "one)\n"
-      "  --tasks DIR    where saved tasks are kept (default tasks)\n"
-      "  --out DIR      the output folder, the install queue (default out)\n"
-      "  --plugins DIR  every program there is a plug-in (default: the kit's "
-      "beside cliphost)\n";
+  const std::string usage = host::serve_usage_text;
   const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
       {{"--port", "70000"},
        "cliphost serve: --port takes a number from 0 to 65535, not "
