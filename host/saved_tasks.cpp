@@ -41,9 +41,9 @@ SavedTaskFile task_file(const std::string& root, const std::string& name) {
   std::string bytes;
   if (!read_planted(root, name, max_saved_form_bytes, bytes, &task.problem)) return task;
   task.params = platform::from_text_mode(bytes);
-  plugin::ParsedForm parsed = plugin::parse_form(task.params);
-  for (const plugin::Control& control : parsed.form.controls)
-    if (control.kind == plugin::ControlKind::update && !control.lines.empty()) {
+  protocol::ParsedForm parsed = protocol::parse_form(task.params);
+  for (const protocol::Control& control : parsed.form.controls)
+    if (control.kind == protocol::ControlKind::update && !control.lines.empty()) {
       task.plugin = plugin_of_program_file(control.lines[0]);
       break;
     }
@@ -56,9 +56,9 @@ SavedTaskFile task_file(const std::string& root, const std::string& name) {
 SavedTaskFile read_task_folder(const std::string& root, const std::string& name) {
   SavedTaskFile task;
   task.name = name;
-  task.params_path = root + "/" + name + "/" + plugin::params_file_name;
+  task.params_path = root + "/" + name + "/" + protocol::params_file_name;
   std::string plugin_name, params;
-  if (!read_planted(root, name + "/" + plugin::params_file_name, max_saved_form_bytes, params,
+  if (!read_planted(root, name + "/" + protocol::params_file_name, max_saved_form_bytes, params,
                     &task.problem))
     return task;
   task.params = platform::from_text_mode(params);
@@ -73,7 +73,7 @@ SavedTaskFile read_task_folder(const std::string& root, const std::string& name)
   return task;
 }
 
-bool write_task_folder(const std::string& folder, const std::string& plugin, const plugin::Form& form,
+bool write_task_folder(const std::string& folder, const std::string& plugin, const protocol::Form& form,
                        bool reader) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -85,8 +85,8 @@ bool write_task_folder(const std::string& folder, const std::string& plugin, con
                  : platform::remove_file(options) ||
                        std::filesystem::symlink_status(options, error).type() ==
                            std::filesystem::file_type::not_found) &&
-         platform::replace_file(folder + "/" + plugin::params_file_name,
-                                platform::to_text_mode(plugin::write_form(form)));
+         platform::replace_file(folder + "/" + protocol::params_file_name,
+                                platform::to_text_mode(protocol::write_form(form)));
 }
 
 std::string plugin_of_program_file(const std::string& program_file) {
@@ -107,7 +107,7 @@ std::vector<SavedTaskFile> saved_tasks(const std::string& folder) {
     std::filesystem::file_type type = entry.symlink_status(error).type();
     if (type == std::filesystem::file_type::directory) {
       std::error_code missing;
-      if (std::filesystem::symlink_status(entry.path() / plugin::params_file_name, missing).type() !=
+      if (std::filesystem::symlink_status(entry.path() / protocol::params_file_name, missing).type() !=
           std::filesystem::file_type::not_found)
         tasks.push_back(read_task_folder(folder, name));
     } else if (type == std::filesystem::file_type::regular ||

@@ -39,6 +39,6 @@ std::string page_for_handheld(std::string_view utf8, PageKind kind,
 // fields and areas become handheld text. Addresses (with "://" or "file:") and file fields
 // keep their bytes, since the host fetches what they name; labels and choices are the
 // plug-in's own.
-plugin::Form form_for_handheld(plugin::Form form);
+protocol::Form form_for_handheld(protocol::Form form);
 
 }  // namespace host

@@ -73,7 +73,7 @@ std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
   // link to /dev/zero there would hang or fill the home page).
   SavedTaskFile kept = read_task_folder(folder_, std::string(file));
   if (!kept.problem.empty()) return std::nullopt;
-  plugin::ParsedForm parsed = plugin::parse_form(kept.params);
+  protocol::ParsedForm parsed = protocol::parse_form(kept.params);
   if (!parsed.complete()) return std::nullopt;
   return SavedTask{*name, std::string(file), kept.plugin, std::move(parsed.form), kept.reader};
 }
@@ -99,7 +99,7 @@ std::vector<SavedTask> TaskStore::list() const {
   return tasks;
 }
 
-bool TaskStore::save(std::string_view name, const std::string& plugin, const plugin::Form& form,
+bool TaskStore::save(std::string_view name, const std::string& plugin, const protocol::Form& form,
                      bool replace, std::string& file, std::string& problem, bool reader) {
   std::optional<std::string> folder_name = task_file_name(name, problem);
   if (!folder_name) return false;
