@@ -5,6 +5,7 @@
 #include "pages/page_charset.h"
 #include "pages/reader/reader_view.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 
 namespace host {
 namespace {
@@ -45,11 +46,12 @@ bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
   }
   if (looks_binary(bytes)) return true;
   std::string text = page_as_utf8(bytes, page.content_type, kind);
+  // Before the reader view, which keeps the article and not the page's root element.
+  std::string language = page_language(text, page.content_language, kind);
   if (reader) text = reader_step(std::move(text), page, treatment, notes);
   if (cancelled(treatment)) return true;
-  platform::TranslationContext context;
-  context.cancel = treatment.cancel;
-  if (!treatment.keep_bytes) text = page_for_handheld(text, kind, context);
+  if (!treatment.keep_bytes)
+    text = page_for_handheld(text, kind, {.language = language, .cancel = treatment.cancel});
   if (text == bytes || cancelled(treatment)) return true;
   // Either as fetched or wholly treated, whatever happens meanwhile.
   std::string error;
