@@ -176,9 +176,8 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
   FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
                    kind == SourceKind::local, fetch.result.content_language};
-  std::string problem;
-  if (!treat_fetched_page(page, state.task.pages, state.info, problem)) {
-    fail(state, "could not prepare " + fetch.command->file + ": " + problem);
+  if (platform::Status treated = treat_fetched_page(page, state.task.pages, state.info); !treated) {
+    fail(state, "could not prepare " + fetch.command->file + ": " + treated.message());
     report_fetch_error(state);
     return Outcome::failed;
   }
@@ -195,11 +194,9 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
 Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &commands) {
   std::vector<RoundFetch> fetches;
   for (const Command *command : commands) {
-    std::string problem;
-    std::optional<std::string> result =
-        path_inside(state.task.work_folder, command->file, true, problem);
+    platform::Result<std::string> result = path_inside(state.task.work_folder, command->file, true);
     if (!result) {
-      fail(state, "refused HTTP result file: " + problem);
+      fail(state, "refused HTTP result file: " + result.message());
       return Outcome::failed;
     }
     fetches.push_back({command, command->source, *result, {}, false});
@@ -260,61 +257,58 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
 }
 
 Outcome build_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> input =
-      path_inside(state.task.work_folder, command.file, false, problem);
+  platform::Result<std::string> input = path_inside(state.task.work_folder, command.file, false);
   if (!input) {
-    fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + problem);
+    fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + input.message());
     return Outcome::failed;
   }
   bool doc = command.kind == CommandKind::make_doc;
   state.info << "Building " << (doc ? "doc" : "folio") << " database " << quoted(command.text)
              << " from " << command.file << "\n";
-  BuildResult built =
-      doc ? build_doc(*input, command.text, command.option, state.task.output_folder)
-          : build_folio(*input, command.text, state.task.output_folder);
-  if (!built.ok)
-    state.progress << built.log;
+  std::string log;
+  platform::Result<std::string> built =
+      doc ? build_doc(*input, command.text, command.option, state.task.output_folder, log)
+          : build_folio(*input, command.text, state.task.output_folder, log);
+  if (!built)
+    state.progress << log;
   else if (state.task.run.show_output)
-    state.info << built.log;
-  if (!built.ok) {
-    fail(state, built.message);
+    state.info << log;
+  if (!built) {
+    fail(state, built.message());
     return Outcome::failed;
   }
-  state.info << "Wrote " << built.database_path << "\n";
-  state.out << built.database_path << "\n";
+  state.info << "Wrote " << *built << "\n";
+  state.out << *built << "\n";
   ++state.report.outputs;
   return Outcome::next_command;
 }
 
 Outcome unzip_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> archive =
-      path_inside(state.task.work_folder, command.file, false, problem);
+  platform::Result<std::string> archive = path_inside(state.task.work_folder, command.file, false);
   if (!archive) {
-    fail(state, "refused UNZIP archive: " + problem);
+    fail(state, "refused UNZIP archive: " + archive.message());
     return Outcome::failed;
   }
-  UnzipResult unpacked =
+  platform::Result<std::vector<std::string>> unpacked =
       unzip_archive(*archive, state.task.work_folder + "/" + archive_folder_name, state.task.unzip);
-  if (!unpacked.ok) {
-    fail(state, "could not unpack " + command.file + ": " + unpacked.message);
+  if (!unpacked) {
+    fail(state, "could not unpack " + command.file + ": " + unpacked.message());
     return Outcome::failed;
   }
-  state.info << "Unpacked " << unpacked.files.size() << " files from " << command.file << " into "
+  state.info << "Unpacked " << unpacked->size() << " files from " << command.file << " into "
              << archive_folder_name << "\n";
   return Outcome::next_command;
 }
 
 Outcome install_command(TaskState &state, const Command &command) {
-  InstallResult installed = install_files(state.task.work_folder, command.file,
-                                          state.task.output_folder, state.queued_names);
-  if (!installed.ok) {
-    fail(state, "could not install " + command.file + ": " + installed.message);
+  platform::Result<Installed> installed = install_files(state.task.work_folder, command.file,
+                                                        state.task.output_folder, state.queued_names);
+  if (!installed) {
+    fail(state, "could not install " + command.file + ": " + installed.message());
     return Outcome::failed;
   }
-  if (!installed.message.empty()) state.info << "Installed nothing: " << installed.message << "\n";
-  for (const std::string &path : installed.installed) {
+  if (!installed->note.empty()) state.info << "Installed nothing: " << installed->note << "\n";
+  for (const std::string &path : installed->files) {
     state.info << "Queued " << path << "\n";
     state.out << path << "\n";
     ++state.report.outputs;

@@ -341,11 +341,6 @@ class TreeBuilder {
   PageTree& tree_;
 };
 
-bool links_away(const PageNode& node) {
-  // in-page anchors (notes, contents) are not links away
-  return node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#';
-}
-
 void append_text(const PageTree& tree, int index, std::string& out) {
   const PageNode& node = tree.nodes[index];
   if (node.dropped) return;
@@ -373,6 +368,22 @@ void append_text(const PageTree& tree, int index, std::string& out) {
 
 bool is_block_tag(GumboTag tag) {
   return std::find(std::begin(block_tags), std::end(block_tags), tag) != std::end(block_tags);
+}
+
+bool is_heading_tag(GumboTag tag) {
+  return tag == GUMBO_TAG_H1 || tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4 ||
+         tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
+}
+
+bool links_away(const PageNode& node) {
+  return node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#';
+}
+
+std::size_t subtree_end(const PageTree& tree, int index) {
+  std::size_t end = static_cast<std::size_t>(index);
+  while (!tree.nodes[end].children.empty())
+    end = static_cast<std::size_t>(tree.nodes[end].children.back());
+  return end + 1;
 }
 
 double link_density(const PageNode& node) {

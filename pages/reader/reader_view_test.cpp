@@ -243,6 +243,9 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            story + "</article>",
        "<p>On 12 May the allotment committee voted.</p>\n<p>By noon the first row was in.</p>\n" +
            kept},
+      {"a short last sentence starting with \"About\" is the story's",
+       "<article>" + story + "<p>About forty came to sow.</p></article>",
+       kept + "<p>About forty came to sow.</p>\n"},
       {"the comment policy in the article's footer",
        "<article>" + story + "<footer><p>" +
            repeated("Comments are moderated and may take a day to appear; we reserve the right "
