@@ -13,16 +13,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string decoded = text;
-  plugin::decode_entities(decoded);
+  pages::decode_entities(decoded);
   if (decoded.size() > text.size()) std::abort();
 
   // The zero-terminated form sees the text up to its first NUL.
   std::string prefix(text.c_str());
   std::unique_ptr<char[]> buffer(new char[prefix.size() + 1]);
   std::memcpy(buffer.get(), prefix.c_str(), prefix.size() + 1);
-  plugin::decode_entities(buffer.get());
+  pages::decode_entities(buffer.get());
   std::string decoded_prefix = prefix;
-  plugin::decode_entities(decoded_prefix);
+  pages::decode_entities(decoded_prefix);
   if (decoded_prefix != buffer.get()) std::abort();
   return 0;
 }

@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "text/csv",  "text/html; charset=utf-16le",  ""};
   const char* type = types[data[0] % (sizeof types / sizeof types[0])];
   std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  host::PageKind kind = data[0] & 0x80 ? host::PageKind::text : host::PageKind::html;
-  std::string utf8 = host::page_as_utf8(bytes, type, kind);
+  pages::PageKind kind = data[0] & 0x80 ? pages::PageKind::text : pages::PageKind::html;
+  std::string utf8 = pages::page_as_utf8(bytes, type, kind);
   if (!platform::is_valid_utf8(utf8)) std::abort();
-  if (!handheld_clean(host::page_for_handheld(utf8, kind))) std::abort();
+  if (!handheld_clean(pages::page_for_handheld(utf8, kind))) std::abort();
 
   if (!platform::is_valid_utf8(bytes) && platform::to_handheld(bytes) != bytes) std::abort();
   std::string shown = platform::handheld_to_utf8(bytes);

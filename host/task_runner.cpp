@@ -178,11 +178,11 @@ void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_fi
 
 Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
-  FetchedPage page{fetch.result_path, fetch.source, fetch.result->content_type,
+  pages::FetchedPage page{fetch.result_path, fetch.source, fetch.result->content_type,
                    kind == SourceKind::local, fetch.result->content_language};
-  PageTreatment treatment = state.task.pages;
+  pages::PageTreatment treatment = state.task.pages;
   if (state.task.control) treatment.cancel = &state.task.control->cancel;
-  if (platform::Status treated = treat_fetched_page(page, treatment, state.info); !treated) {
+  if (platform::Status treated = pages::treat_fetched_page(page, treatment, state.info); !treated) {
     fail(state, "could not prepare " + fetch.command->file + ": " + treated.message());
     report_fetch_error(state);
     return Outcome::failed;
@@ -412,7 +412,7 @@ Outcome run_round(TaskState &state, const std::string &mode) {
 int run_rounds(TaskState &state) {
   const Task &task = state.task;
   protocol::Workspace workspace{task.work_folder};
-  const protocol::Form& form = task.pages.keep_bytes ? task.form : form_for_handheld(task.form);
+  const protocol::Form& form = task.pages.keep_bytes ? task.form : pages::form_for_handheld(task.form);
   if (!platform::write_text_file(workspace.params_path(), protocol::write_form(form))) {
     fail(state, "cannot write " + workspace.params_path());
     return task_failed;

@@ -50,7 +50,7 @@ struct Task {
   TaskLimits limits;
   UnzipLimits unzip;
   RunSettings run;
-  PageTreatment pages;
+  pages::PageTreatment pages;
   TaskControl *control = nullptr;  // may be null
   bool quiet = false;              // progress shows only warnings and errors
 };

@@ -9,7 +9,7 @@
 #include "platform/ascii.h"
 #include "platform/text_translation.h"
 
-namespace plugin {
+namespace pages {
 
 // Replacement bytes are ISO 8859-1 codes, except "#8226;" (a plain "*"), "bull;" (the
 // bullet byte 0x95), "div;" (0xF7) and "#32;" (a blank).
@@ -117,4 +117,4 @@ int decode_entities(char* text) {
   return 0;
 }
 
-}  // namespace plugin
+}  // namespace pages

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace plugin {
+namespace pages {
 
 // One row: a case-blind first half and, for accented letters, an exact capital half.
 // Names include their closing semicolon and are at most 10 characters long.
@@ -35,4 +35,4 @@ int decode_entities(char* text);
 // a spelling may be longer than its reference.
 int decode_entities(std::string& text);
 
-}  // namespace plugin
+}  // namespace pages

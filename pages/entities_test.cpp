@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace plugin {
+namespace pages {
 namespace {
 
 TEST(EntityTable, SixtyRowsThenEmpty) {
@@ -51,4 +51,4 @@ TEST(DecodeEntities, Cases) {
 }
 
 }  // namespace
-}  // namespace plugin
+}  // namespace pages

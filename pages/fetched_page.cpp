@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/text_translation.h"
 
-namespace host {
+namespace pages {
 namespace {
 
 bool cancelled(const PageTreatment& treatment) {
@@ -56,4 +56,4 @@ platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment
   return {};
 }
 
-}  // namespace host
+}  // namespace pages

@@ -9,7 +9,7 @@
 
 #include "platform/result.h"
 
-namespace host {
+namespace pages {
 
 struct PageTreatment {
   bool keep_bytes = false;  // --keep-bytes: the file reaches the plug-in as fetched
@@ -36,4 +36,4 @@ struct FetchedPage {
 platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
                                     std::ostream& notes);
 
-}  // namespace host
+}  // namespace pages

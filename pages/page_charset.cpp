@@ -18,7 +18,7 @@
 #include "pages/character_references.h"
 #include "pages/entities.h"
 
-namespace host {
+namespace pages {
 namespace {
 
 constexpr std::size_t prescan_length = 1024;  // where a <meta> charset counts
@@ -171,8 +171,8 @@ std::string decoded(std::string_view bytes, const std::string& charset) {
 // or three digits up to 255, which they write as that byte.
 bool plugin_reads(std::string_view body) {
   if (platform::equal_ignoring_ascii_case(body, "nbsp")) return true;
-  for (int row = 0; row < plugin::entity_row_count; ++row) {
-    std::string_view known = plugin::entity_table[row].name;
+  for (int row = 0; row < pages::entity_row_count; ++row) {
+    std::string_view known = pages::entity_table[row].name;
     if (platform::equal_ignoring_ascii_case(known.substr(0, known.size() - 1), body)) return true;
   }
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -407,4 +407,4 @@ protocol::Form form_for_handheld(protocol::Form form) {
   return form;
 }
 
-}  // namespace host
+}  // namespace pages

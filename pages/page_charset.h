@@ -7,7 +7,7 @@
 #include "platform/text_translation.h"
 #include "protocol/form.h"
 
-namespace host {
+namespace pages {
 
 enum class PageKind { html, text, other };  // other: never touched (archives, databases)
 
@@ -50,4 +50,4 @@ std::string page_for_handheld(std::string_view utf8, PageKind kind,
 // plug-in's own.
 protocol::Form form_for_handheld(protocol::Form form);
 
-}  // namespace host
+}  // namespace pages

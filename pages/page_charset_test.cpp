@@ -14,7 +14,7 @@
 
 namespace {
 
-using host::PageKind;
+using pages::PageKind;
 
 TEST(PageKind, ByTypeThenByName) {
   struct Case {
@@ -37,7 +37,7 @@ TEST(PageKind, ByTypeThenByName) {
       {"image/png", "http://example.org/logo", PageKind::other},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(host::page_kind(c.type, c.source), c.kind) << c.type << " " << c.source;
+    EXPECT_EQ(pages::page_kind(c.type, c.source), c.kind) << c.type << " " << c.source;
 }
 
 TEST(DeclaredCharset, MarkThenTypeThenMeta) {
@@ -67,7 +67,7 @@ TEST(DeclaredCharset, MarkThenTypeThenMeta) {
       {"no meta in text", "<meta charset=koi8-r>", "text/plain", PageKind::text, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(host::declared_charset(c.bytes, c.type, c.kind), c.charset) << c.what;
+    EXPECT_EQ(pages::declared_charset(c.bytes, c.type, c.kind), c.charset) << c.what;
 }
 
 struct PageCase {
@@ -137,8 +137,8 @@ const std::vector<PageCase>& page_cases() {
 
 TEST(PageForHandheld, ExpectedBytes) {
   for (const PageCase& c : page_cases()) {
-    PageKind kind = host::page_kind(c.type, c.source);
-    EXPECT_EQ(host::page_for_handheld(host::page_as_utf8(c.in, c.type, kind), kind), c.out)
+    PageKind kind = pages::page_kind(c.type, c.source);
+    EXPECT_EQ(pages::page_for_handheld(pages::page_as_utf8(c.in, c.type, kind), kind), c.out)
         << c.what;
   }
 }
@@ -152,7 +152,7 @@ TEST(FormForHandheld, TypedValuesOnly) {
                      protocol::text_area_control(
                          30, 2, 99, {"\xE2\x80\x9Cq\xE2\x80\x9D", "file:/a\xC3\xA9"}, "Area"),
                      protocol::radio_control(0, {"\xC3\xA9"}, "Format")}};
-  EXPECT_EQ(protocol::write_form(host::form_for_handheld(form)),
+  EXPECT_EQ(protocol::write_form(pages::form_for_handheld(form)),
             protocol::write_form(
                 {"[ Caf\xC3\xA9 ]",
                  {protocol::text_control(30, 31, "Caf\xE9 Notes", "Name"),
@@ -168,25 +168,25 @@ TEST(PageLanguage, MarkupThenHeader) {
   struct Case {
     const char* what;
     std::string page, header;
-    host::PageKind kind;
+    pages::PageKind kind;
     std::string language;
   };
   const std::vector<Case> cases = {
-      {"html lang", "<!DOCTYPE html><html lang=\"uk\"><body>", "ru", host::PageKind::html, "uk"},
+      {"html lang", "<!DOCTYPE html><html lang=\"uk\"><body>", "ru", pages::PageKind::html, "uk"},
       {"xml:lang of a root element", "<?xml version=\"1.0\"?><html xml:lang='sr-Cyrl'>", "",
-       host::PageKind::html, "sr-Cyrl"},
+       pages::PageKind::html, "sr-Cyrl"},
       {"an Atom feed", "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:lang=\"bg\">", "",
-       host::PageKind::html, "bg"},
+       pages::PageKind::html, "bg"},
       {"an RSS channel", "<rss><channel><title>t</title><language> be-BY </language>", "",
-       host::PageKind::html, "be-BY"},
-      {"not from the body", "<html><body><p lang=\"el\">x", "", host::PageKind::html, ""},
-      {"the header's first tag", "<html><body>", "mk, en;q=0.5", host::PageKind::html, "mk"},
-      {"plain text by the header", "text lang=\"ru\"", " el ", host::PageKind::text, "el"},
+       pages::PageKind::html, "be-BY"},
+      {"not from the body", "<html><body><p lang=\"el\">x", "", pages::PageKind::html, ""},
+      {"the header's first tag", "<html><body>", "mk, en;q=0.5", pages::PageKind::html, "mk"},
+      {"plain text by the header", "text lang=\"ru\"", " el ", pages::PageKind::text, "el"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(host::page_language(c.page, c.header, c.kind), c.language) << c.what;
+    EXPECT_EQ(pages::page_language(c.page, c.header, c.kind), c.language) << c.what;
   // The language reaches the translation: Ukrainian's romanisation, not Russian's.
-  EXPECT_EQ(host::page_for_handheld("<p>\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2</p>", host::PageKind::html,
+  EXPECT_EQ(pages::page_for_handheld("<p>\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2</p>", pages::PageKind::html,
                                     {.language = "uk", .cancel = nullptr}),
             "<p>Kyyiv</p>");
 }
@@ -198,8 +198,8 @@ TEST(TreatFetchedPage, RewritesTheFileOrLeavesIt) {
   std::string pdb = std::string("Game\0\0\0\0", 8) + "\x93\xC3\xA9\x1B" + std::string(24, '\0');
   struct Case {
     const char* what;
-    host::FetchedPage page;
-    host::PageTreatment treatment;
+    pages::FetchedPage page;
+    pages::PageTreatment treatment;
     std::string in, out;
   };
   const std::vector<Case> cases = {
@@ -220,7 +220,7 @@ TEST(TreatFetchedPage, RewritesTheFileOrLeavesIt) {
   for (const Case& c : cases) {
     support::write_file(path, c.in);
     std::ostringstream notes;
-    EXPECT_TRUE(host::treat_fetched_page(c.page, c.treatment, notes)) << c.what;
+    EXPECT_TRUE(pages::treat_fetched_page(c.page, c.treatment, notes)) << c.what;
     EXPECT_EQ(support::read_file(path), c.out) << c.what;
     EXPECT_EQ(notes.str(), "") << c.what;
   }
@@ -235,7 +235,7 @@ TEST(TreatFetchedPage, APlantedLinkIsNotFollowed) {
   ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
   std::ostringstream notes;
   platform::Status treated =
-      host::treat_fetched_page({path, "http://x/a.txt", "text/plain", false}, {}, notes);
+      pages::treat_fetched_page({path, "http://x/a.txt", "text/plain", false}, {}, notes);
   ASSERT_TRUE(treated) << treated.message();
   EXPECT_EQ(support::read_file(outside), "Caf\xC3\xA9");
   EXPECT_FALSE(std::filesystem::is_symlink(path));
@@ -252,7 +252,7 @@ TEST(TreatFetchedPage, RealUtf8Pages) {
   for (const char* page : {"w3m-faq-de", "valgrind-faq"}) {
     support::write_file(path, support::read_file(testdata + page + ".html"));
     std::ostringstream notes;
-    ASSERT_TRUE(host::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes));
+    ASSERT_TRUE(pages::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes));
     EXPECT_EQ(support::read_file(path), support::read_file(testdata + page + ".handheld.html"))
         << page;
   }

@@ -86,7 +86,7 @@ std::string document_as_utf8(std::string_view bytes) {
   // The declared charset travels as a Content-Type parameter; a byte order mark overrides it.
   std::string content_type = "application/xhtml+xml";
   if (!charset.empty()) content_type += "; charset=" + charset;
-  return host::page_as_utf8(bytes, content_type, host::PageKind::html);
+  return pages::page_as_utf8(bytes, content_type, pages::PageKind::html);
 }
 
 std::size_t body_start(std::string_view utf8) {
@@ -124,7 +124,7 @@ std::string document_title(std::string_view utf8) {
 std::string stretch_for_handheld(std::string_view utf8, const std::string& language) {
   platform::TranslationContext context;
   context.language = language;
-  return host::page_for_handheld(utf8, host::PageKind::html, context);
+  return pages::page_for_handheld(utf8, pages::PageKind::html, context);
 }
 
 }  // namespace bookclip

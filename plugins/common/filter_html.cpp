@@ -228,7 +228,7 @@ constexpr int longest_entity_name = 10;
 const std::array<std::vector<EntityName>, 256>& entity_names() {
   static const std::array<std::vector<EntityName>, 256> groups = [] {
     std::array<std::vector<EntityName>, 256> built;
-    for (const EntityRow* row = entity_table; row->name[0]; ++row) {
+    for (const pages::EntityRow* row = pages::entity_table; row->name[0]; ++row) {
       std::string small = lowered_ascii(row->name);
       built[static_cast<unsigned char>(small[0])].push_back(
           {small, text_of(row->capital_name), row->byte, row->capital_byte});
@@ -643,7 +643,7 @@ Filter::Step Filter::character_reference() {
   const Head whole(window_, 0, Head::capacity);
   std::string bytes;
   std::string_view head(whole.raw, static_cast<std::size_t>(whole.size));
-  if (std::size_t length = other_reference(head, bytes)) {
+  if (std::size_t length = pages::other_reference(head, bytes)) {
     consume(static_cast<int>(length));
     for (char byte : bytes) reference_character(static_cast<unsigned char>(byte));
     return Step::next;

@@ -138,7 +138,7 @@ TEST(FilterHtml, EverySpellingOfAReference) {
   for (const Spelling& spelling : spellings) {
     SCOPED_TRACE(spelling.name);
     EXPECT_EQ(run_filter(spelling.page, body_doc()).output, spelling.output);
-    std::string translated = host::page_for_handheld(spelling.page, host::PageKind::html);
+    std::string translated = pages::page_for_handheld(spelling.page, pages::PageKind::html);
     EXPECT_EQ(run_filter(translated, body_doc()).output, spelling.output) << translated;
   }
 }

@@ -96,7 +96,7 @@ bool image_check(std::string_view text, std::string& alternative) {
         std::size_t close = (quote == '"' || quote == '\'') ? text.find(quote, first) : std::string_view::npos;
         if (close != std::string_view::npos) {
           alternative.assign(text.substr(first, close - first));
-          decode_entities(alternative);
+          pages::decode_entities(alternative);
         }
       }
       return true;
