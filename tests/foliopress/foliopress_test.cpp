@@ -217,7 +217,7 @@ TEST(FoliopressCommandLine, NamesOutputsAndVersions) {
   const std::vector<Case> cases = {
       {{"s.txt", "Out.PDB"}, "Out.pdb", "Out.PDB", 4, ""},
       {{"s.txt", "out.pdb", "Folio Name"}, "out.pdb", "Folio Name", 4, ""},
-      {{"s.txt", ".pdb", "-x"}, ".pdb.pdb", ".pdb", 4, ""},
+      {{"s.txt", ".pdb", "-v0"}, ".pdb.pdb", ".pdb", 4, ""},
       {{"s.txt", "out", "Name", "/v5"}, "out.pdb", "Name", 5, "Setting format version number to 5.\n"},
       {{"s.txt", "out", "-v7"}, "out.pdb", "out", 7, "Setting format version number to 7.\n"},
       {{"s.txt", "out", "Name", "/v0"}, "out.pdb", "Name", 4, ""},
@@ -249,6 +249,28 @@ TEST(FoliopressCommandLine, HelpAndTheExeName) {
   }
   EXPECT_EQ(run(dir, {"?"}, "", "FOLIOPRESS.EXE").out, banner + usage);
   EXPECT_EQ(run(dir, {"?"}, "", ".exe").out, banner + usage + closing);
+  EXPECT_FALSE(support::exists(dir.file("out.pdb")));
+}
+
+TEST(FoliopressCommandLine, UnknownSwitchIsNamed) {
+  const std::string usage =
+      "   Usage: foliopress <input text file> <output .pdb file> [<pilot database name> "
+      "[<input image .pdb file>]] [/v<version>]\n";
+  const std::string switches = " (the switches are /r first, /v<version> last)\n";
+  support::TempDir dir;
+  support::write_file(dir.file("s.txt"), "GRAFFITI\nX 1\nY 1\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"s.txt", "out", "-x"}, "foliopress: unknown switch -x" + switches},
+           {{"s.txt", "out", "Name", "/tmp/image.pdb"}, "foliopress: unknown switch /tmp/image.pdb" + switches},
+           {{"s.txt", "out", "Name", "--verison"}, "foliopress: unknown switch --verison; did you mean --version?" + switches}}) {
+    support::RunResult result = run(dir, c.arguments);
+    EXPECT_EQ(result.exit_status, 2) << c.said;
+    EXPECT_EQ(result.out, banner + c.said + usage);
+  }
   EXPECT_FALSE(support::exists(dir.file("out.pdb")));
 }
 

@@ -121,6 +121,19 @@ TEST_F(TextpressProgram, LockOptionWithoutPasswordIsRefused) {
   EXPECT_FALSE(support::exists(dir_.file("out.pdb")));
 }
 
+TEST_F(TextpressProgram, OptionOfAnUnknownLetterIsNamed) {
+  write("in.txt", hello);
+  for (const char* option : {"/x", "-q", "/-t"}) {
+    support::RunResult result = run({"in.txt", "out.pdb", "Doc", "/t", option});
+    EXPECT_EQ(result.exit_status, 2) << option;
+    EXPECT_EQ(result.err, banner + "textpress: unknown option " + option +
+                              "; the options are /t, /p, /P and /r\n" + usage);
+    EXPECT_FALSE(support::exists(dir_.file("out.pdb")));
+  }
+  // Only the second character counts, and a password is not an option.
+  EXPECT_EQ(run({"in.txt", "out.pdb", "Doc", "/text", "/p", "/secret"}).exit_status, 0);
+}
+
 TEST_F(TextpressProgram, DocNamesAreDecodedAndCut) {
   write("in.txt", hello);
   struct Case { std::string typed, stored; };
