@@ -20,13 +20,14 @@ demo: build
 demo-sites: build
 	@scripts/demo-sites $(BUILD)
 
-# The Debian package (and its -dbgsym package of debug symbols), built as Debian builds
-# its packages (-O2 -g, hardened), in $(PACKAGE_BUILD); lint-package runs lintian on it.
+# The Debian package, built as Debian builds its packages (-O2 -g, hardened, then
+# stripped), in $(PACKAGE_BUILD); lint-package runs lintian on it.
 PACKAGE_BUILD ?= build/package
 WERROR        ?= OFF
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_TESTS=OFF \
 	  -DKIT_WERROR=$(WERROR)
+	rm -f $(PACKAGE_BUILD)/quorvane*.deb $(PACKAGE_BUILD)/quorvane*.ddeb
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 
 lint-package: package

@@ -15,8 +15,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
   DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian VERBATIM)
 add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz DESTINATION ${KIT_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/scripts/completion/cliphost
-        DESTINATION share/bash-completion/completions)
+# (The bash completion is written and installed by cliphost/.)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
@@ -32,12 +31,13 @@ a database inspector, a small HTTP/1.0 client and the conduit registration\n\
 tools.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
-# Stripped programs and libraries; when the build carries debug symbols (RelWithDebInfo,
-# Debug) they go to a quorvane-dbgsym package beside it.
+# Stripped programs and libraries. Their debug symbols stay in the build folder's copies
+# (gdb BUILD/bin/cliphost core): the -dbgsym package CPack 3.25 can make lists its files
+# under build paths in its md5sums and lacks copyright and changelog, which lintian
+# rightly rejects.
 set(CPACK_STRIP_FILES ON)
-if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
-  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-endif()
+# A Debian revision: the package is not native, so its changelog is changelog.Debian.gz.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The runtime libraries (libcurl, libzip, libstdc++, ...) are read off the installed

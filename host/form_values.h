@@ -1,6 +1,7 @@
 // The user's values put into a plug-in's form (--set "LABEL=VALUE"), and the form as a
 // person reads it.
 #pragma once
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,10 +19,36 @@ namespace host {
 //                       replaces the default text, each further one adds its lines
 //   DROPDOWN, RADIO     a choice caption (exactly) or its index from 0
 //   CHECKBOX box        0 or 1
-// False, with `problem` naming the label or value that is wrong. `set_areas` remembers
-// the text areas already set in this run.
+// False, with `problem` naming the label or value that is wrong (an unknown label with
+// the nearest one the form has). `set_controls` remembers the controls already set in
+// this run (a text area's further settings add lines).
 bool apply_setting(plugin::Form& form, std::string_view setting,
-                   std::set<const plugin::Control*>& set_areas, std::string& problem);
+                   std::set<const plugin::Control*>& set_controls, std::string& problem);
+
+// The field a user fills first, which the values after the plug-in's name on cliphost's
+// command line go to: the form's first TEXTAREA, else its first FILE, else its first TEXT
+// or NUMBER whose value is empty. Null when the form has none. The rule reads the form
+// alone, so a plug-in needs no entry anywhere to take such values.
+plugin::Control* main_field(plugin::Form& form);
+// Sets the main field to `values`: each a line of a text area, or the one value of a
+// one-line field (more than one is refused); the same checks as --set. False with
+// `problem`.
+bool set_main_field(plugin::Control& control, const std::vector<std::string>& values,
+                    std::string& problem);
+
+// A template value: a line with a part in brackets and blanks, as the page clipper's
+// "http://[ insert URLs or file paths here on separate lines ]". It tells the user what to
+// write there; both front ends show it as a hint and never run with it.
+bool is_template_value(std::string_view line);
+bool holds_template_value(const plugin::Control& control);
+// A control that a run cannot start with: one whose value still holds a template value,
+// or is empty where the plug-in's own form (`blank`) has one as its hint. Its index and
+// the message shown for it.
+struct TemplateLeft {
+  std::size_t index = 0;
+  std::string message;
+};
+std::optional<TemplateLeft> template_left(const plugin::Form& blank, const plugin::Form& filled);
 
 // The checks every value typed for a control passes, from --set and from serve's form.
 // TEXT, NUMBER and FILE take one line (no CR or LF) within the maximum (NUMBER digits

@@ -279,6 +279,7 @@ Outcome build_command(TaskState &state, const Command &command) {
   state.info << "Wrote " << built.database_path << "\n";
   state.out << built.database_path << "\n";
   ++state.report.outputs;
+  state.report.delivered.push_back(built.database_path);
   return Outcome::next_command;
 }
 
@@ -313,6 +314,7 @@ Outcome install_command(TaskState &state, const Command &command) {
     state.info << "Queued " << path << "\n";
     state.out << path << "\n";
     ++state.report.outputs;
+    state.report.delivered.push_back(path);
   }
   return Outcome::next_command;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "pages/fetched_page.h"
 #include "host/fetcher.h"
@@ -58,6 +59,7 @@ struct Task {
 struct TaskReport {
   int outputs = 0;  // files written to the output folder (databases, queued files)
   int missed = 0;   // pages that could not be fetched
+  std::vector<std::string> delivered;  // those files' paths, in the order they were written
 };
 
 // Carries the task out. Progress, one line per step, and every failure go to

@@ -101,11 +101,13 @@ std::optional<FolioJob> job_from_script_and_prompts(const std::vector<std::strin
   return job;
 }
 
-// In a batch command line, the first argument after the two file names that looks like a
-// switch and is none: a version switch is the only one there. Empty when there is none.
+// In a batch command line, the first argument after the name that looks like a switch and
+// is none: a version switch is the only one there. (In the name's place any switch stands
+// for "no name", so an image can follow: "s.txt out.pdb -n pics.pdb".) Empty when there
+// is none.
 std::string unknown_switch(const std::vector<std::string>& arguments) {
   if (arguments.size() < 2) return "";
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
+  for (std::size_t i = 3; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     bool version = argument.size() >= 2 && argument[1] == 'v';
     if (is_switch(argument) && !version) return argument;

@@ -217,7 +217,7 @@ TEST(FoliopressCommandLine, NamesOutputsAndVersions) {
   const std::vector<Case> cases = {
       {{"s.txt", "Out.PDB"}, "Out.pdb", "Out.PDB", 4, ""},
       {{"s.txt", "out.pdb", "Folio Name"}, "out.pdb", "Folio Name", 4, ""},
-      {{"s.txt", ".pdb", "-v0"}, ".pdb.pdb", ".pdb", 4, ""},
+      {{"s.txt", ".pdb", "-x"}, ".pdb.pdb", ".pdb", 4, ""},
       {{"s.txt", "out", "Name", "/v5"}, "out.pdb", "Name", 5, "Setting format version number to 5.\n"},
       {{"s.txt", "out", "-v7"}, "out.pdb", "out", 7, "Setting format version number to 7.\n"},
       {{"s.txt", "out", "Name", "/v0"}, "out.pdb", "Name", 4, ""},
@@ -264,7 +264,7 @@ TEST(FoliopressCommandLine, UnknownSwitchIsNamed) {
     std::string said;
   };
   for (const Case& c : std::vector<Case>{
-           {{"s.txt", "out", "-x"}, "foliopress: unknown switch -x" + switches},
+           {{"s.txt", "out", "-n", "-x"}, "foliopress: unknown switch -x" + switches},
            {{"s.txt", "out", "Name", "/tmp/image.pdb"}, "foliopress: unknown switch /tmp/image.pdb" + switches},
            {{"s.txt", "out", "Name", "--verison"}, "foliopress: unknown switch --verison; did you mean --version?" + switches}}) {
     support::RunResult result = run(dir, c.arguments);

@@ -121,14 +121,10 @@ const std::string usage =
     "Usage: cliphost [--plugins DIR] list\n"
     "       cliphost [--plugins DIR] about PLUGIN\n"
     "       cliphost [--plugins DIR] form PLUGIN\n"
-    "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
-    "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
-    "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
-    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--keep-bytes] [--verbose] [--quiet]\n"
-    "                [--parallel N] [--per-host N] [--max-fetches N] [--max-task-bytes N]\n"
-    "                [--min-free N] [--reader]\n"
-    "       cliphost [--plugins DIR] run-all DIR [--out DIR] [the run options]\n"
-    "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
+    "       cliphost [--plugins DIR] run PLUGIN [VALUE]... [OPTION]...\n"
+    "       cliphost [--plugins DIR] run-all DIR [OPTION]...\n"
+    "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n"
+    "       cliphost --help | --version\n";
 
 TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
   struct Case {
@@ -137,9 +133,18 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
   };
   const Case cases[] = {
       {{}, usage},
-      {{"list", "extra"}, usage},
+      {{"list", "extra"}, "cliphost: list takes no word extra\n" + usage},
+      {{"about", "pagegrab", "extra"}, "cliphost: about takes no word extra\n" + usage},
+      {{"form"}, "cliphost: form needs a plug-in's name (see cliphost list)\n" + usage},
+      {{"run-all"}, "cliphost: run-all needs a task folder\n" + usage},
       {{"fetch", "pagegrab"}, "cliphost: unknown command fetch\n" + usage},
+      {{"lst"}, "cliphost: unknown command lst; did you mean list?\n" + usage},
+      {{"runall", "tasks"}, "cliphost: unknown command runall; did you mean run-all?\n" + usage},
+      {{"--quiet", "serve"}, "cliphost: serve comes first: cliphost serve [OPTION]...\n" + usage},
       {{"run", "pagegrab", "--colour"}, "cliphost: unknown option --colour\n" + usage},
+      {{"run", "pagegrab", "--ot", "x"}, "cliphost: unknown option --ot; did you mean --out?\n" + usage},
+      {{"run", "pagegrab", "--verbos"},
+       "cliphost: unknown option --verbos; did you mean --verbose?\n" + usage},
       {{"run", "pagegrab", "--out"}, "cliphost: --out needs a value\n" + usage},
       {{"run", "pagegrab", "--max-bytes", "lots"},
        "cliphost: --max-bytes takes a positive number, not \"lots\"\n" + usage},
@@ -149,10 +154,29 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
        "cliphost: --save-task and --task cannot be used together\n" + usage},
       {{"run", "textpress"}, "cliphost: no plug-in \"textpress\" in BIN (see cliphost list)\n"},
       {{"about", "nosuch"}, "cliphost: no plug-in \"nosuch\" in BIN (see cliphost list)\n"},
+      {{"run", "pagegrb"}, "cliphost: no plug-in \"pagegrb\" in BIN; did you mean pagegrab?\n"},
+      {{"form", "TableClip"}, "cliphost: no plug-in \"TableClip\" in BIN; did you mean tableclip?\n"},
       {{"run", "../bin/pagegrab"},
        "cliphost: no plug-in \"../bin/pagegrab\" in BIN (see cliphost list)\n"},
       {{"run", "pagegrab", "--set", "File name on Palm=x"},
-       "cliphost: the form has no label \"File name on Palm\" (see cliphost form PLUGIN)\n"},
+       "cliphost: the form has no label \"File name on Palm\"; did you mean \"File Name on Palm\"?\n"},
+      {{"run", "pagegrab", "--set", "Download=x"},
+       "cliphost: the form has no label \"Download\"; did you mean \"Download URLs or Paths\"?\n"},
+      {{"run", "pagegrab", "--set", "Colour=red"},
+       "cliphost: the form has no label \"Colour\" (see cliphost form PLUGIN)\n"},
+      // The form's hint is no value to run with, as in serve's form.
+      {{"run", "pagegrab"},
+       "cliphost: Fill in \"Download URLs or Paths\": the text in brackets only says what goes "
+       "there.\ncliphost: give it after the plug-in's name: cliphost run pagegrab VALUE...\n"},
+      {{"run", "pagegrab", "http://[ insert URLs or file paths here on separate lines ]"},
+       "cliphost: Fill in \"Download URLs or Paths\": the text in brackets only says what goes "
+       "there.\ncliphost: give it after the plug-in's name: cliphost run pagegrab VALUE...\n"},
+      {{"run", "tickerclip", "KELP", "TIDE"},
+       "cliphost: \"Ticker Symbols\" takes one value, not 2 (quote a value holding blanks)\n"},
+      {{"run", "skyclip", "Bayview"}, "cliphost: \"5-Digit Zip Code\" takes digits only, not \"Bayview\"\n"},
+      {{"run", "catalogclip", "x"},
+       "cliphost: catalogclip's form has no field for x (set its values with --set "
+       "\"LABEL=VALUE\")\n"},
       {{"run", "pagegrab", "--set", "Output Format"},
        "cliphost: --set needs LABEL=VALUE, not \"Output Format\"\n"},
       {{"run", "pagegrab", "--set", "Output Format=Skerrit"},

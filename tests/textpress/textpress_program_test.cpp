@@ -79,7 +79,7 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
            {{"-t"}, "PlGr", ""},
            {{"/T"}, "PlGr", ""},
            {{"-town"}, "PlGr", ""},          // only the second character counts
-           {{"t", "-x", "/"}, "REAd", ""},   // not options, or unknown ones
+           {{"t", "/"}, "REAd", ""},         // not options
            {{"/p", "pw"}, "REAd", every_time},
            {{"-P", "pw", "/t"}, "PlGr", once},
            {{"/p", "other", "/P", "pw"}, "REAd", once},  // the last lock option decides
