@@ -111,9 +111,9 @@ int list_plugins(const Options& options, const HostEnvironment& environment, std
   return 0;
 }
 
-std::optional<plugin::Form> read_form(const std::string& text, const std::string& where,
+std::optional<protocol::Form> read_form(const std::string& text, const std::string& where,
                                       std::ostream& err) {
-  plugin::ParsedForm parsed = plugin::parse_form(text);
+  protocol::ParsedForm parsed = protocol::parse_form(text);
   if (!parsed.complete()) {
     std::string start = "cliphost: " + where + ": ";
     err << start << join_form_problems(parsed.problems, "\n" + start) << "\n";
@@ -124,10 +124,10 @@ std::optional<plugin::Form> read_form(const std::string& text, const std::string
 
 // The form to run: the task file, or the plug-in's own form, with the --set values.
 // `status` tells a fault of the plug-in's form (task_failed) from the user's (exit_usage).
-std::optional<plugin::Form> task_form(const Options& options, const std::string& program,
+std::optional<protocol::Form> task_form(const Options& options, const std::string& program,
                                       std::ostream& err, int& status) {
   status = exit_usage;
-  std::optional<plugin::Form> form;
+  std::optional<protocol::Form> form;
   if (!options.load_task.empty()) {
     std::string text;
     if (!platform::read_text_file(options.load_task, text)) {
@@ -141,8 +141,8 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
     if (!form) status = task_failed;
   }
   if (!form) return std::nullopt;
-  const plugin::Form blank = *form;
-  std::set<const plugin::Control*> set_controls;
+  const protocol::Form blank = *form;
+  std::set<const protocol::Control*> set_controls;
   std::string problem;
   for (const std::string& setting : options.settings) {
     if (!apply_setting(*form, setting, set_controls, problem)) {
@@ -151,7 +151,7 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
     }
   }
   // The values after the plug-in's name go to its main field, unless --set gave it.
-  plugin::Control* main_control = main_field(*form);
+  protocol::Control* main_control = main_field(*form);
   if (!options.values.empty()) {
     if (!main_control) {
       err << "cliphost: " << options.plugin << "'s form has no field for " << options.values[0]
@@ -168,7 +168,7 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
   }
   // A hint left in a field is refused, as serve's form refuses it.
   if (std::optional<TemplateLeft> left = template_left(blank, *form)) {
-    const plugin::Control& control = form->controls[left->index];
+    const protocol::Control& control = form->controls[left->index];
     err << "cliphost: " << left->message << "\n"
         << "cliphost: give it "
         << (&control == main_control
@@ -200,7 +200,7 @@ std::string delivered_line(const TaskReport& report) {
 // Runs the plug-in's task on `form` in the --work folder or a scratch folder of its own;
 // `control` can cancel it.
 int run_form(const Options& options, const HostEnvironment& environment, const std::string& name,
-             const std::string& program, plugin::Form form, std::ostream& out, std::ostream& err,
+             const std::string& program, protocol::Form form, std::ostream& out, std::ostream& err,
              TaskControl& control, TaskReport& report) {
   std::optional<ScratchFolder> scratch;
   Task task;
@@ -223,7 +223,7 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.pages.keep_bytes = options.keep_bytes;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.quiet = options.quiet;
-  task.pages.reader = options.reader && reader_view_applies(name);
+  task.pages.reader = options.reader && takes_reader_view(program);
   task.control = &control;
   task.run.cancel = &control.cancel;  // a running plug-in is stopped too
   if (options.reader && !task.pages.reader)
@@ -245,10 +245,10 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
   std::optional<std::string> program = found_plugin(options, environment, err);
   if (!program) return exit_usage;
   int form_status = exit_usage;
-  std::optional<plugin::Form> form = task_form(options, *program, err, form_status);
+  std::optional<protocol::Form> form = task_form(options, *program, err, form_status);
   if (!form) return form_status;
   if (!options.save_task.empty() &&
-      !platform::write_text_file(options.save_task, plugin::write_form(*form))) {
+      !platform::write_text_file(options.save_task, protocol::write_form(*form))) {
     err << "cliphost: cannot write the task file " << options.save_task << "\n";
     return task_failed;
   }
@@ -274,7 +274,7 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
   int status = task_failed;
   TaskReport report;
   std::optional<std::string> program;
-  std::optional<plugin::Form> form;
+  std::optional<protocol::Form> form;
   std::string text;
   if (!saved.problem.empty()) {
     err << "cliphost: " << saved.name << ": " << saved.problem << "\n";
@@ -352,7 +352,7 @@ int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironmen
       out << *text;
       return 0;
     }
-    std::optional<plugin::Form> form = read_form(*text, options.plugin + " -p", err);
+    std::optional<protocol::Form> form = read_form(*text, options.plugin + " -p", err);
     if (!form) return task_failed;
     out << describe_form(*form);
     return 0;

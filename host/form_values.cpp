@@ -10,8 +10,8 @@
 namespace host {
 namespace {
 
-using plugin::Control;
-using plugin::ControlKind;
+using protocol::Control;
+using protocol::ControlKind;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -25,7 +25,7 @@ struct Target {
   int box = -1;
 };
 
-std::vector<Target> labelled(plugin::Form& form) {
+std::vector<Target> labelled(protocol::Form& form) {
   std::vector<Target> targets;
   for (Control& control : form.controls) {
     if (control.kind == ControlKind::update) continue;
@@ -133,7 +133,7 @@ bool set_value(Control& control, std::string_view value, std::set<const Control*
   return false;
 }
 
-const char* kind_name(ControlKind kind) { return plugin::control_keyword(kind); }
+const char* kind_name(ControlKind kind) { return protocol::control_keyword(kind); }
 
 }  // namespace
 
@@ -183,8 +183,8 @@ std::vector<std::string> text_area_lines(std::string_view value) {
   return lines;
 }
 
-bool apply_setting(plugin::Form& form, std::string_view setting,
-                   std::set<const plugin::Control*>& set_areas, std::string& problem) {
+bool apply_setting(protocol::Form& form, std::string_view setting,
+                   std::set<const protocol::Control*>& set_areas, std::string& problem) {
   std::vector<Target> targets = labelled(form);
   // The label ends at the first "=" that makes it a known label, so labels may hold "=".
   for (std::size_t equals = setting.find('='); equals != std::string_view::npos;
@@ -209,7 +209,7 @@ bool apply_setting(plugin::Form& form, std::string_view setting,
   return false;
 }
 
-plugin::Control* main_field(plugin::Form& form) {
+protocol::Control* main_field(protocol::Form& form) {
   auto first = [&form](auto picks) -> Control* {
     for (Control& control : form.controls)
       if (picks(control)) return &control;
@@ -224,7 +224,7 @@ plugin::Control* main_field(plugin::Form& form) {
   });
 }
 
-bool set_main_field(plugin::Control& control, const std::vector<std::string>& values,
+bool set_main_field(protocol::Control& control, const std::vector<std::string>& values,
                     std::string& problem) {
   if (control.kind != ControlKind::text_area && values.size() > 1) {
     problem = quoted(control.label) + " takes one value, not " + std::to_string(values.size()) +
@@ -242,14 +242,14 @@ bool is_template_value(std::string_view line) {
   return open != std::string_view::npos && line.find(" ]", open + 1) != std::string_view::npos;
 }
 
-bool holds_template_value(const plugin::Control& control) {
+bool holds_template_value(const protocol::Control& control) {
   bool typed = control.kind == ControlKind::text || control.kind == ControlKind::file ||
                control.kind == ControlKind::text_area;
   return typed && std::any_of(control.lines.begin(), control.lines.end(),
                               [](const std::string& line) { return is_template_value(line); });
 }
 
-std::optional<TemplateLeft> template_left(const plugin::Form& blank, const plugin::Form& filled) {
+std::optional<TemplateLeft> template_left(const protocol::Form& blank, const protocol::Form& filled) {
   for (std::size_t i = 0; i < filled.controls.size(); ++i) {
     const Control& control = filled.controls[i];
     bool hinted = i < blank.controls.size() && blank.controls[i].kind == control.kind &&
@@ -271,7 +271,7 @@ std::string join_form_problems(const std::vector<std::string>& problems, std::st
   return text;
 }
 
-std::string describe_form(const plugin::Form& form) {
+std::string describe_form(const protocol::Form& form) {
   std::string text = form.title + "\n";
   for (const Control& control : form.controls) {
     std::string kind = kind_name(control.kind);

@@ -24,9 +24,9 @@
 namespace host {
 namespace {
 
-using plugin::Command;
-using plugin::CommandKind;
-using plugin::CommandScript;
+using protocol::Command;
+using protocol::CommandKind;
+using protocol::CommandScript;
 
 constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char *const return_modes[] = {"-r0", "-r1"};
@@ -55,6 +55,7 @@ bool cancelled(const TaskState &state) {
 
 void fail(TaskState &state, const std::string &message) {
   state.progress << "cliphost: " << message << "\n";
+  state.report.cause = message;
 }
 
 // -e after a failed fetch: the plug-in's error line is shown, and the task
@@ -66,7 +67,7 @@ void report_fetch_error(TaskState &state) {
     state.progress << state.task.plugin_name << ": "
                    << answer.status.substr(0, answer.status.find('\n')) << "\n";
   else
-    fail(state, state.task.plugin_name + " -e wrote no error line");
+    state.progress << "cliphost: " << state.task.plugin_name << " -e wrote no error line\n";
 }
 
 // One HTTP line of a round: where it reads from and what came of it.
@@ -99,7 +100,11 @@ class RoundView {
   // script's order, so the log reads the same whatever order the answers came in.
   void done(std::size_t fetch) {
     current_.erase(fetch);
-    ++progress_.fetches_done;
+    const FetchResult &result = fetches_[fetch].result;
+    if (result.ok)
+      ++progress_.fetches_done;
+    else if (result.message != fetch_cancelled)
+      ++progress_.fetches_failed;
     fetches_[fetch].done = true;
     while (next_line_ < fetches_.size() && fetches_[next_line_].done) line(fetches_[next_line_++]);
     show(true);
@@ -375,6 +380,7 @@ Outcome run_round(TaskState &state, const std::string &mode) {
   }
   if (script.is_error) {
     state.progress << task.plugin_name << ": " << script.error_line << "\n";
+    state.report.cause = task.plugin_name + ": " + script.error_line;
     return Outcome::failed;
   }
   state.round_fetched_from_web = false;
@@ -403,9 +409,9 @@ Outcome run_round(TaskState &state, const std::string &mode) {
 
 int run_rounds(TaskState &state) {
   const Task &task = state.task;
-  plugin::Workspace workspace{task.work_folder};
-  const plugin::Form& form = task.pages.keep_bytes ? task.form : form_for_handheld(task.form);
-  if (!platform::write_text_file(workspace.params_path(), plugin::write_form(form))) {
+  protocol::Workspace workspace{task.work_folder};
+  const protocol::Form& form = task.pages.keep_bytes ? task.form : form_for_handheld(task.form);
+  if (!platform::write_text_file(workspace.params_path(), protocol::write_form(form))) {
     fail(state, "cannot write " + workspace.params_path());
     return task_failed;
   }

@@ -373,28 +373,29 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
   return decoded(body, charset);
 }
 
-std::string page_for_handheld(std::string_view utf8, PageKind kind) {
+std::string page_for_handheld(std::string_view utf8, PageKind kind,
+                              const platform::TranslationContext& context) {
   switch (kind) {
     case PageKind::html:
       return without_controls(
-          platform::utf8_to_handheld(resolved_html(utf8), platform::Spelling::markup));
+          platform::utf8_to_handheld(resolved_html(utf8), platform::Spelling::markup, context));
     case PageKind::text:
-      return without_controls(platform::utf8_to_handheld(utf8));
+      return without_controls(platform::utf8_to_handheld(utf8, platform::Spelling::plain, context));
     case PageKind::other:
       break;
   }
   return std::string(utf8);
 }
 
-plugin::Form form_for_handheld(plugin::Form form) {
+protocol::Form form_for_handheld(protocol::Form form) {
   auto address = [](const std::string& value) {
     return value.find("://") != std::string::npos ||
            platform::starts_with_ignoring_ascii_case(value, "file:");
   };
-  for (plugin::Control& control : form.controls) {
-    bool typed = control.kind == plugin::ControlKind::text ||
-                 control.kind == plugin::ControlKind::number ||
-                 control.kind == plugin::ControlKind::text_area;
+  for (protocol::Control& control : form.controls) {
+    bool typed = control.kind == protocol::ControlKind::text ||
+                 control.kind == protocol::ControlKind::number ||
+                 control.kind == protocol::ControlKind::text_area;
     if (!typed) continue;
     for (std::string& line : control.lines)
       if (!address(line)) line = platform::to_handheld(line);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_translation.h"
 #include "protocol/form.h"
 
 namespace host {
@@ -28,13 +29,15 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
 // UTF-8 page or text into handheld bytes. In HTML, named and numeric references to
 // characters above 127 become the characters' bytes, except those the plug-ins' own entity
 // table reads; addresses in href and src keep their characters as percent escapes; markup
-// stays. Control bytes other than tab, CR and LF are dropped.
-std::string page_for_handheld(std::string_view utf8, PageKind kind);
+// stays. Control bytes other than tab, CR and LF are dropped. `context` carries the text's
+// language (a book's) for the romanisation of other scripts.
+std::string page_for_handheld(std::string_view utf8, PageKind kind,
+                              const platform::TranslationContext& context = {});
 
 // The form as the plug-in reads it in params.in: values typed on Linux (UTF-8) in text
 // fields and areas become handheld text. Addresses (with "://" or "file:") and file fields
 // keep their bytes, since the host fetches what they name; labels and choices are the
 // plug-in's own.
-plugin::Form form_for_handheld(plugin::Form form);
+protocol::Form form_for_handheld(protocol::Form form);
 
 }  // namespace host

@@ -6,7 +6,7 @@
 
 #include "protocol/exchange_files.h"
 
-namespace plugin {
+namespace protocol {
 namespace {
 
 constexpr std::string_view error_prefix = "ERROR: ";
@@ -262,4 +262,4 @@ CommandWriter& CommandWriter::install(std::string_view path) {
 
 CommandWriter& CommandWriter::done() { return add({.kind = CommandKind::done}); }
 
-}  // namespace plugin
+}  // namespace protocol

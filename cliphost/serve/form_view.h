@@ -21,7 +21,7 @@ inline constexpr const char *controls_field = "controls";
 std::string upload_field_name(std::size_t index);
 
 // (A template value, host/form_values.h, is shown as a hint, never as a value.)
-bool has_file_control(const plugin::Form &form);
+bool has_file_control(const protocol::Form &form);
 
 // Messages shown beside a control, by its index.
 using FieldNotes = std::map<std::size_t, std::string>;
@@ -37,7 +37,10 @@ using FieldNotes = std::map<std::size_t, std::string>;
 // are shown; values are escaped byte for byte, so they come back unchanged. A
 // template value is shown as the field's placeholder, and the field is empty.
 // The choices of the output format name the readers that open them. `notes` are
-// shown, as faults, beside their controls.
-std::string render_form_fields(const plugin::Form &form, const FieldNotes &notes = {});
+// shown, as faults, beside their controls. The controls come in groups (field_help.h),
+// each field with its line of help; `more_options` (fields of the host's own) ends the
+// Options group.
+std::string render_form_fields(const protocol::Form &form, const FieldNotes &notes = {},
+                               const std::string &more_options = "");
 
 }  // namespace host::web

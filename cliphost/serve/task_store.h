@@ -1,9 +1,5 @@
-// Saved tasks: a named, filled-in form kept as its params.in, in a folder of its own
-// under the tasks folder, beside a file naming its plug-in:
-//   TASKS/Morning news/params.in   the form in the form language, CR LF (as params.in)
-//   TASKS/Morning news/plugin      the plug-in's name and a line end
-//   TASKS/Morning news/options     host options, one a line ("reader"); absent when none
-// so `cliphost run PLUGIN --task "TASKS/Morning news/params.in"` runs it too.
+// Saved tasks: a named, filled-in form kept in a task folder of its own under the tasks
+// folder (its layout is the engine's, host/saved_tasks.h), the folder named after the task.
 #pragma once
 #include <mutex>
 #include <optional>
@@ -29,7 +25,7 @@ struct SavedTask {
   std::string name;
   std::string file;    // the folder name under the tasks folder
   std::string plugin;
-  plugin::Form form;
+  protocol::Form form;
   bool reader = false;  // the reader view (cliphost run --reader)
 };
 
@@ -43,7 +39,7 @@ class TaskStore {
   std::optional<SavedTask> load(std::string_view file) const;
   // Saves under `name`; with `replace` false an existing task of that name is kept and
   // the save refused. The folder name saved under goes to `file`.
-  bool save(std::string_view name, const std::string& plugin, const plugin::Form& form, bool replace,
+  bool save(std::string_view name, const std::string& plugin, const protocol::Form& form, bool replace,
             std::string& file, std::string& problem, bool reader = false);
   bool remove(std::string_view file, std::string& problem);
 

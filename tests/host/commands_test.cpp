@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cliphost/cliphost.h"
 #include "tests/host/host_fixture.h"
 
 namespace host_test {
@@ -117,14 +118,7 @@ TEST(CliphostCommands, ABrokenFormIsNamedLineByLine) {
   }
 }
 
-const std::string usage =
-    "Usage: cliphost [--plugins DIR] list\n"
-    "       cliphost [--plugins DIR] about PLUGIN\n"
-    "       cliphost [--plugins DIR] form PLUGIN\n"
-    "       cliphost [--plugins DIR] run PLUGIN [VALUE]... [OPTION]...\n"
-    "       cliphost [--plugins DIR] run-all DIR [OPTION]...\n"
-    "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n"
-    "       cliphost --help | --version\n";
+const std::string usage = host::usage_text;
 
 TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
   struct Case {

@@ -2,6 +2,7 @@
 // and attribute bits named by the keywords in force.
 #include "formats/big_endian.h"
 #include "formats/guide_keywords.h"
+#include "formats/shown_text.h"
 #include "tools/pdbdump/views.h"
 
 namespace pdbdump {
@@ -35,7 +36,7 @@ Node bit_names(unsigned bits, const std::vector<std::string>& keywords) {
   return names;
 }
 
-bool read_labels(std::string_view record, dinerpress::Keywords& keywords, Node& labels) {
+bool read_labels(std::string_view record, formats::Keywords& keywords, Node& labels) {
   std::vector<std::string> strings;
   if (!split_terminated(record.substr(custom_labels_head.size()), strings)) return false;
   std::size_t next = 0;
@@ -54,13 +55,13 @@ bool read_labels(std::string_view record, dinerpress::Keywords& keywords, Node& 
   return true;
 }
 
-bool read_entry(std::string_view record, const dinerpress::Keywords& keywords, Node& entry) {
+bool read_entry(std::string_view record, const formats::Keywords& keywords, Node& entry) {
   if (record.empty()) {
     entry.add("empty", "yes");
     return true;
   }
   if (record.size() < 5) return false;
-  unsigned types = pdb::load_u16_be(record.data()), attributes = pdb::load_u16_be(record.data() + 2);
+  unsigned types = formats::load_u16_be(record.data()), attributes = formats::load_u16_be(record.data() + 2);
   std::string_view rest = record.substr(4);
   std::size_t name_end = rest.find('\0');
   if (name_end == std::string_view::npos) return false;
@@ -77,15 +78,15 @@ bool read_entry(std::string_view record, const dinerpress::Keywords& keywords, N
 
 }  // namespace
 
-bool guide_view(const Database& database, Node& view, std::string& fault) {
+bool guide_view(const formats::Database& database, Node& view, std::string& fault) {
   if (database.type != "Data" || database.creator != "BrBw") {
-    fault = "not a restaurant guide database (type " + quoted(database.type) + ", creator " +
-            quoted(database.creator) + ")";
+    fault = "not a restaurant guide database (type " + formats::quoted(database.type) + ", creator " +
+            formats::quoted(database.creator) + ")";
     return false;
   }
   view = Node::record();
   view.add("name", Node::of_bytes(database.name));
-  dinerpress::Keywords keywords = dinerpress::default_keywords();
+  formats::Keywords keywords = formats::default_keywords();
   Node labels = Node::record(), entries = Node::list();
   for (std::size_t index = 0; index < database.records.size(); ++index) {
     std::string_view record = database.record(index);

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text_translation.h"
 #include "tools/pdbdump/report.h"
+#include "formats/shown_text.h"
 #include "formats/text_buffer.h"
 #include "tools/pdbdump/views.h"
 
@@ -68,7 +69,7 @@ void write_text(std::ostream& out, std::string_view text, bool raw, bool termina
   constexpr std::size_t piece = 65536;
   for (std::size_t at = 0; at < text.size(); at += piece) {
     std::string_view bytes = text.substr(at, piece);
-    out << (terminal ? shown_on_terminal(bytes) : platform::handheld_to_utf8(bytes));
+    out << (terminal ? formats::shown_on_terminal(bytes) : platform::handheld_to_utf8(bytes));
   }
 }
 
@@ -82,24 +83,24 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return 2;
   }
   std::string bytes;
-  pdb::reserve_for_file(options.path, bytes);
+  formats::reserve_for_file(options.path, bytes);
   if (!platform::read_binary_file(options.path, bytes)) {
     err << "pdbdump: cannot read " << options.path << "\n";
     return 1;
   }
-  Database database;
+  formats::Database database;
   std::string fault;
   Node view;
-  bool shown = read_database(std::move(bytes), database, fault);
+  bool shown = formats::read_database(std::move(bytes), database, fault);
   if (shown) {
     switch (options.view) {
       case View::header: view = header_view(database); break;
       case View::text: {
-        pdb::DocText doc;
+        formats::DocText doc;
         if (!options.json) {
           // The plain text alone, so it can be piped; the lock is noted on the side.
-          pdb::DecodedText text;
-          shown = pdb::decode_doc_text(database, doc, text, fault);
+          formats::DecodedText text;
+          shown = formats::decode_doc_text(database, doc, text, fault);
           if (!shown) break;
           if (!doc.lock_mode.empty())
             err << "pdbdump: locked document " << doc.lock_tag << " (password asked " << doc.lock_mode
@@ -107,7 +108,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
           write_text(out, text.text(), options.raw, out_is_terminal);
           return 0;
         }
-        shown = pdb::read_doc_text(database, doc, fault);
+        shown = formats::read_doc_text(database, doc, fault);
         if (shown) view = doc_view(database, doc);
         break;
       }
