@@ -206,3 +206,50 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
 
 }  // namespace
 }  // namespace host_test
+
+namespace host_test {
+namespace {
+
+// Values after the plug-in's name fill its main field: the same databases as --set gives,
+// and --set wins where both are given.
+TEST(CliphostCommands, ValuesAfterThePluginFillItsMainField) {
+  support::TempDir dir;
+  support::write_file(dir.file("a.html"), "<title>A</title><p>Alpha page.</p>");
+  support::write_file(dir.file("b.html"), "<title>B</title><p>Beta page.</p>");
+  support::write_file(dir.file("t.csv"), "Part,Price\nBolt,0.10\n");
+  struct Case {
+    std::vector<std::string> by_value, by_set;
+    std::string database;
+  };
+  const Case cases[] = {
+      {{"run", "pagegrab", "a.html", "b.html", "--out", "v"},
+       {"run", "pagegrab", "--set", "Download URLs or Paths=a.html", "--set",
+        "Download URLs or Paths=b.html", "--out", "s"},
+       "Clipped_Document.pdb"},
+      {{"run", "tableclip", "t.csv", "--out", "v"},
+       {"run", "tableclip", "--set", "CSV File Location (or URL)=t.csv", "--out", "s"},
+       "Spreadsheet.pdb"},
+      {{"run", "pagegrab", "b.html", "--set", "Download URLs or Paths=a.html", "--out", "v"},
+       {"run", "pagegrab", "--set", "Download URLs or Paths=a.html", "--out", "s"},
+       "Clipped_Document.pdb"},
+  };
+  for (const Case& c : cases) {
+    support::RunResult by_value = run_cliphost(c.by_value, dir.path());
+    support::RunResult by_set = run_cliphost(c.by_set, dir.path());
+    EXPECT_EQ(by_value.exit_status, 0) << by_value.err;
+    EXPECT_EQ(by_set.exit_status, 0) << by_set.err;
+    std::string database = support::read_file(dir.file("v/" + c.database));
+    EXPECT_FALSE(database.empty()) << c.database;
+    EXPECT_EQ(database, support::read_file(dir.file("s/" + c.database))) << c.by_value[2];
+    std::filesystem::remove_all(dir.file("v"));
+    std::filesystem::remove_all(dir.file("s"));
+  }
+  support::RunResult both = run_cliphost(
+      {"run", "pagegrab", "b.html", "--set", "Download URLs or Paths=a.html"}, dir.path());
+  EXPECT_NE(both.err.find("cliphost: --set gives \"Download URLs or Paths\"; the values after "
+                          "the plug-in's name are left out\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace host_test
