@@ -143,10 +143,9 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
   if (!form) return std::nullopt;
   const protocol::Form blank = *form;
   std::set<const protocol::Control*> set_controls;
-  std::string problem;
   for (const std::string& setting : options.settings) {
-    if (!apply_setting(*form, setting, set_controls, problem)) {
-      err << "cliphost: " << problem << "\n";
+    if (platform::Status applied = apply_setting(*form, setting, set_controls); !applied) {
+      err << "cliphost: " << applied.message() << "\n";
       return std::nullopt;
     }
   }
@@ -161,8 +160,8 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
     if (set_controls.count(main_control)) {
       err << "cliphost: --set gives " << quoted(main_control->label)
           << "; the values after the plug-in's name are left out\n";
-    } else if (!set_main_field(*main_control, options.values, problem)) {
-      err << "cliphost: " << problem << "\n";
+    } else if (platform::Status set = set_main_field(*main_control, options.values); !set) {
+      err << "cliphost: " << set.message() << "\n";
       return std::nullopt;
     }
   }
@@ -275,15 +274,12 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
   TaskReport report;
   std::optional<std::string> program;
   std::optional<protocol::Form> form;
-  std::string text;
   if (!saved.problem.empty()) {
     err << "cliphost: " << saved.name << ": " << saved.problem << "\n";
   } else if (!(program = plugin_path(plugin_folder(options, environment), saved.plugin))) {
     err << "cliphost: " << saved.name << ": no plug-in \"" << saved.plugin << "\" in "
         << plugin_folder(options, environment).path << "\n";
-  } else if (!platform::read_text_file(saved.params_path, text)) {
-    err << "cliphost: cannot read the task file " << saved.params_path << "\n";
-  } else if ((form = read_form(text, saved.params_path, err))) {
+  } else if ((form = read_form(saved.params, saved.params_path, err))) {
     std::ostringstream written;  // the summary line counts them
     Options task_options = options;
     task_options.reader = options.reader || saved.reader;

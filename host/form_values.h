@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "protocol/form.h"
 
 namespace host {
@@ -19,11 +20,11 @@ namespace host {
 //                       replaces the default text, each further one adds its lines
 //   DROPDOWN, RADIO     a choice caption (exactly) or its index from 0
 //   CHECKBOX box        0 or 1
-// False, with `problem` naming the label or value that is wrong (an unknown label with
-// the nearest one the form has). `set_controls` remembers the controls already set in
-// this run (a text area's further settings add lines).
-bool apply_setting(protocol::Form& form, std::string_view setting,
-                   std::set<const protocol::Control*>& set_controls, std::string& problem);
+// A failure names the label or value that is wrong (an unknown label with the nearest
+// one the form has). `set_controls` remembers the controls already set in this run (a
+// text area's further settings add lines).
+platform::Status apply_setting(protocol::Form& form, std::string_view setting,
+                               std::set<const protocol::Control*>& set_controls);
 
 // The field a user fills first, which the values after the plug-in's name on cliphost's
 // command line go to: the form's first TEXTAREA, else its first FILE, else its first TEXT
@@ -31,10 +32,8 @@ bool apply_setting(protocol::Form& form, std::string_view setting,
 // alone, so a plug-in needs no entry anywhere to take such values.
 protocol::Control* main_field(protocol::Form& form);
 // Sets the main field to `values`: each a line of a text area, or the one value of a
-// one-line field (more than one is refused); the same checks as --set. False with
-// `problem`.
-bool set_main_field(protocol::Control& control, const std::vector<std::string>& values,
-                    std::string& problem);
+// one-line field (more than one is refused); the same checks as --set.
+platform::Status set_main_field(protocol::Control& control, const std::vector<std::string>& values);
 
 // A template value: a line with a part in brackets and blanks, as the page clipper's
 // "http://[ insert URLs or file paths here on separate lines ]". It tells the user what to
@@ -52,14 +51,14 @@ std::optional<TemplateLeft> template_left(const protocol::Form& blank, const pro
 
 // The checks every value typed for a control passes, from --set and from serve's form.
 // TEXT, NUMBER and FILE take one line (no CR or LF) within the maximum (NUMBER digits
-// only, its maximum counted in digits); false with `problem` naming the label.
-bool set_line_value(protocol::Control& control, std::string_view value, std::string& problem);
+// only, its maximum counted in digits); a failure names the label.
+platform::Status set_line_value(protocol::Control& control, std::string_view value);
 // A text area's lines: CR LF, LF and a lone CR each end a line, a final line end does not
 // start one more, and an empty value is no line at all.
 std::vector<std::string> text_area_lines(std::string_view value);
-// False, with `problem`, when `length` passes the control's maximum (TEXT, NUMBER and FILE
-// keep it as their second number, TEXTAREA as its third; none when there is none).
-bool within_maximum(const protocol::Control& control, std::size_t length, std::string& problem);
+// A failure when `length` passes the control's maximum (TEXT, NUMBER and FILE keep it as
+// their second number, TEXTAREA as its third; none when there is none).
+platform::Status within_maximum(const protocol::Control& control, std::size_t length);
 
 // A form's problems as one text, `between` each two: "; " on a page, a line end and the
 // message's start again on the command line.

@@ -153,13 +153,17 @@ class RoundView {
 };
 
 // The source a line's fetch reads, or a refusal: a later round's addresses come from
-// fetched pages, and after a network fetch they may not reach files on this computer.
+// fetched pages, so after a network fetch they may not reach files on this computer, and
+// after local pages only files beside those pages.
 std::string fetch_source(TaskState &state, const Command &command, std::string &refusal) {
   std::string source = command.source;
   if (source_kind(source) == SourceKind::web)
     if (std::optional<std::string> local = local_link(source, state.local_pages)) source = *local;
-  if (source_kind(source) == SourceKind::local && state.fetched_from_web)
+  if (source_kind(source) != SourceKind::local) return source;
+  if (state.fetched_from_web)
     refusal = "a task that fetched from the web cannot read local files";
+  else if (state.round > 0 && !inside_local_folders(source, state.local_pages))
+    refusal = "a later round reads local files only in the folders of the task's local pages";
   return source;
 }
 
@@ -175,10 +179,11 @@ void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_fi
 Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
   FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
-                   kind == SourceKind::local};
-  std::string problem;
-  if (!treat_fetched_page(page, state.task.pages, state.info, problem)) {
-    fail(state, "could not prepare " + fetch.command->file + ": " + problem);
+                   kind == SourceKind::local, fetch.result.content_language};
+  PageTreatment treatment = state.task.pages;
+  if (state.task.control) treatment.cancel = &state.task.control->cancel;
+  if (platform::Status treated = treat_fetched_page(page, treatment, state.info); !treated) {
+    fail(state, "could not prepare " + fetch.command->file + ": " + treated.message());
     report_fetch_error(state);
     return Outcome::failed;
   }
@@ -186,7 +191,7 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   if (kind == SourceKind::local && fetch.source == fetch.command->source)
     state.local_pages.push_back(fetch.source);
   std::string queued =
-      queued_name_for_source(kind == SourceKind::local ? local_path(fetch.source) : fetch.source);
+      queued_name_for_source(kind == SourceKind::local ? local_path(fetch.source).value_or("") : fetch.source);
   if (!queued.empty()) state.queued_names[fetch.command->file] = queued;
   return Outcome::next_command;
 }
@@ -195,11 +200,9 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
 Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &commands) {
   std::vector<RoundFetch> fetches;
   for (const Command *command : commands) {
-    std::string problem;
-    std::optional<std::string> result =
-        path_inside(state.task.work_folder, command->file, true, problem);
+    platform::Result<std::string> result = path_inside(state.task.work_folder, command->file, true);
     if (!result) {
-      fail(state, "refused HTTP result file: " + problem);
+      fail(state, "refused HTTP result file: " + result.message());
       return Outcome::failed;
     }
     fetches.push_back({command, command->source, *result, {}, false});
@@ -248,6 +251,10 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
       state.fetched_any = true;
     else if (fetched_page(state, fetches[i]) == Outcome::failed)
       return Outcome::failed;
+    if (cancelled(state)) {  // the pages' treatment stops at a cancel
+      fail(state, "the task was cancelled");
+      return Outcome::failed;
+    }
   }
   // Nothing fetched at all: the plug-in has nothing to work on.
   if (any_missed && !state.fetched_any) {
@@ -260,62 +267,59 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
 }
 
 Outcome build_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> input =
-      path_inside(state.task.work_folder, command.file, false, problem);
+  platform::Result<std::string> input = path_inside(state.task.work_folder, command.file, false);
   if (!input) {
-    fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + problem);
+    fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + input.message());
     return Outcome::failed;
   }
   bool doc = command.kind == CommandKind::make_doc;
   state.info << "Building " << (doc ? "doc" : "folio") << " database " << quoted(command.text)
              << " from " << command.file << "\n";
-  BuildResult built =
-      doc ? build_doc(*input, command.text, command.option, state.task.output_folder)
-          : build_folio(*input, command.text, state.task.output_folder);
-  if (!built.ok)
-    state.progress << built.log;
+  std::string log;
+  platform::Result<std::string> built =
+      doc ? build_doc(*input, command.text, command.option, state.task.output_folder, log)
+          : build_folio(*input, command.text, state.task.output_folder, log);
+  if (!built)
+    state.progress << log;
   else if (state.task.run.show_output)
-    state.info << built.log;
-  if (!built.ok) {
-    fail(state, built.message);
+    state.info << log;
+  if (!built) {
+    fail(state, built.message());
     return Outcome::failed;
   }
-  state.info << "Wrote " << built.database_path << "\n";
-  state.out << built.database_path << "\n";
+  state.info << "Wrote " << *built << "\n";
+  state.out << *built << "\n";
   ++state.report.outputs;
   state.report.delivered.push_back(built.database_path);
   return Outcome::next_command;
 }
 
 Outcome unzip_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> archive =
-      path_inside(state.task.work_folder, command.file, false, problem);
+  platform::Result<std::string> archive = path_inside(state.task.work_folder, command.file, false);
   if (!archive) {
-    fail(state, "refused UNZIP archive: " + problem);
+    fail(state, "refused UNZIP archive: " + archive.message());
     return Outcome::failed;
   }
-  UnzipResult unpacked =
+  platform::Result<std::vector<std::string>> unpacked =
       unzip_archive(*archive, state.task.work_folder + "/" + archive_folder_name, state.task.unzip);
-  if (!unpacked.ok) {
-    fail(state, "could not unpack " + command.file + ": " + unpacked.message);
+  if (!unpacked) {
+    fail(state, "could not unpack " + command.file + ": " + unpacked.message());
     return Outcome::failed;
   }
-  state.info << "Unpacked " << unpacked.files.size() << " files from " << command.file << " into "
+  state.info << "Unpacked " << unpacked->size() << " files from " << command.file << " into "
              << archive_folder_name << "\n";
   return Outcome::next_command;
 }
 
 Outcome install_command(TaskState &state, const Command &command) {
-  InstallResult installed = install_files(state.task.work_folder, command.file,
-                                          state.task.output_folder, state.queued_names);
-  if (!installed.ok) {
-    fail(state, "could not install " + command.file + ": " + installed.message);
+  platform::Result<Installed> installed = install_files(state.task.work_folder, command.file,
+                                                        state.task.output_folder, state.queued_names);
+  if (!installed) {
+    fail(state, "could not install " + command.file + ": " + installed.message());
     return Outcome::failed;
   }
-  if (!installed.message.empty()) state.info << "Installed nothing: " << installed.message << "\n";
-  for (const std::string &path : installed.installed) {
+  if (!installed->note.empty()) state.info << "Installed nothing: " << installed->note << "\n";
+  for (const std::string &path : installed->files) {
     state.info << "Queued " << path << "\n";
     state.out << path << "\n";
     ++state.report.outputs;

@@ -172,6 +172,7 @@ bool never_article(const PageNode& node, bool in_article) {
   switch (node.tag) {
     case GUMBO_TAG_NAV:
     case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_FIGCAPTION:  // a caption, as blocks whose classes say "caption" are
       return true;
     case GUMBO_TAG_FOOTER:
     case GUMBO_TAG_HEADER: {
@@ -388,14 +389,6 @@ std::vector<int> with_siblings(const PageTree& tree, const Scores& scores, int b
       parts.push_back(sibling);
   }
   return parts;
-}
-
-// Nodes are in document order: a subtree is the range up to its last descendant.
-std::size_t subtree_end(const PageTree& tree, int index) {
-  std::size_t end = static_cast<std::size_t>(index);
-  while (!tree.nodes[end].children.empty())
-    end = static_cast<std::size_t>(tree.nodes[end].children.back());
-  return end + 1;
 }
 
 bool is_subheading(GumboTag tag) {

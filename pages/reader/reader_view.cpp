@@ -3,6 +3,8 @@
 // image alt texts); every other element passes its text through.
 #include "pages/reader/reader_view.h"
 
+#include <time.h>
+
 #include "pages/reader/article.h"
 #include "pages/reader/page_data.h"
 #include "pages/reader/page_tree.h"
@@ -13,11 +15,6 @@ namespace {
 
 // Below this much text outside links an article is not told from an index page.
 constexpr std::size_t least_article_text = 300;
-
-bool is_heading(GumboTag tag) {
-  return tag == GUMBO_TAG_H1 || tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4 ||
-         tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
-}
 
 void escape(std::string_view text, std::string& out, bool attribute) {
   for (char c : text) {
@@ -48,10 +45,8 @@ bool data_table(const PageTree& tree, int index) {
   bool header = false, nested = false;
   int rows = 0;
   std::size_t cells = 0;
-  std::size_t end = static_cast<std::size_t>(index);
-  while (!tree.nodes[end].children.empty())
-    end = static_cast<std::size_t>(tree.nodes[end].children.back());
-  for (std::size_t i = static_cast<std::size_t>(index) + 1; i <= end; ++i) {
+  std::size_t end = subtree_end(tree, index);
+  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < end; ++i) {
     GumboTag tag = tree.nodes[i].tag;
     if (tree.nodes[i].is_text) continue;
     header |= tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION || tag == GUMBO_TAG_THEAD;
@@ -91,7 +86,7 @@ class Writer {
       inline_element(node, mode);
       return;
     }
-    if (tag == GUMBO_TAG_P || is_heading(tag) || tag == GUMBO_TAG_PRE) {
+    if (tag == GUMBO_TAG_P || is_heading_tag(tag) || tag == GUMBO_TAG_PRE) {
       if (mode == Mode::flow) {
         separate();
         children(node, Mode::inline_text);
@@ -315,7 +310,7 @@ void drop_headline_copies(PageTree& tree, const std::string& headline) {
   if (headline.empty()) return;
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     PageNode& node = tree.nodes[i];
-    if (node.is_text || !(is_heading(node.tag) || node.tag == GUMBO_TAG_P) ||
+    if (node.is_text || !(is_heading_tag(node.tag) || node.tag == GUMBO_TAG_P) ||
         tree.gone(static_cast<int>(i)))
       continue;
     if (folded(tree.text_of(static_cast<int>(i))) == headline) node.dropped = true;
@@ -359,15 +354,27 @@ void body_paragraphs(const std::string& body, std::string& out) {
 
 }  // namespace
 
-ReaderPage reader_page(std::string_view utf8_html) {
+ReaderPage reader_page(std::string_view utf8_html, const ReaderBudget& budget) {
+  // The processor time of this thread, so that a busy computer does not change the outcome.
+  auto used = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  };
+  auto deadline = used() + budget.time;
+  auto spent = [&] { return (budget.cancel && budget.cancel->load()) || used() > deadline; };
   PageTree tree = build_page_tree(utf8_html);
   ReaderPage page;
-  if (!tree.parsed) {
+  if (!tree.parsed || spent()) {
     page.readable = false;
     return page;
   }
   PageData data = page_data(tree);
   Article article = find_article(tree, data);
+  if (spent()) {
+    page.readable = false;
+    return page;
+  }
   bool from_markup = article.text_length - article.link_length >= least_article_text;
   bool from_data = !from_markup && data.article_body.size() >= least_article_text;
   if (!from_markup && !from_data) return page;

@@ -243,6 +243,16 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            story + "</article>",
        "<p>On 12 May the allotment committee voted.</p>\n<p>By noon the first row was in.</p>\n" +
            kept},
+      {"a short last sentence starting with \"About\" is the story's",
+       "<article>" + story + "<p>About forty came to sow.</p></article>",
+       kept + "<p>About forty came to sow.</p>\n"},
+      {"the comment policy in the article's footer",
+       "<article>" + story + "<footer><p>" +
+           repeated("Comments are moderated and may take a day to appear; we reserve the right "
+                    "to remove any that break the community guidelines. ",
+                    3) +
+           "</p></footer></article>",
+       kept},
       {"a press release's section about the company",
        "<article>" + story +
            "<h2>About Garden Weekly</h2><p>Garden Weekly is the allotment holders' paper, "
@@ -269,6 +279,12 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
        "the allotments, where the beans went in late this year.</p>" +
            story + "</article>",
        "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" + kept},
+      {"a picture alone in its figure, with its caption",
+       "<article>" + std::string(first_paragraph) +
+           "<figure><img src=\"a.jpg\" alt=\"The row in May\"><figcaption>The row in May, "
+           "sown on the tenth.</figcaption></figure>" +
+           second_paragraph + "</article>",
+       kept},
       {"alt texts that are file names",
        "<article><p><img src=\"a.jpg\" alt=\"IMG_0412.jpg\"><img src=\"b.jpg\" alt=\"The row "
        "in May\"> The row, sown late.</p>" +
@@ -297,6 +313,19 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
             "<!DOCTYPE html>\n<html>\n<head>\n</head>\n<body>\n" + kept + "</body>\n</html>\n");
 }
 
+// A block the page styles "white-space: pre" keeps its lines, as the <pre> it stands for.
+TEST(ReaderView, APreformattedBlockStaysPreformatted) {
+  const std::string lines = "sow:   10 May\npick:  late July";
+  for (const char* style : {"white-space: pre", "font-size: 90%; white-space:pre-wrap;"}) {
+    ReaderPage page = reader_page(page_of(std::string(first_paragraph) + "<div style=\"" + style +
+                                          "\">" + lines + "</div>\n" + second_paragraph));
+    EXPECT_TRUE(page.article) << style;
+    EXPECT_EQ(page.html, reader_of(std::string(first_paragraph) + "<pre>" + lines + "</pre>\n" +
+                                   second_paragraph))
+        << style;
+  }
+}
+
 TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   using namespace std::literals;
   const std::string story_text = repeated("A sentence of the story, with a comma. ", 20);
@@ -320,6 +349,14 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
       {repeated("<div/>", max_nesting + 1) + "<p>" + story_text + "</p>", false},
       // not so deep, but deep times long
       {repeated("<div>", 400) + "<p>" + story_text + "</p>" + repeated("<i>a</i>", 60000), false},
+      // hostile pages: nesting by names of any length, end tags the parser ignores,
+      // quotes that open no value, and tags of many attributes
+      {repeated("<custom-element-of-a-long-name>", 100000) + "<p>" + story_text, false},
+      {repeated("<div></span>", 100000) + "<p>" + story_text, false},
+      {repeated("<span></div>", 30000) + "<p>" + story_text, false},
+      {"<div '>" + repeated("<div>", max_nesting + 1) + "'<p>" + story_text, false},
+      {"<p " + repeated("a ", 50000) + ">" + story_text, false},
+      {repeated("<b " + repeated("a ", 200) + ">" + story_text.substr(0, 40) + "</b>", 600), false},
   };
   for (const Case& c : cases) {
     ReaderPage result = reader_page(c.page);
@@ -332,6 +369,19 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   EXPECT_TRUE(reader_page(deep).article);
   std::string open_paragraphs = repeated("<li><p>" + story_text, 2000);
   EXPECT_TRUE(reader_page(open_paragraphs).article);
+  // Closed elements and ignored end tags leave the depth as it was.
+  std::string closed = repeated("<section><div>a</div></section></span>", 20000) + "<p>" + story_text;
+  EXPECT_TRUE(reader_page(closed).article);
+  std::string many_attributes = "<p " + repeated("a ", 200) + ">" + story_text + "</p>";
+  EXPECT_TRUE(reader_page(many_attributes).article);
+  // Past its time budget, or once the run is cancelled, a page is left whole.
+  std::atomic<bool> cancel{true};
+  for (const ReaderBudget& budget : {ReaderBudget{std::chrono::milliseconds(0), nullptr},
+                                     ReaderBudget{std::chrono::milliseconds(3000), &cancel}}) {
+    ReaderPage result = reader_page(open_paragraphs, budget);
+    EXPECT_FALSE(result.article);
+    EXPECT_FALSE(result.readable);
+  }
 }
 
 TEST(PageData, JsonStringMembersAreDecoded) {
