@@ -290,7 +290,7 @@ Outcome build_command(TaskState &state, const Command &command) {
   state.info << "Wrote " << *built << "\n";
   state.out << *built << "\n";
   ++state.report.outputs;
-  state.report.delivered.push_back(built.database_path);
+  state.report.delivered.push_back(*built);
   return Outcome::next_command;
 }
 
