@@ -290,6 +290,7 @@ Outcome build_command(TaskState &state, const Command &command) {
   state.info << "Wrote " << *built << "\n";
   state.out << *built << "\n";
   ++state.report.outputs;
+  state.report.delivered.push_back(*built);
   return Outcome::next_command;
 }
 
@@ -322,6 +323,7 @@ Outcome install_command(TaskState &state, const Command &command) {
     state.info << "Queued " << path << "\n";
     state.out << path << "\n";
     ++state.report.outputs;
+    state.report.delivered.push_back(path);
   }
   return Outcome::next_command;
 }
