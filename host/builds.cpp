@@ -24,11 +24,12 @@ std::string read_back(std::FILE* file) {
 
 platform::Result<std::string> build_doc(const std::string& text_path, const std::string& name,
                                         const std::string& option, const std::string& output_folder,
-                                        std::string& log) {
+                                        std::string& log, const std::atomic<bool>* cancel) {
   std::string database_path = output_folder + "/" + safe_file_name(name, ".pdb");
   std::FILE* log_file = std::tmpfile();
   if (!log_file) return platform::Failure{"cannot make a log file for the doc builder"};
-  int status = textpress::make_doc_database(text_path, name, option, database_path, log_file);
+  int status =
+      textpress::make_doc_database(text_path, name, option, database_path, log_file, cancel);
   log = read_back(log_file);
   std::fclose(log_file);
   if (status != 0)

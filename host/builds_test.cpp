@@ -41,6 +41,22 @@ TEST(Delivery, FailedBuildsLeaveTheQueuedFileAsItWas) {
   }
 }
 
+// A cancelled run stops a doc build part-way: the queued file stays as it was and nothing
+// else is left in the folder.
+TEST(Delivery, ACancelledBuildWritesNothing) {
+  support::TempDir work, out;
+  support::write_file(work.file("clipout.tmp"), std::string(3 << 20, 'w'));
+  support::write_file(out.file("Notes.pdb"), "the queued database");
+  std::atomic<bool> cancel{true};
+  std::string log;
+  platform::Result<std::string> built =
+      build_doc(work.file("clipout.tmp"), "Notes", "", out.path(), log, &cancel);
+  EXPECT_EQ(built.message(), "the doc builder stopped with status 5");
+  EXPECT_EQ(log, "ERROR: the build was cancelled\n");
+  EXPECT_EQ(support::read_file(out.file("Notes.pdb")), "the queued database");
+  EXPECT_EQ(support::names_in(out.path()), std::vector<std::string>{"Notes.pdb"});
+}
+
 TEST(Delivery, ALinkAtTheDestinationIsReplacedNotFollowed) {
   support::TempDir work, out, elsewhere;
   support::write_file(work.file("text.txt"), "Hello Hello Hello!");

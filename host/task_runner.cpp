@@ -277,7 +277,8 @@ Outcome build_command(TaskState &state, const Command &command) {
              << " from " << command.file << "\n";
   std::string log;
   platform::Result<std::string> built =
-      doc ? build_doc(*input, command.text, command.option, state.task.output_folder, log)
+      doc ? build_doc(*input, command.text, command.option, state.task.output_folder, log,
+                      state.task.control ? &state.task.control->cancel : nullptr)
           : build_folio(*input, command.text, state.task.output_folder, log);
   if (!built)
     state.progress << log;

@@ -61,7 +61,7 @@ std::size_t match_entity(std::string_view after, unsigned char& byte) {
 }
 
 
-void decode(std::string& text, bool may_grow) {
+void decode(std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '&') continue;
     unsigned char byte = 0;
@@ -74,7 +74,7 @@ void decode(std::string& text, bool may_grow) {
     std::string bytes;
     length = other_reference(std::string_view(text).substr(i), bytes);
     if (length == 0) continue;
-    if (!may_grow && bytes.size() > length) bytes = "?";
+    if (bytes.size() > length) bytes = "?";
     text.replace(i, length, bytes);
     i += bytes.size() - 1;
   }
@@ -105,14 +105,14 @@ std::size_t other_reference(std::string_view text, std::string& bytes) {
 }
 
 int decode_entities(std::string& text) {
-  decode(text, true);
+  decode(text);
   return 0;
 }
 
 int decode_entities(char* text) {
   if (!text) return 0;
   std::string decoded(text);
-  decode(decoded, false);
+  decode(decoded);
   std::memcpy(text, decoded.c_str(), decoded.size() + 1);  // never longer than before
   return 0;
 }

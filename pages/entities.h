@@ -28,11 +28,10 @@ std::size_t other_reference(std::string_view text, std::string& bytes);
 
 // Replaces each "&" + name in place by the name's byte, and every other reference as
 // other_reference reads it, and returns 0. A replaced byte is not examined again; an "&"
-// that begins no reference stays. In place, a reference whose spelling would be longer
-// than itself becomes "?".
+// that begins no reference stays. The text never grows: a reference whose spelling would
+// be longer than itself becomes "?".
 int decode_entities(char* text);
-// The same for a string (which may hold NUL bytes; they are ordinary characters), where
-// a spelling may be longer than its reference.
+// The same for a string (which may hold NUL bytes; they are ordinary characters).
 int decode_entities(std::string& text);
 
 }  // namespace plugin

@@ -89,6 +89,10 @@ int encode_document(std::FILE* source, std::string_view lock_tag, LockMode lock_
   std::size_t tag_length = std::min(lock_tag.size(), record_text_size);
   std::memcpy(batch[0].text, lock_tag.data(), tag_length);
   for (bool more = true; more && status == status_ok;) {
+    if (streams.cancel && streams.cancel->load()) {
+      std::fputs("ERROR: the build was cancelled\n", streams.progress);
+      return status_fatal;
+    }
     std::size_t count = 0;
     for (; count < batch.size(); ++count) {
       std::size_t start = text_records == 0 && count == 0 ? tag_length : 0;

@@ -1,6 +1,7 @@
 // The doc encoding run: the doc header record, the source cut into 4096-byte pieces each
 // compressed into one text record, progress lines, and the header patch at the end.
 #pragma once
+#include <atomic>
 #include <cstdio>
 #include <string_view>
 
@@ -17,6 +18,9 @@ inline constexpr int status_fatal = 5;
 struct RunStreams {
   std::FILE* progress;  // the "ERROR:" lines and "Writing record ..." lines
   std::FILE* report;    // the closing "Wrote header plus ..." line
+  // Looked at before each batch of records (1 MiB of text); once it reads true the
+  // encoding stops with a fatal error, so nothing is written. Null: never.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // Encodes the open `source` (binary stream; read as text here) into `container`, which

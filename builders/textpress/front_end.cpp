@@ -173,7 +173,8 @@ int build_doc_database(const DocSettings& settings, std::FILE* out, std::FILE* p
   }
   DatabaseImage container(image);
   int status =
-      encode_document(source.get(), lock_tag, settings.lock_mode, container, {progress, report});
+      encode_document(source.get(), lock_tag, settings.lock_mode, container,
+                      {progress, report, settings.cancel});
   if (status == status_fatal) return status;
   if (!stdout_mode) {
     if (!platform::replace_file(settings.target_path, image.bytes)) {
@@ -234,8 +235,9 @@ int run_textpress(const std::vector<std::string>& arguments, const ConsoleStream
 
 int make_doc_database(const std::string& text_path, const std::string& doc_name,
                       const std::string& option, const std::string& output_path,
-                      std::FILE* progress) {
+                      std::FILE* progress, const std::atomic<bool>* cancel) {
   DocSettings settings;
+  settings.cancel = cancel;
   settings.source_path = text_path;
   settings.target_path = output_path;
   settings.doc_name = doc_name;

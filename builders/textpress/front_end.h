@@ -1,6 +1,7 @@
 // The textpress program: batch and interactive modes, the settings of one run, and the
 // build itself, which the host also calls for a MAKEDOC line.
 #pragma once
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct DocSettings {
   std::string password;      // as typed
   bool stdout_mode_allowed = true;  // false: a target named STDOUT is an ordinary file
   bool keep_bytes = false;  // "/r": source, name and password as they are, never translated
+  const std::atomic<bool>* cancel = nullptr;  // a caller's cancel flag: the build stops, unwritten
 };
 
 // The whole program: `arguments` is the argument vector including the invocation name.
@@ -54,6 +56,6 @@ int build_doc_database(const DocSettings& settings, std::FILE* out, std::FILE* p
 // goes to `progress`. Returns 0, 1 or 5 as run_textpress does.
 int make_doc_database(const std::string& text_path, const std::string& doc_name,
                       const std::string& option, const std::string& output_path,
-                      std::FILE* progress);
+                      std::FILE* progress, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace textpress

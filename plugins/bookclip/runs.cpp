@@ -38,11 +38,11 @@ std::string extension(const std::string& name) {
 
 // A zip archive is a book whatever its name; otherwise the name tells a text file from a page.
 SourceKind source_kind(const std::string& path, const std::string& name) {
-  std::string start;
   platform::File file = platform::open_file(path, "rb");
   char head[4] = {};
+  // A zip archive starts with a local file header, or with the end record when empty.
   if (file && std::fread(head, 1, sizeof head, file.get()) == sizeof head &&
-      std::string_view(head, 2) == "PK")
+      (std::string_view(head, 4) == "PK\x03\x04" || std::string_view(head, 4) == "PK\x05\x06"))
     return SourceKind::book;
   std::string ext = extension(name);
   if (ext == "epub") return SourceKind::book;

@@ -445,6 +445,9 @@ TEST(BookclipBooks, SinglePageAndTextFile) {
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Hi\">\r\n\r\ncaf\xE9"},
       {"notes.TXT", "plain\r\n<text> file\r\n", 1, "MAKEDOC bookout.tmp \"notes\"\nDONE\n",
        "plain\r\n<text> file\r\n"},
+      // Only a zip archive's own first bytes make a book of a file.
+      {"pk.txt", "PK is how it starts\r\n", 1, "MAKEDOC bookout.tmp \"pk\"\nDONE\n",
+       "PK is how it starts\r\n"},
   };
   for (const Case& c : cases) {
     Converted converted = convert(c.bytes, params_for(c.file, "", c.format));
