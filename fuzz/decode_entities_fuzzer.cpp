@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "plugins/common/entities.h"
+#include "pages/entities.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

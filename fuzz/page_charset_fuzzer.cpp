@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/page_charset.h"
+#include "pages/page_charset.h"
 #include "platform/text_translation.h"
 
 namespace {

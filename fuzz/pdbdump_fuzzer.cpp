@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string own_type = database.type;
   for (const char* type : types) {
     database.type = own_type == type ? own_type : std::string(type);
-    pdbdump::DocText doc;
-    if (pdbdump::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
+    pdb::DocText doc;
+    if (pdb::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
     pdbdump::Node view;
     if (pdbdump::folio_view(database, view, fault)) write_both(view);
     if (pdbdump::guide_view(database, view, fault)) write_both(view);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/reader/reader_view.h"
+#include "pages/reader/reader_view.h"
 
 namespace {
 

@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   pdb::Database database;
-  pdbdump::DocText doc;
+  pdb::DocText doc;
   std::string fault;
   if (!pdb::read_database(image.bytes, database, fault) ||
-      !pdbdump::read_doc_text(database, doc, fault)) {
+      !pdb::read_doc_text(database, doc, fault)) {
     std::fprintf(stderr, "the built document does not read back: %s\n", fault.c_str());
     std::abort();
   }

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <streambuf>
 #include <vector>
 
 #include "host/builds.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/local_links.h"
-#include "host/page_charset.h"
+#include "host/printable_buffer.h"
+#include "pages/page_charset.h"
 #include "host/work_paths.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -32,35 +32,11 @@ constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char *const return_modes[] = {"-r0", "-r1"};
 enum class Outcome { next_command, start_again, done, failed };
 
-// Progress text carries addresses, messages and names from scripts, which pages
-// steer: control characters (terminal escapes among them) are shown as "?".
-class PrintableBuffer : public std::streambuf {
- public:
-  explicit PrintableBuffer(std::ostream &target) : target_(target) {}
-
- protected:
-  int overflow(int character) override {
-    if (character == traits_type::eof()) return traits_type::not_eof(character);
-    unsigned char byte = static_cast<unsigned char>(character);
-    if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) byte = '?';
-    target_.put(static_cast<char>(byte));
-    return character;
-  }
-  int sync() override {
-    target_.flush();
-    return 0;
-  }
-
- private:
-  std::ostream &target_;
-};
-
 struct TaskState {
   const Task &task;
   std::ostream &out;
   std::ostream &progress;  // warnings and errors, through PrintableBuffer
   std::ostream &info;      // the other progress lines: `progress`, or nothing with quiet
-  std::ostream &terminal;  // the progress stream itself, for the live line's redraws
   int returns = 0;
   int round = 0;                  // 0 for -s, 1 for -r0, 2 for -r1
   bool fetched_from_web = false;  // an earlier round fetched over the network
@@ -102,8 +78,8 @@ struct RoundFetch {
   bool done = false;
 };
 
-// Where one round stands, drawn as the terminal's live line and handed to the task's
-// progress listener.
+// Where one round stands: its log lines in the script's order, and the counts handed to
+// the task's progress listener (cliphost's terminal line, serve's run page).
 class RoundView {
  public:
   RoundView(TaskState &state, std::vector<RoundFetch> &fetches) : state_(state), fetches_(fetches) {
@@ -129,11 +105,8 @@ class RoundView {
     show(true);
   }
 
-  void finish() { clear(); }
-
  private:
   void line(const RoundFetch &fetch) {
-    clear();
     std::string what = "Fetching " + fetch.source + " into " + fetch.command->file;
     if (!fetch.result.ok && fetch.result.message == fetch_cancelled) {
       return;  // the cancel is said once, for the task
@@ -143,13 +116,6 @@ class RoundView {
     } else {
       state_.info << what << ": " << fetch.result.bytes << " bytes\n";
     }
-  }
-
-  void clear() {
-    if (!drawn_) return;
-    state_.progress << std::flush;
-    state_.terminal << "\r\033[K" << std::flush;
-    drawn_ = false;
   }
 
   void show(bool now) {
@@ -165,53 +131,12 @@ class RoundView {
       totals_known = totals_known && counts.second > 0;
     }
     if (!totals_known) progress_.bytes_total = 0;
+    if (fetches_.size() == 1) {
+      progress_.fetch_source = fetches_[0].source;
+      progress_.fetch_file = fetches_[0].command->file;
+    }
     if (state_.task.control && state_.task.control->on_progress)
       state_.task.control->on_progress(progress_);
-    if (state_.task.terminal && !state_.task.quiet &&
-        progress_.fetches_done < progress_.fetches_total)
-      draw();
-  }
-
-  // The live line: a lone fetch shows its address and bytes, a round its count of pages.
-  void draw() {
-    clear();
-    if (fetches_.size() == 1) {
-      state_.progress << "Fetching " << fetches_[0].source << " into " << fetches_[0].command->file;
-      if (!current_.empty()) state_.progress << ": " << progress_.bytes << " bytes";
-    } else {
-      state_.progress << "Round " << progress_.round + 1 << ": " << progress_.fetches_done << " of "
-                      << progress_.fetches_total << " pages, " << size_text(progress_.bytes);
-      if (progress_.bytes_total > 0) state_.progress << " of " << size_text(progress_.bytes_total);
-      state_.progress << ", " << elapsed_text();
-    }
-    state_.progress << std::flush;
-    drawn_ = true;
-  }
-
-  std::string elapsed_text() const {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::steady_clock::now() - state_.started)
-                       .count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60));
-    return text;
-  }
-
-  static std::string size_text(std::uint64_t bytes) {
-    const char *const units[] = {"bytes", "KiB", "MiB", "GiB"};
-    double size = static_cast<double>(bytes);
-    int unit = 0;
-    while (size >= 1024 && unit < 3) {
-      size /= 1024;
-      ++unit;
-    }
-    char text[32];
-    if (unit == 0)
-      std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
-    else
-      std::snprintf(text, sizeof text, "%.1f %s", size, units[unit]);
-    return text;
   }
 
   TaskState &state_;
@@ -219,7 +144,6 @@ class RoundView {
   RunProgress progress_;
   std::map<std::size_t, std::pair<std::uint64_t, std::uint64_t>> current_;
   std::size_t next_line_ = 0;
-  bool drawn_ = false;
   std::chrono::steady_clock::time_point last_shown_{};
 };
 
@@ -302,7 +226,6 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
   };
   if (state.task.control) watch.cancel = &state.task.control->cancel;
   fetch_round(jobs, state.task.fetch, state.budget, watch);
-  view.finish();
   if (cancelled(state)) {
     fail(state, "the task was cancelled");
     return Outcome::failed;
@@ -511,8 +434,7 @@ int run_task(const Task &task, std::ostream &out, std::ostream &progress, TaskRe
   PrintableBuffer printable_buffer(progress);
   std::ostream printable_progress(&printable_buffer);
   std::ostream nowhere(nullptr);
-  TaskState state{task, out, printable_progress, task.quiet ? nowhere : printable_progress,
-                  progress};
+  TaskState state{task, out, printable_progress, task.quiet ? nowhere : printable_progress};
   state.budget.limits = task.limits;
   state.budget.watched_folders = {task.work_folder, task.output_folder};
   int status = run_rounds(state);

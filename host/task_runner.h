@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/fetched_page.h"
+#include "pages/fetched_page.h"
 #include "host/fetcher.h"
 #include "host/plugin_runner.h"
 #include "host/unzip.h"
@@ -20,7 +20,7 @@ inline constexpr int task_done = 0;
 inline constexpr int task_failed = 1;
 inline constexpr int task_missed_pages = 3;  // DONE was reached, but pages were missed
 
-// A live view of a running task, for displays that redraw (the terminal line,
+// A live view of a running task, for displays that redraw (cliphost's terminal line,
 // serve's run page).
 struct RunProgress {
   int round = 0;         // 0 for -s, 1 for -r0, 2 for -r1
@@ -28,6 +28,8 @@ struct RunProgress {
   int fetches_total = 0;
   std::uint64_t bytes = 0;        // received by the current fetches
   std::uint64_t bytes_total = 0;  // their announced lengths; 0 when unknown
+  std::string fetch_source;       // a round of one fetch: where it reads from
+  std::string fetch_file;         // and its result file; both empty for a larger round
 };
 
 // Shared with whoever started the task: a cancel request, and a progress
@@ -49,7 +51,6 @@ struct Task {
   RunSettings run;
   PageTreatment pages;
   TaskControl *control = nullptr;  // may be null
-  bool terminal = false;           // progress goes to a terminal: one live line for fetches
   bool quiet = false;              // progress shows only warnings and errors
 };
 

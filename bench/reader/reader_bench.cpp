@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/reader/reader_view.h"
+#include "pages/reader/reader_view.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
-#include "plugins/common/entities.h"
+#include "pages/entities.h"
 #include "plugins/common/scan_window.h"
 
 namespace plugin {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/ascii.h"
-#include "plugins/common/entities.h"
+#include "pages/entities.h"
 #include "plugins/common/scan_window.h"
 
 namespace plugin {

@@ -22,8 +22,8 @@ DatabaseFile read_database(const std::string& path) {
 }
 
 std::string doc_text(const DatabaseFile& database, std::string& problem) {
-  pdbdump::DocText doc;
-  if (!pdbdump::read_doc_text(database.parsed, doc, problem)) return {};
+  pdb::DocText doc;
+  if (!pdb::read_doc_text(database.parsed, doc, problem)) return {};
   return doc.text;
 }
 

@@ -1,5 +1,6 @@
-// The task runner's control from the side that started it (serve's runs): progress of each
-// round as it goes, and a cancel that stops the fetches under way and the task.
+// The task runner's control from the side that started it (serve's runs, cliphost's live
+// line): progress of each round as it goes, and a cancel that stops the fetches under way
+// and the task.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cliphost/progress_line.h"
 #include "host/task_runner.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/page_server.h"
@@ -35,15 +37,19 @@ ControlledRun run_controlled(const support::TempDir& dir,
   task.work_folder = dir.file("work");
   task.output_folder = dir.file("out");
   task.control = &control;
-  task.terminal = terminal;
   ControlledRun run;
-  auto listener = control.on_progress;
-  control.on_progress = [&](const host::RunProgress& progress) {
-    run.seen.push_back(progress);
-    if (listener) listener(progress);
-  };
   std::ostringstream out, progress;
-  run.status = host::run_task(task, out, progress);
+  // On a terminal cliphost draws its live line from the same listener.
+  host::ProgressLine line(progress);
+  std::ostream line_stream(&line);
+  auto listener = control.on_progress;
+  control.on_progress = [&](const host::RunProgress& now) {
+    run.seen.push_back(now);
+    if (terminal) line.show(now);
+    if (listener) listener(now);
+  };
+  run.status = host::run_task(task, out, terminal ? line_stream : progress);
+  line.clear();
   run.progress = progress.str();
   return run;
 }

@@ -1,0 +1,144 @@
+// A stream over an accepted socket that holds the head of the request to a
+// total deadline, and the server that reads each request through it.
+#include "cliphost/serve/guarded_server.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace host::web {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int milliseconds(Clock::duration duration) {
+  return static_cast<int>(std::max<long long>(
+      0, std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
+}
+
+// Waits for `events` on `socket` for at most `timeout_ms`; true when they came.
+bool wait_for(int socket, short events, int timeout_ms) {
+  pollfd item{socket, events, 0};
+  for (;;) {
+    int ready = ::poll(&item, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;  // (a signal; the wait starts over, briefly longer)
+    return ready > 0;
+  }
+}
+
+void address_of(int socket, bool peer, std::string &ip, int &port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  int got = peer ? ::getpeername(socket, reinterpret_cast<sockaddr *>(&address), &length)
+                 : ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length);
+  if (got != 0 || address.ss_family != AF_INET) return;
+  const auto &inet = reinterpret_cast<const sockaddr_in &>(address);
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &inet.sin_addr, text, sizeof text);
+  ip = text;
+  port = ntohs(inet.sin_port);
+}
+
+class GuardedStream : public httplib::Stream {
+ public:
+  GuardedStream(int socket, Clock::duration read_timeout, Clock::duration write_timeout)
+      : socket_(socket),
+        head_deadline_(Clock::now() + header_deadline),
+        read_timeout_(read_timeout),
+        write_timeout_(write_timeout) {}
+
+  bool is_readable() const override {
+    return start_ < end_ || wait_for(socket_, POLLIN, read_wait());
+  }
+  bool is_writable() const override {
+    return wait_for(socket_, POLLOUT, milliseconds(write_timeout_));
+  }
+
+  ssize_t read(char *bytes, size_t size) override {
+    if (start_ == end_) {
+      if (!wait_for(socket_, POLLIN, read_wait())) return -1;
+      ssize_t got;
+      do got = ::recv(socket_, buffer_, sizeof buffer_, 0);
+      while (got < 0 && errno == EINTR);
+      if (got <= 0) return got;
+      start_ = 0;
+      end_ = static_cast<std::size_t>(got);
+    }
+    std::size_t count = std::min(size, end_ - start_);
+    std::copy(buffer_ + start_, buffer_ + start_ + count, bytes);
+    start_ += count;
+    note_head(bytes, count);
+    return static_cast<ssize_t>(count);
+  }
+
+  ssize_t write(const char *bytes, size_t size) override {
+    if (!is_writable()) return -1;
+    ssize_t sent;
+    do sent = ::send(socket_, bytes, size, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+
+  void get_remote_ip_and_port(std::string &ip, int &port) const override {
+    address_of(socket_, true, ip, port);
+  }
+  void get_local_ip_and_port(std::string &ip, int &port) const override {
+    address_of(socket_, false, ip, port);
+  }
+  socket_t socket() const override { return socket_; }
+
+ private:
+  // Until the empty line that ends the headers has been read, a read waits no
+  // later than the head's deadline; the body then has the plain per-read
+  // timeout.
+  int read_wait() const {
+    Clock::duration wait = read_timeout_;
+    if (!head_read_) wait = std::min(wait, head_deadline_ - Clock::now());
+    return milliseconds(wait);
+  }
+
+  void note_head(const char *bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count && !head_read_; ++i) {
+      if (bytes[i] == '\r') continue;
+      if (bytes[i] != '\n') {
+        ++line_length_;
+        continue;
+      }
+      head_read_ = line_length_ == 0 && lines_ > 0;
+      ++lines_;
+      line_length_ = 0;
+    }
+  }
+
+  int socket_;
+  Clock::time_point head_deadline_, request_deadline_;
+  Clock::duration read_timeout_, write_timeout_;
+  bool head_read_ = false;
+  std::size_t lines_ = 0, line_length_ = 0;
+  char buffer_[4096];
+  std::size_t start_ = 0, end_ = 0;
+};
+
+}  // namespace
+
+GuardedServer::GuardedServer() {
+  new_task_queue = [] { return new httplib::ThreadPool(connection_workers); };
+}
+
+bool GuardedServer::process_and_close_socket(socket_t socket) {
+  GuardedStream stream(
+      socket,
+      std::chrono::seconds(read_timeout_sec_) + std::chrono::microseconds(read_timeout_usec_),
+      std::chrono::seconds(write_timeout_sec_) + std::chrono::microseconds(write_timeout_usec_));
+  bool connection_closed = false;
+  bool served = process_request(stream, true, connection_closed, nullptr);
+  ::shutdown(socket, SHUT_RDWR);
+  ::close(socket);
+  return served;
+}
+
+}  // namespace host::web

@@ -1,0 +1,56 @@
+// Asking a plug-in for -n, -a and -p in a scratch folder.
+#include "cliphost/serve/plugin_catalogue.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "host/form_values.h"
+
+namespace host::web {
+namespace {
+
+PluginInfo ask_all(const std::string& name, const std::string& program) {
+  PluginInfo info{name, program, "", "", std::nullopt, ""};
+  if (std::optional<std::string> menu = ask_plugin(program, "-n").data)
+    info.menu_name = menu->substr(0, menu->find('\n'));
+  if (std::optional<std::string> about = ask_plugin(program, "-a").data) info.about = *about;
+  std::optional<std::string> text = ask_plugin(program, "-p").data;
+  if (!text) {
+    info.problem = name + " -p wrote no answer";
+    return info;
+  }
+  plugin::ParsedForm parsed = plugin::parse_form(*text);
+  if (parsed.complete()) {
+    info.form = std::move(parsed.form);
+    return info;
+  }
+  info.problem = name + " -p: " + join_form_problems(parsed.problems, "; ");
+  return info;
+}
+
+}  // namespace
+
+PluginCatalogue::PluginCatalogue(PluginFolder folder) : folder_(std::move(folder)) {
+  std::error_code error;
+  scratch_root_ =
+      std::filesystem::absolute(std::filesystem::temp_directory_path(error), error).string();
+}
+
+std::vector<std::string> PluginCatalogue::names() const { return find_plugins(folder_); }
+
+std::optional<PluginInfo> PluginCatalogue::info(const std::string& name) {
+  std::optional<std::string> program = plugin_path(folder_, name);
+  if (!program) return std::nullopt;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto known = known_.find(name);
+    if (known != known_.end()) return known->second;
+  }
+  PluginInfo info = ask_all(name, *program);  // outside the lock: plug-ins take a moment
+  std::lock_guard<std::mutex> lock(mutex_);
+  return known_.emplace(name, std::move(info)).first->second;
+}
+
+}  // namespace host::web

@@ -1,0 +1,21 @@
+// cliphost serve: the plug-ins' forms, saved tasks and runs as pages of a local web
+// server on 127.0.0.1, over the same core as cliphost run.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cliphost/options/environment.h"
+#include "cliphost/options/command_options.h"
+
+namespace host {
+
+// `arguments` after "serve": [--port N] [--tasks DIR] [--out DIR] [--plugins DIR].
+// Serves until SIGINT or SIGTERM. The address goes to `out` once the server listens;
+// problems go to `err`. 0 after a clean stop, 1 when the port cannot be had (in use,
+// or the address cannot be bound) or a folder cannot be made, exit_usage (2) for a wrong
+// command line.
+int serve_command(const std::vector<std::string>& arguments, const HostEnvironment& environment,
+                  std::ostream& out, std::ostream& err);
+
+}  // namespace host

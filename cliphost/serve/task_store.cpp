@@ -1,0 +1,152 @@
+// Task names as folder names, and the task folders read, written and removed.
+#include "cliphost/serve/task_store.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "cliphost/serve/html.h"
+#include "platform/files.h"
+#include "platform/textfile.h"
+#include "protocol/exchange_files.h"
+
+namespace host::web {
+namespace {
+
+const char* const plugin_file = "plugin";
+const char* const options_file = "options";
+
+bool kept_in_file_name(char character) {
+  return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+         (character >= '0' && character <= '9') || character == ' ' || character == '-' ||
+         character == '_';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string encoded(std::string_view name) { return percent_encoded(name, kept_in_file_name); }
+
+std::string task_folder(const std::string& folder, std::string_view file) {
+  return folder + "/" + std::string(file);
+}
+
+}  // namespace
+
+std::optional<std::string> task_file_name(std::string_view name, std::string& problem) {
+  name = trimmed(name);
+  if (name.empty()) {
+    problem = "a task needs a name";
+    return std::nullopt;
+  }
+  if (name.size() > max_task_name) {
+    problem = "a task name has at most " + std::to_string(max_task_name) + " characters";
+    return std::nullopt;
+  }
+  return encoded(name);
+}
+
+std::optional<std::string> task_name_of_file(std::string_view file) {
+  std::string name;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (file[i] != '%') {
+      name += file[i];
+      continue;
+    }
+    if (i + 2 >= file.size()) return std::nullopt;
+    int high = hex_value(file[i + 1]), low = hex_value(file[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    name += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  std::string problem;
+  std::optional<std::string> again = task_file_name(name, problem);
+  if (!again || *again != file) return std::nullopt;
+  return name;
+}
+
+std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
+  std::optional<std::string> name = task_name_of_file(file);
+  if (!name) return std::nullopt;
+  std::string folder = task_folder(folder_, file);
+  std::string plugin_name, params;
+  if (!platform::read_binary_file(folder + "/" + plugin_file, plugin_name) ||
+      !platform::read_text_file(folder + "/" + plugin::params_file_name, params))
+    return std::nullopt;
+  while (!plugin_name.empty() && (plugin_name.back() == '\n' || plugin_name.back() == '\r'))
+    plugin_name.pop_back();
+  plugin::ParsedForm parsed = plugin::parse_form(params);
+  if (plugin_name.empty() || !parsed.complete()) return std::nullopt;
+  std::string options;
+  bool reader = platform::read_binary_file(folder + "/" + options_file, options) &&
+                options.find("reader\n") != std::string::npos;
+  return SavedTask{*name, std::string(file), plugin_name, std::move(parsed.form), reader};
+}
+
+std::optional<SavedTask> TaskStore::load(std::string_view file) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return load_unlocked(file);
+}
+
+std::vector<SavedTask> TaskStore::list() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<SavedTask> tasks;
+  std::error_code error;
+  // (increment with an error code: a folder that cannot be read ends the list, no throw)
+  for (std::filesystem::directory_iterator item(folder_, error), end; !error && item != end;
+       item.increment(error)) {
+    if (!item->is_directory(error)) continue;
+    std::optional<SavedTask> task = load_unlocked(item->path().filename().string());
+    if (task) tasks.push_back(std::move(*task));
+  }
+  std::sort(tasks.begin(), tasks.end(),
+            [](const SavedTask& a, const SavedTask& b) { return a.name < b.name; });
+  return tasks;
+}
+
+bool TaskStore::save(std::string_view name, const std::string& plugin, const plugin::Form& form,
+                     bool replace, std::string& file, std::string& problem, bool reader) {
+  std::optional<std::string> folder_name = task_file_name(name, problem);
+  if (!folder_name) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string folder = task_folder(folder_, *folder_name);
+  std::error_code error;
+  if (!replace && std::filesystem::exists(folder, error)) {
+    problem = "there is a task named \"" + std::string(trimmed(name)) + "\" already";
+    return false;
+  }
+  std::filesystem::create_directories(folder, error);
+  // Written beside and renamed over, so a task is never left half written.
+  std::string params = folder + "/" + plugin::params_file_name;
+  if (!platform::write_text_file(params + ".new", plugin::write_form(form)) ||
+      !platform::write_binary_file(folder + "/" + plugin_file, plugin + "\n") ||
+      !(reader ? platform::write_binary_file(folder + "/" + options_file, "reader\n")
+               : platform::remove_file(folder + "/" + options_file) ||
+                     !platform::file_exists(folder + "/" + options_file)) ||
+      (std::filesystem::rename(params + ".new", params, error), error)) {
+    problem = "cannot write the task in " + folder;
+    return false;
+  }
+  file = *folder_name;
+  return true;
+}
+
+bool TaskStore::remove(std::string_view file, std::string& problem) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!load_unlocked(file)) {
+    problem = "there is no such task";
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::remove_all(task_folder(folder_, file), error);
+  if (error) {
+    problem = "cannot remove the task: " + error.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host::web

@@ -1,0 +1,90 @@
+// Task names as folder names, and tasks saved, listed, loaded and removed.
+#include "cliphost/serve/task_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace host::web {
+namespace {
+
+TEST(TaskNames, BecomeFolderNamesThatReadBack) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Morning news", "Morning news"},  {"  padded  ", "padded"},  {"a/b", "a%2Fb"},
+      {"..", "%2E%2E"},                  {".hidden", "%2Ehidden"},  {"50% off", "50%25 off"},
+      {"caf\xC3\xA9", "caf%C3%A9"},      {"tab\there", "tab%09here"}, {"back\\slash", "back%5Cslash"},
+  };
+  for (const auto& [name, file] : cases) {
+    std::string problem;
+    std::optional<std::string> made = task_file_name(name, problem);
+    ASSERT_TRUE(made) << name;
+    EXPECT_EQ(*made, file);
+    std::optional<std::string> back = task_name_of_file(file);
+    ASSERT_TRUE(back) << file;
+    EXPECT_EQ(*back, std::string(name.find_first_not_of(' ') == 0 ? name : "padded"));
+  }
+  std::string problem;
+  EXPECT_FALSE(task_file_name("   ", problem));
+  EXPECT_EQ(problem, "a task needs a name");
+  EXPECT_TRUE(task_file_name(std::string(64, 'x'), problem));
+  EXPECT_FALSE(task_file_name(std::string(65, 'x'), problem));
+  EXPECT_EQ(problem, "a task name has at most 64 characters");
+  // Folder names task_file_name never makes are no tasks.
+  for (const char* file : {"a.b", "%2e", "%2", "%ZZ", " lead", "trail ", "", "%41"})
+    EXPECT_FALSE(task_name_of_file(file)) << file;
+}
+
+TEST(TaskStore, SavesListsLoadsAndRemoves) {
+  support::TempDir home;
+  TaskStore store(home.file("tasks"));
+  plugin::Form form = plugin::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
+  std::string file, problem;
+  ASSERT_TRUE(store.save("Zed", "pagegrab", form, false, file, problem)) << problem;
+  EXPECT_EQ(file, "Zed");
+  ASSERT_TRUE(store.save("a/b", "tableclip", form, false, file, problem)) << problem;
+  EXPECT_EQ(file, "a%2Fb");
+  EXPECT_EQ(support::read_file(home.file("tasks/a%2Fb/params.in")), "[ T ]\r\nTEXT 2 10 10\r\nv\r\nName\r\n");
+  EXPECT_EQ(support::read_file(home.file("tasks/a%2Fb/plugin")), "tableclip\n");
+  EXPECT_FALSE(store.save("Zed", "pagegrab", form, false, file, problem));
+  EXPECT_EQ(problem, "there is a task named \"Zed\" already");
+  form.controls[0].lines = {"w"};
+  ASSERT_TRUE(store.save("Zed", "pagegrab", form, true, file, problem)) << problem;
+
+  // Folders that are no tasks are passed over.
+  std::filesystem::create_directories(home.file("tasks/not.a.task"));
+  std::filesystem::create_directories(home.file("tasks/Empty"));
+  support::write_file(home.file("tasks/loose file"), "x");
+  std::vector<SavedTask> tasks = store.list();
+  ASSERT_EQ(tasks.size(), 2u);
+  EXPECT_EQ(tasks[0].name, "Zed");
+  EXPECT_EQ(tasks[0].plugin, "pagegrab");
+  EXPECT_EQ(plugin::write_form(tasks[0].form), "[ T ]\nTEXT 2 10 10\nw\nName\n");
+  EXPECT_EQ(tasks[1].name, "a/b");
+  EXPECT_FALSE(store.load("Empty"));
+  EXPECT_FALSE(store.load("../tasks/Zed"));
+
+  EXPECT_FALSE(store.remove("Empty", problem));
+  EXPECT_EQ(problem, "there is no such task");
+  EXPECT_TRUE(store.remove("a%2Fb", problem)) << problem;
+  EXPECT_FALSE(support::exists(home.file("tasks/a%2Fb")));
+  EXPECT_EQ(store.list().size(), 1u);
+}
+
+TEST(TaskStore, KeepsTheReaderViewChoice) {
+  support::TempDir home;
+  TaskStore store(home.file("tasks"));
+  plugin::Form form = plugin::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
+  std::string file, problem;
+  ASSERT_TRUE(store.save("News", "pagegrab", form, false, file, problem, true)) << problem;
+  EXPECT_EQ(support::read_file(home.file("tasks/News/options")), "reader\n");
+  EXPECT_TRUE(store.load("News")->reader);
+  ASSERT_TRUE(store.save("News", "pagegrab", form, true, file, problem, false)) << problem;
+  EXPECT_FALSE(support::exists(home.file("tasks/News/options")));
+  EXPECT_FALSE(store.load("News")->reader);
+}
+
+}  // namespace
+}  // namespace host::web

@@ -1,0 +1,58 @@
+// The treatment of fetched pages, in order: the page as UTF-8 by its charset, the reader
+// view's article in its place, then the handheld's code page.
+#include "pages/fetched_page.h"
+
+#include "pages/page_charset.h"
+#include "pages/reader/reader_view.h"
+#include "platform/files.h"
+
+namespace host {
+namespace {
+
+// The reader view of an HTML page; a page that is no article (an index, a list of
+// links) stays whole, with a note.
+std::string reader_step(std::string utf8, const FetchedPage& page, std::ostream& notes) {
+  reader::ReaderPage article = reader::reader_page(utf8);
+  if (!article.article) {
+    notes << "reader view: " << page.source
+          << (article.readable ? " is not an article" : " is nested too deeply or too large")
+          << "; left whole\n";
+    return utf8;
+  }
+  return std::move(article.html);
+}
+
+constexpr std::string_view page_clippers[] = {"pagegrab"};
+
+}  // namespace
+
+bool reader_view_applies(std::string_view plugin_name) {
+  for (std::string_view name : page_clippers)
+    if (name == plugin_name) return true;
+  return false;
+}
+
+bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
+                        std::ostream& notes, std::string& problem) {
+  PageKind kind = page_kind(page.content_type, page.source);
+  if (kind == PageKind::other) return true;
+  bool reader = treatment.reader && kind == PageKind::html;
+  if (treatment.keep_bytes && !reader) return true;
+  std::string bytes;
+  if (!platform::read_binary_file(page.path, bytes)) {
+    problem = "cannot read it";
+    return false;
+  }
+  if (looks_binary(bytes)) return true;
+  std::string text = page_as_utf8(bytes, page.content_type, kind);
+  if (reader) text = reader_step(std::move(text), page, notes);
+  if (!treatment.keep_bytes) text = page_for_handheld(text, kind);
+  if (text == bytes) return true;
+  // Either as fetched or wholly treated, whatever happens meanwhile.
+  std::string error;
+  if (platform::replace_file(page.path, text, &error)) return true;
+  problem = "cannot replace it: " + error;
+  return false;
+}
+
+}  // namespace host

@@ -1,0 +1,453 @@
+// Article scoring. Every paragraph-like block scores by its text (length, commas, low link
+// density) and hands its score to its parent, half to its grandparent, less further up;
+// an element's own score starts from its tag and its class and id hints. The best
+// element, moved up while its parent holds about as much, is the article; its siblings
+// join when they score near it or read as paragraphs. The page's JSON-LD article body,
+// when it has one, picks the element whose words match it best instead.
+#include "pages/reader/article.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/ascii.h"
+
+namespace reader {
+namespace {
+
+// An ancestor holds the article when the prose it adds outweighs six times the other
+// text (captions, bylines, a stray teaser) it brings along.
+constexpr double other_weight = 6.0;
+
+// Class and id words of the parts of a page that are not its article.
+constexpr std::string_view unlikely_hints[] = {
+    "comment",          "sidebar",      "share",       "social",          "related",
+    "footer",           "promo",        "advert",      "banner",          "cookie",
+    "consent",          "newsletter",   "subscri",     "popup",           "modal",
+    "breadcrumb",       "pagination",   "pager",       "widget",          "sponsor",
+    "outbrain",         "taboola",      "recommend",   "signup",          "login",
+    "masthead",         "toolbar",      "disqus",      "respond",         "reply",
+    "navbar",           "navigation",   "skip-",       "rating",          "author-bio",
+    "more-from",        "most-popular", "trending",    "teaser",          "byline",
+    "dateline",         "caption",      "tags",        "print",           "paywall",
+    "hidden",           "offscreen",    "sr-only",     "role-navigation", "role-complementary",
+    "role-contentinfo", "role-banner",  "role-dialog", "role-alert",      "role-search",
+    "role-menu",        "slider",       "carousel",    "credit",
+};
+// Whole words among the hints (a word inside another word is no hint: "canvas").
+constexpr std::string_view unlikely_words[] = {"ad",    "ads",    "nav",    "menu",  "meta",
+                                               "aside", "footer", "header", "share", "tools"};
+constexpr std::string_view likely_hints[] = {"article", "body", "content", "entry", "main", "post",
+                                             "story",   "text", "blog",    "prose", "page"};
+
+bool has_any(std::string_view hints, const std::string_view* begin, const std::string_view* end) {
+  for (; begin != end; ++begin)
+    if (hints.find(*begin) != std::string_view::npos) return true;
+  return false;
+}
+
+bool has_word(std::string_view hints, const std::string_view* begin, const std::string_view* end) {
+  std::size_t at = 0;
+  while (at < hints.size()) {
+    std::size_t stop = hints.find_first_of(" -_", at);
+    if (stop == std::string_view::npos) stop = hints.size();
+    std::string_view word = hints.substr(at, stop - at);
+    for (const std::string_view* w = begin; w != end; ++w)
+      if (word == *w) return true;
+    at = stop + 1;
+  }
+  return false;
+}
+
+bool unlikely(std::string_view hints) {
+  return has_any(hints, std::begin(unlikely_hints), std::end(unlikely_hints)) ||
+         has_word(hints, std::begin(unlikely_words), std::end(unlikely_words));
+}
+
+bool likely(std::string_view hints) {
+  return has_any(hints, std::begin(likely_hints), std::end(likely_hints));
+}
+
+int hint_weight(const PageNode& node) {
+  if (node.itemprop == "articlebody" || node.itemprop == "text") return 40;
+  int weight = 0;
+  if (likely(node.hints)) weight += 25;
+  if (unlikely(node.hints)) weight -= 25;
+  return weight;
+}
+
+int tag_weight(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_ARTICLE:
+      return 10;
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_SECTION:
+      return 5;
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_BLOCKQUOTE:
+      return 3;
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_FORM:
+      return -3;
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_TH:
+      return -5;
+    default:
+      return 0;
+  }
+}
+
+// Parts of a page that are never its article, whatever their hints.
+bool never_article(const PageNode& node, bool in_article) {
+  switch (node.tag) {
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_ASIDE:
+      return true;
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_HEADER: {
+      // A header or footer inside the article (its lead, its notes) may stay unless short.
+      return !in_article || node.text_length < 200;
+    }
+    default:
+      return false;
+  }
+}
+
+bool keeps_whole(GumboTag tag) {
+  return tag == GUMBO_TAG_HTML || tag == GUMBO_TAG_BODY || tag == GUMBO_TAG_ARTICLE ||
+         tag == GUMBO_TAG_MAIN;
+}
+
+// First cleaning: the page's frame, and (when `strict`) whatever its hints call unlikely.
+void drop_frame(PageTree& tree, bool strict) {
+  std::vector<bool> in_article(tree.nodes.size(), false);  // below an <article>
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    PageNode& node = tree.nodes[i];
+    if (node.parent >= 0)
+      in_article[i] = in_article[node.parent] || tree.nodes[node.parent].tag == GUMBO_TAG_ARTICLE;
+    if (node.is_text || node.dropped) continue;
+    if (never_article(node, in_article[i])) {
+      node.dropped = true;
+    } else if (strict && !keeps_whole(node.tag) && node.itemprop != "articlebody" &&
+               unlikely(node.hints) && !likely(node.hints)) {
+      node.dropped = true;
+    }
+  }
+  tree.measure();
+}
+
+bool contains_blocks(const PageTree& tree, const PageNode& node) {
+  for (int child : node.children) {
+    const PageNode& c = tree.nodes[child];
+    if (!c.is_text && !c.dropped && is_block_tag(c.tag) && c.tag != GUMBO_TAG_BR) return true;
+  }
+  return false;
+}
+
+bool paragraph_like(const PageTree& tree, const PageNode& node) {
+  switch (node.tag) {
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_BLOCKQUOTE:
+      return true;
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_DD:
+      return !contains_blocks(tree, node);
+    default:
+      return false;
+  }
+}
+
+double paragraph_score(const PageNode& node) {
+  double score = 1.0 + node.commas + std::min(node.text_length / 100.0, 3.0);
+  return score * (1.0 - link_density(node));
+}
+
+struct Scores {
+  std::unordered_map<int, double> of;  // scored elements only
+  std::vector<std::size_t> prose;      // by node: text of its paragraphs with few links
+};
+
+Scores score_paragraphs(const PageTree& tree) {
+  Scores scores;
+  scores.prose.assign(tree.nodes.size(), 0);
+  auto start = [&](int index) -> double& {
+    auto [it, made] = scores.of.try_emplace(index, 0.0);
+    if (made) it->second = tag_weight(tree.nodes[index].tag) + hint_weight(tree.nodes[index]);
+    return it->second;
+  };
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const PageNode& node = tree.nodes[i];
+    if (node.is_text || node.text_length < 25 || tree.gone(static_cast<int>(i)) ||
+        !paragraph_like(tree, node))
+      continue;
+    double score = paragraph_score(node);
+    if (link_density(node) < 0.3) scores.prose[i] = node.text_length;
+    int level = 0;
+    for (int up = node.parent; up >= 0 && level < 5; up = tree.nodes[up].parent, ++level) {
+      if (tree.nodes[up].tag == GUMBO_TAG_HTML) break;
+      double share = level == 0 ? 1.0 : level == 1 ? 0.5 : 1.0 / (level * 3);
+      start(up) += score * share;
+    }
+  }
+  for (std::size_t i = tree.nodes.size(); i-- > 1;)
+    if (tree.nodes[i].parent >= 0) scores.prose[tree.nodes[i].parent] += scores.prose[i];
+  for (auto& [index, score] : scores.of) score *= 1.0 - link_density(tree.nodes[index]);
+  return scores;
+}
+
+double score_of(const Scores& scores, int index) {
+  auto found = scores.of.find(index);
+  return found == scores.of.end() ? 0.0 : found->second;
+}
+
+// The best element; moved up while the parent scores near it, since an article's text is
+// often split among a few sibling blocks.
+int best_element(const PageTree& tree, const Scores& scores) {
+  int best = -1;
+  double top = 0;
+  for (const auto& [index, score] : scores.of)
+    if (score > top || (score == top && index < best)) {
+      top = score;
+      best = index;
+    }
+  if (best < 0) return -1;
+  for (int up = tree.nodes[best].parent; up >= 0 && tree.nodes[up].tag != GUMBO_TAG_HTML;
+       up = tree.nodes[up].parent) {
+    double score = score_of(scores, up);
+    if (score < top * 0.8) break;
+    best = up;
+  }
+  return best;
+}
+
+std::size_t prose_of(const Scores& scores, int index) { return scores.prose[index]; }
+
+// An article cut into chunks (a block per few paragraphs, each in its own frame) is held
+// by an ancestor of the best element: the one with the most prose over other text.
+int article_holder(const PageTree& tree, const Scores& scores, int best) {
+  auto worth = [&](int index) {
+    double prose = static_cast<double>(prose_of(scores, index));
+    return prose - (static_cast<double>(tree.nodes[index].text_length) - prose) * other_weight;
+  };
+  int holder = best;
+  double most = worth(best);
+  for (int up = tree.nodes[best].parent; up >= 0 && tree.nodes[up].tag != GUMBO_TAG_HTML;
+       up = tree.nodes[up].parent) {
+    double value = worth(up);
+    if (value > most) {
+      most = value;
+      holder = up;
+    }
+  }
+  return holder;
+}
+
+bool reads_as_paragraph(const PageNode& node) {
+  if (node.tag != GUMBO_TAG_P) return false;
+  double density = link_density(node);
+  return (node.text_length > 80 && density < 0.25) || (node.text_length > 0 && density == 0.0);
+}
+
+std::vector<int> with_siblings(const PageTree& tree, const Scores& scores, int best) {
+  int parent = tree.nodes[best].parent;
+  if (parent < 0 || tree.nodes[best].tag == GUMBO_TAG_BODY) return {best};
+  double threshold = std::max(10.0, score_of(scores, best) * 0.2);
+  std::vector<int> parts;
+  for (int sibling : tree.nodes[parent].children) {
+    const PageNode& node = tree.nodes[sibling];
+    if (node.dropped || node.is_text) continue;
+    double bonus = !node.hints.empty() && node.hints == tree.nodes[best].hints
+                       ? score_of(scores, best) * 0.2
+                       : 0.0;
+    if (sibling == best || score_of(scores, sibling) + bonus >= threshold ||
+        reads_as_paragraph(node))
+      parts.push_back(sibling);
+  }
+  return parts;
+}
+
+int links_below(const PageTree& tree, const PageNode& node) {
+  int links = 0;
+  for (int child : node.children) {
+    const PageNode& below = tree.nodes[child];
+    if (!below.is_text && !below.dropped)
+      links += (below.tag == GUMBO_TAG_A) + links_below(tree, below);
+  }
+  return links;
+}
+
+// Lines that send the reader to another story ("Related: ...", "Read more: ...").
+constexpr std::string_view pointer_openings[] = {
+    "related:", "read more:", "read also:", "see also:", "more:", "also read:"};
+
+bool points_elsewhere(const PageTree& tree, int index) {
+  std::string opening = platform::lowered_ascii(tree.text_of(index).substr(0, 12));
+  for (std::string_view words : pointer_openings)
+    if (opening.rfind(words, 0) == 0) return true;
+  return false;
+}
+
+// Inside the article: what its hints or its links call a teaser, a share row, a list of
+// related links.
+bool clutter(const PageTree& tree, int index, std::size_t article_length) {
+  const PageNode& node = tree.nodes[index];
+  switch (node.tag) {
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_P:
+      break;
+    default:
+      return false;
+  }
+  if (node.itemprop == "articlebody") return false;
+  if (unlikely(node.hints) && !likely(node.hints) && node.text_length * 2 < article_length)
+    return true;
+  double density = link_density(node);
+  if (node.tag == GUMBO_TAG_P)  // a row of links ("Home | Archive | Write to us"), a pointer
+    return (density > 0.7 && links_below(tree, node) >= 3) ||
+           (density >= 0.5 && points_elsewhere(tree, index));
+  if (node.tag == GUMBO_TAG_H2 || node.tag == GUMBO_TAG_H3 || node.tag == GUMBO_TAG_H4)
+    return false;
+  bool listing = node.tag == GUMBO_TAG_UL || node.tag == GUMBO_TAG_OL;
+  if (density > (listing ? 0.6 : 0.5) && node.text_length * 4 < article_length) return true;
+  return node.text_length == 0 && node.tag != GUMBO_TAG_FIGURE;
+}
+
+void drop_clutter(PageTree& tree, const std::vector<int>& parts) {
+  std::size_t length = 0;
+  for (int part : parts) length += tree.nodes[part].text_length;
+  for (int part : parts) {
+    // Nodes are in document order: a subtree is the range up to its last descendant.
+    std::size_t end = static_cast<std::size_t>(part);
+    while (!tree.nodes[end].children.empty())
+      end = static_cast<std::size_t>(tree.nodes[end].children.back());
+    ++end;
+    for (std::size_t i = static_cast<std::size_t>(part) + 1; i < end; ++i) {
+      PageNode& node = tree.nodes[i];
+      if (!node.is_text && !node.dropped && clutter(tree, static_cast<int>(i), length))
+        node.dropped = true;
+    }
+  }
+  tree.measure();
+}
+
+// How alike two texts are by their words (F1 over word counts).
+double word_match(const std::unordered_map<std::string, int>& wanted, std::size_t wanted_total,
+                  const std::vector<std::string>& words) {
+  if (words.empty() || wanted_total == 0) return 0.0;
+  std::unordered_map<std::string, int> seen;
+  std::size_t common = 0;
+  for (const std::string& word : words) {
+    auto found = wanted.find(word);
+    if (found != wanted.end() && seen[word]++ < found->second) ++common;
+  }
+  double precision = static_cast<double>(common) / words.size();
+  double recall = static_cast<double>(common) / wanted_total;
+  return common == 0 ? 0.0 : 2 * precision * recall / (precision + recall);
+}
+
+// The element whose words best match the JSON-LD article body, with its match.
+std::pair<int, double> matching_element(const PageTree& tree, const Scores& scores,
+                                        const std::string& body) {
+  std::vector<std::string> body_words = words_of(body);
+  std::unordered_map<std::string, int> wanted;
+  for (const std::string& word : body_words) ++wanted[word];
+  std::vector<std::pair<double, int>> ranked;
+  for (const auto& [index, score] : scores.of) ranked.emplace_back(score, index);
+  std::sort(ranked.rbegin(), ranked.rend());
+  if (ranked.size() > 40) ranked.resize(40);
+  std::pair<int, double> best{-1, 0.0};
+  for (const auto& [score, index] : ranked) {
+    double match = word_match(wanted, body_words.size(), words_of(tree.text_of(index)));
+    if (match > best.second) best = {index, match};
+  }
+  return best;
+}
+
+Article measured(const PageTree& tree, std::vector<int> parts) {
+  Article article;
+  for (int part : parts) {
+    article.text_length += tree.nodes[part].text_length;
+    article.link_length += tree.nodes[part].link_length;
+  }
+  article.parts = std::move(parts);
+  return article;
+}
+
+Article attempt(PageTree& tree, const PageData& data, bool strict) {
+  for (PageNode& node : tree.nodes) node.dropped = false;
+  drop_frame(tree, strict);
+  Scores scores = score_paragraphs(tree);
+  int best = best_element(tree, scores);
+  if (!data.article_body.empty()) {
+    auto [element, match] = matching_element(tree, scores, data.article_body);
+    if (element >= 0 && match >= 0.6) {
+      drop_clutter(tree, {element});
+      return measured(tree, {element});
+    }
+  }
+  if (best < 0) return {};
+  best = article_holder(tree, scores, best);
+  std::vector<int> parts = with_siblings(tree, scores, best);
+  drop_clutter(tree, parts);
+  return measured(tree, std::move(parts));
+}
+
+}  // namespace
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || byte >= 0x80) {
+      word += c;
+    } else if (c >= 'A' && c <= 'Z') {
+      word += static_cast<char>(c - 'A' + 'a');
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+Article find_article(PageTree& tree, const PageData& data) {
+  Article article = attempt(tree, data, true);
+  // Hints mislead on some pages (a whole page in a "content-sidebar" frame): without them.
+  if (article.text_length < 500) {
+    Article second = attempt(tree, data, false);
+    if (second.text_length > article.text_length) return second;
+    attempt(tree, data, true);  // back to the first attempt's marks
+  }
+  return article;
+}
+
+}  // namespace reader
