@@ -12,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   feedclip::FeedReading reading = feedclip::read_feed(bytes, "http://feed.example/dir/feed.xml", 8);
   if (reading.feed.items.size() > 8) std::abort();
-  feedclip::handheld_text(feedclip::title_text(reading.feed.title));
+  feedclip::handheld_title(reading.feed.title);
   for (const feedclip::FeedItem& item : reading.feed.items) {
-    feedclip::handheld_text(feedclip::title_text(item.title));
+    feedclip::handheld_title(item.title);
+    feedclip::handheld_text(item.author);
     feedclip::handheld_html(item.text());
     if (item.identity().empty() && !item.title.empty()) std::abort();
   }

@@ -27,8 +27,8 @@ std::string quotable(std::string text) {
 
 // A title as handheld text; "Untitled" for an item or feed without one.
 std::string shown_title(const std::string& html, const char* untitled) {
-  std::string text = title_text(html);
-  return text.empty() ? untitled : handheld_text(text);
+  std::string text = handheld_title(html);
+  return text.empty() ? untitled : text;
 }
 
 std::string label_name(int number) {
@@ -83,8 +83,8 @@ void write_contents(Writer& w, const std::vector<ListedFeed>& feeds) {
 std::string byline(const ListedFeed& feed, const FeedItem& item) {
   std::string line = shown_title(feed.feed.title, "Untitled feed");
   if (item.date) line += ", " + local_date_text(*item.date);
-  std::string author = title_text(item.author);
-  if (!author.empty()) line += ", " + handheld_text(author);
+  std::string author = handheld_text(item.author);
+  if (!author.empty()) line += ", " + author;
   return line;
 }
 
