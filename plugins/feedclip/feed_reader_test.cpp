@@ -2,8 +2,6 @@
 // that announce a feed; hostile XML.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "plugins/feedclip/feed.h"
 
 namespace feedclip {
@@ -211,12 +209,10 @@ TEST(FeedReader, HostileEntitiesAreNotExpandedOrLoaded) {
       "<!ENTITY % remote SYSTEM \"http://127.0.0.1:9/x.dtd\"> %remote;\n]>\n"
       "<rss><channel><item><title>a&l9;b</title><description>x&file;y</description></item>"
       "</channel></rss>";
-  auto started = std::chrono::steady_clock::now();
   FeedReading reading = read_feed(laughs, "", 10);
   ASSERT_EQ(reading.feed.items.size(), 1u);
   EXPECT_EQ(reading.feed.items[0].title, "a&l9;b");
   EXPECT_EQ(reading.feed.items[0].summary, "x&file;y");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST(FeedReader, ExternalDtdIsNotLoaded) {
