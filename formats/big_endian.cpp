@@ -1,7 +1,7 @@
 // Big-endian integers, one byte at a time so alignment and host order never matter.
 #include "formats/big_endian.h"
 
-namespace pdb {
+namespace formats {
 
 bool put_u32_be(std::FILE* stream, std::uint32_t value) {
   unsigned char bytes[4];
@@ -52,4 +52,4 @@ std::uint16_t load_u16_be(const void* address) {
   return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
-}  // namespace pdb
+}  // namespace formats

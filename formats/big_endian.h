@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace pdb {
+namespace formats {
 
 // Write 4 or 2 bytes, most significant first. False on a write error.
 bool put_u32_be(std::FILE* stream, std::uint32_t value);
@@ -20,4 +20,4 @@ void store_u16_be(void* address, std::uint16_t value);
 std::uint32_t load_u32_be(const void* address);
 std::uint16_t load_u16_be(const void* address);
 
-}  // namespace pdb
+}  // namespace formats

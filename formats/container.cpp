@@ -8,7 +8,7 @@
 #include "formats/big_endian.h"
 #include "formats/database_file.h"
 
-namespace pdb {
+namespace formats {
 namespace {
 
 void write_empty_database(const HeaderTemplate& header, unsigned char* out) {
@@ -132,4 +132,4 @@ int pdb_image_record_entry(std::string_view image, int index, std::uint32_t* off
   return 0;
 }
 
-}  // namespace pdb
+}  // namespace formats

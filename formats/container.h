@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pdb {
+namespace formats {
 
 inline constexpr std::size_t header_template_size = 76;  // everything before the count
 inline constexpr std::size_t header_size = 78;           // template plus record count
@@ -91,4 +91,4 @@ bool pdb_image_add_records(Image& image, const std::vector<std::string>& records
 int pdb_image_record_entry(std::string_view image, int index, std::uint32_t* offset,
                            std::uint32_t* size);
 
-}  // namespace pdb
+}  // namespace formats

@@ -6,7 +6,7 @@
 #include "formats/big_endian.h"
 #include "formats/container.h"
 
-namespace pdb {
+namespace formats {
 namespace {
 
 std::string format(const char* pattern, long long a, long long b = 0, long long c = 0) {
@@ -107,4 +107,4 @@ std::string palm_date(std::uint32_t seconds) {
   return text;
 }
 
-}  // namespace pdb
+}  // namespace formats

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pdb {
+namespace formats {
 
 // The fields of the 78-byte header, taken as they stand.
 struct Header {
@@ -45,4 +45,4 @@ bool read_database(std::string bytes, Database& database, std::string& fault);
 // A Palm OS date (seconds since 1904-01-01 00:00) as "YYYY-MM-DD HH:MM:SS".
 std::string palm_date(std::uint32_t seconds);
 
-}  // namespace pdb
+}  // namespace formats

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace pdb {
+namespace formats {
 
 namespace {
 
@@ -184,4 +184,4 @@ const char* describe(DecodeResult result) {
   return "unknown";
 }
 
-}  // namespace pdb
+}  // namespace formats

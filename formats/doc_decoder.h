@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace pdb {
+namespace formats {
 
 enum class DecodeResult {
   ok,
@@ -38,4 +38,4 @@ DecodeResult decode_doc_record_to(std::string_view record, char* out, std::size_
 
 const char* describe(DecodeResult result);
 
-}  // namespace pdb
+}  // namespace formats

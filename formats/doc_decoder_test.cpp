@@ -8,7 +8,7 @@
 
 namespace {
 
-using pdb::DecodeResult;
+using formats::DecodeResult;
 
 TEST(DocDecoder, TokenKinds) {
   struct Case { std::string record, text; };
@@ -23,7 +23,7 @@ TEST(DocDecoder, TokenKinds) {
            {"\x01\x01", "\x01"},
        }) {
     std::string text;
-    EXPECT_EQ(pdb::decode_doc_record(c.record, text), DecodeResult::ok);
+    EXPECT_EQ(formats::decode_doc_record(c.record, text), DecodeResult::ok);
     EXPECT_EQ(text, c.text);
   }
 }
@@ -39,18 +39,18 @@ TEST(DocDecoder, HostileRecordsStopWithAnError) {
            {"\x05", DecodeResult::token_past_end, ""},
        }) {
     std::string text;
-    EXPECT_EQ(pdb::decode_doc_record(c.record, text), c.result);
+    EXPECT_EQ(formats::decode_doc_record(c.record, text), c.result);
     EXPECT_EQ(text, c.decoded);
   }
 }
 
 TEST(DocDecoder, LimitsTheDecodedLength) {
   std::string text;
-  EXPECT_EQ(pdb::decode_doc_record("abcd", text, 3), DecodeResult::text_too_long);
-  EXPECT_EQ(pdb::decode_doc_record("a\x80\x0F", text, 10), DecodeResult::text_too_long);
-  EXPECT_EQ(pdb::decode_doc_record("a\x80\x0F", text, 11), DecodeResult::ok);
-  EXPECT_EQ(pdb::decode_doc_record("\xE1", text, 1), DecodeResult::text_too_long);
-  EXPECT_EQ(pdb::decode_doc_record("\x02xy", text, 1), DecodeResult::text_too_long);
+  EXPECT_EQ(formats::decode_doc_record("abcd", text, 3), DecodeResult::text_too_long);
+  EXPECT_EQ(formats::decode_doc_record("a\x80\x0F", text, 10), DecodeResult::text_too_long);
+  EXPECT_EQ(formats::decode_doc_record("a\x80\x0F", text, 11), DecodeResult::ok);
+  EXPECT_EQ(formats::decode_doc_record("\xE1", text, 1), DecodeResult::text_too_long);
+  EXPECT_EQ(formats::decode_doc_record("\x02xy", text, 1), DecodeResult::text_too_long);
 }
 
 TEST(DocDecoder, RandomBytesNeverOverrun) {
@@ -59,7 +59,7 @@ TEST(DocDecoder, RandomBytesNeverOverrun) {
   for (int round = 0; round < 2000; ++round) {
     record.resize(random() % 64);
     for (char& c : record) c = static_cast<char>(random());
-    DecodeResult result = pdb::decode_doc_record(record, text, 100);
+    DecodeResult result = formats::decode_doc_record(record, text, 100);
     EXPECT_LE(text.size(), 100u);
     (void)result;
   }
@@ -132,10 +132,10 @@ TEST(DocDecoder, SameAsTheTokenRulesByteByByte) {
     }
     std::size_t limit = random() % 4 ? 65536 : random() % (decoded + 12);
     DecodeResult want = reference_decode(record, expected, limit);
-    ASSERT_EQ(pdb::decode_doc_record(record, text, limit), want) << "round " << round;
+    ASSERT_EQ(formats::decode_doc_record(record, text, limit), want) << "round " << round;
     ASSERT_EQ(text, expected) << "round " << round;
     appended = "kept";
-    ASSERT_EQ(pdb::append_doc_record(record, appended, limit), want);
+    ASSERT_EQ(formats::append_doc_record(record, appended, limit), want);
     ASSERT_EQ(appended, "kept" + expected);
   }
 }

@@ -7,7 +7,7 @@
 #include "formats/big_endian.h"
 #include "formats/doc_decoder.h"
 
-namespace pdb {
+namespace formats {
 namespace {
 
 constexpr std::size_t doc_header_size = 16;
@@ -122,4 +122,4 @@ bool read_doc_text(const Database& database, DocText& doc, std::string& fault) {
   return true;
 }
 
-}  // namespace pdb
+}  // namespace formats

@@ -9,7 +9,7 @@
 #include "formats/database_file.h"
 #include "formats/text_buffer.h"
 
-namespace pdb {
+namespace formats {
 
 struct DocText {
   int compression = 0;  // 1 plain, 2 compressed
@@ -38,4 +38,4 @@ struct DecodedText {
 // As read_doc_text, with the text in `text` and `doc.text` left empty.
 bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text, std::string& fault);
 
-}  // namespace pdb
+}  // namespace formats

@@ -5,7 +5,7 @@
 
 #include "platform/ascii.h"
 
-namespace foliopress {
+namespace formats {
 namespace {
 
 constexpr std::uint32_t fields(std::initializer_list<int> list) {
@@ -105,4 +105,4 @@ int find_field(std::string_view word) {
   return -1;
 }
 
-}  // namespace foliopress
+}  // namespace formats

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace foliopress {
+namespace formats {
 
 inline constexpr int kind_count = 18;
 inline constexpr int field_count = 25;
@@ -40,4 +40,4 @@ inline bool kind_accepts_field(int kind, int field) {
   return ((kinds[kind].required_fields | kinds[kind].optional_fields) >> field) & 1;
 }
 
-}  // namespace foliopress
+}  // namespace formats

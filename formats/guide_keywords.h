@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace dinerpress {
+namespace formats {
 
 // A Custom Labels block in a restaurant list replaces them for the rest of the run.
 struct Keywords {
@@ -18,4 +18,4 @@ inline Keywords default_keywords() {
           {"Fast", "Cheap", "Nice", "Outs", "Card"}};
 }
 
-}  // namespace dinerpress
+}  // namespace formats

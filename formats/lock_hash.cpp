@@ -1,7 +1,7 @@
 // The 16-bit password hash.
 #include "formats/lock_hash.h"
 
-namespace pdb {
+namespace formats {
 
 std::uint16_t lock_hash(std::string_view text, std::uint16_t start, std::int32_t multiplier,
                         int shift) {
@@ -18,4 +18,4 @@ std::uint16_t lock_hash(std::string_view text, std::uint16_t start, std::int32_t
   return h;
 }
 
-}  // namespace pdb
+}  // namespace formats

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace pdb {
+namespace formats {
 
 // For every byte b with 0x20 < b < 0x7F (others are skipped):
 //   h = ((h XOR (b OR 0x20)) * multiplier) >> shift, keeping the low 16 bits,
@@ -13,4 +13,4 @@ namespace pdb {
 std::uint16_t lock_hash(std::string_view text, std::uint16_t start, std::int32_t multiplier,
                         int shift);
 
-}  // namespace pdb
+}  // namespace formats

@@ -16,15 +16,15 @@ TEST(LockHash, StepByStep) {
            Case{"a", 0x0001, 0x1000, 4, 0x6000},         // (0x60 * 0x1000) >> 4
            Case{"!", 0xFFFF, 0x7FFFFFFF, 0, 0x0022},     // product wraps like signed 32 bits
        }) {
-    EXPECT_EQ(pdb::lock_hash(c.text, c.start, c.multiplier, c.shift), c.hash) << c.text;
+    EXPECT_EQ(formats::lock_hash(c.text, c.start, c.multiplier, c.shift), c.hash) << c.text;
   }
 }
 
 TEST(LockHash, SkipsSpacesControlAndHighBytes) {
-  std::uint16_t plain = pdb::lock_hash("secret", 0x4321, 31, 3);
-  EXPECT_EQ(pdb::lock_hash(" s\te\x7F" "c\x80r e\x01t\xFF", 0x4321, 31, 3), plain);
-  EXPECT_EQ(pdb::lock_hash("SeCrEt", 0x4321, 31, 3), plain);
-  EXPECT_EQ(pdb::lock_hash("   \t\n", 0x4321, 31, 3), pdb::lock_hash("", 0x4321, 31, 3));
+  std::uint16_t plain = formats::lock_hash("secret", 0x4321, 31, 3);
+  EXPECT_EQ(formats::lock_hash(" s\te\x7F" "c\x80r e\x01t\xFF", 0x4321, 31, 3), plain);
+  EXPECT_EQ(formats::lock_hash("SeCrEt", 0x4321, 31, 3), plain);
+  EXPECT_EQ(formats::lock_hash("   \t\n", 0x4321, 31, 3), formats::lock_hash("", 0x4321, 31, 3));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace pdb {
+namespace formats {
 namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
@@ -47,4 +47,4 @@ void reserve_for_file(const std::string& path, std::string& bytes) {
   advise_huge_pages(bytes.data(), bytes.capacity());
 }
 
-}  // namespace pdb
+}  // namespace formats

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace pdb {
+namespace formats {
 
 class TextBuffer {
  public:
@@ -27,4 +27,4 @@ class TextBuffer {
 // for huge pages under it, before the file is read into it.
 void reserve_for_file(const std::string& path, std::string& bytes);
 
-}  // namespace pdb
+}  // namespace formats

@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::string text;
-  pdb::DecodeResult result = pdb::decode_doc_record(
+  formats::DecodeResult result = formats::decode_doc_record(
       std::string_view(reinterpret_cast<const char*>(fast.data()), fast_length), text);
-  if (result != pdb::DecodeResult::ok || text != std::string(reinterpret_cast<const char*>(data), size)) {
-    std::fprintf(stderr, "round trip: %s, %zu bytes back of %zu\n", pdb::describe(result), text.size(), size);
+  if (result != formats::DecodeResult::ok || text != std::string(reinterpret_cast<const char*>(data), size)) {
+    std::fprintf(stderr, "round trip: %s, %zu bytes back of %zu\n", formats::describe(result), text.size(), size);
     std::abort();
   }
   return 0;

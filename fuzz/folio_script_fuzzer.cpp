@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::InputBytes input(data, size);
   std::uint8_t version = (input.take() & 1) ? foliopress::default_format_version : 3;
 
-  pdb::Database database;
+  formats::Database database;
   database.type = "Info";
   database.creator = "SkRt";
   auto append = [&database](std::string_view record) {
-    pdb::RecordEntry entry;
+    formats::RecordEntry entry;
     entry.offset = static_cast<std::uint32_t>(database.bytes.size());
     entry.size = static_cast<std::uint32_t>(record.size());
     database.records.push_back(entry);

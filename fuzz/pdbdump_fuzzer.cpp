@@ -19,13 +19,13 @@ void write_both(const pdbdump::Node& node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  pdb::Database database;
+  formats::Database database;
   std::string fault;
-  if (!pdb::read_database(std::string(reinterpret_cast<const char*>(data), size), database, fault))
+  if (!formats::read_database(std::string(reinterpret_cast<const char*>(data), size), database, fault))
     return 0;
   // A database that was read has every record inside the file, in rising order.
   std::uint64_t end = 0;
-  for (const pdb::RecordEntry& entry : database.records) {
+  for (const formats::RecordEntry& entry : database.records) {
     if (entry.offset < end || std::uint64_t{entry.offset} + entry.size > database.bytes.size()) std::abort();
     end = entry.offset;
   }
@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string own_type = database.type;
   for (const char* type : types) {
     database.type = own_type == type ? own_type : std::string(type);
-    pdb::DocText doc;
-    if (pdb::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
+    formats::DocText doc;
+    if (formats::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
     pdbdump::Node view;
     if (pdbdump::folio_view(database, view, fault)) write_both(view);
     if (pdbdump::guide_view(database, view, fault)) write_both(view);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> records = dinerpress::read_records(input, count, fuzz::null_stream());
   if (count < 1 || records.size() != static_cast<std::size_t>(count)) std::abort();
 
-  dinerpress::Keywords keywords = dinerpress::default_keywords();
+  formats::Keywords keywords = formats::default_keywords();
   std::string line(text.substr(0, text.find('\n')));
   dinerpress::keyword_bits(line, keywords.types);
   dinerpress::keyword_bits(line, keywords.attributes);

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the format leaves that open, so such sources are not checked.
   bool checkable = source.find(std::string_view("\r\0", 2)) == std::string::npos;
 
-  pdb::Image image;
-  if (!pdb::pdb_create_image(image, "Fuzzed Document", "REAd", "TEXt")) return 0;
+  formats::Image image;
+  if (!formats::pdb_create_image(image, "Fuzzed Document", "REAd", "TEXt")) return 0;
   std::string lock_tag = textpress::make_lock_tag(mode, "secret");
   textpress::DatabaseImage container(image);
   textpress::RunStreams streams{fuzz::null_stream(), fuzz::null_stream()};
@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  pdb::Database database;
-  pdb::DocText doc;
+  formats::Database database;
+  formats::DocText doc;
   std::string fault;
-  if (!pdb::read_database(image.bytes, database, fault) ||
-      !pdb::read_doc_text(database, doc, fault)) {
+  if (!formats::read_database(image.bytes, database, fault) ||
+      !formats::read_doc_text(database, doc, fault)) {
     std::fprintf(stderr, "the built document does not read back: %s\n", fault.c_str());
     std::abort();
   }

@@ -116,7 +116,7 @@ const std::vector<PageCase>& page_cases() {
       {"spelled markup characters are escaped", "text/html", "http://x/",
        "<p>&larr; \xE2\x89\xA5 &rarr;</p>", "<p>&lt;- &gt;= -&gt;</p>"},
       {"other scripts spelled in Latin", "text/html", "http://x/",
-       "<p>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 &Delta;</p>", "<p>Privet D</p>"},
+       "<p>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 &Delta;</p>", "<p>Privet DH</p>"},
       {"addresses escaped, alt text translated", "text/html", "http://x/",
        "<a href=\"/caf\xC3\xA9.html\" title='&rsquo;'><img src=x\xC3\xA9 alt=\"\xC3\xA9\"></a>",
        "<a href=\"/caf%C3%A9.html\" title='\x92'><img src=x%C3%A9 alt=\"\xE9\"></a>"},

@@ -29,9 +29,11 @@ TEST(ToHandheld, EachClassOfCharacter) {
        "\x8D\x8E\x8F\x90"},
       {"Z-caron is not in the set", "\xC5\xBD\x6C\x75\xC5\xA5 \xC5\xBE", "Zlut z"},
       {"decomposed accent composed first", "e\xCC\x81t\xC3\xA9", "\xE9t\xE9"},
-      {"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "Privet"},
-      {"Greek", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC", "Ellenika"},
-      {"Japanese", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF", "kon'nichiha"},
+      {"marks the set lacks: the nearest letter that has some", "Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t",
+       "Ti\xEAng Vi\xEAt"},
+      {"letters without a letter of the set", "\xC5\x81\xC3\xB3\x64\xC5\xBA",
+       "L\xF3"
+       "dz"},
       {"comparison signs", "a \xE2\x89\xA5 b \xE2\x89\xA4 c \xE2\x89\xA0 d", "a >= b <= c != d"},
       {"check marks and arrows", "\xE2\x9C\x93 \xE2\x9C\x97 \xE2\x86\x92", "v x ->"},
       {"ligature and fraction", "\xEF\xAC\x81 \xC2\xBD", "fi \xBD"},
@@ -58,6 +60,63 @@ TEST(ToHandheld, EachClassOfCharacter) {
   for (const Case& c : cases) EXPECT_EQ(platform::to_handheld(c.in), c.out) << c.what;
   // Text taken as UTF-8 whatever it holds: each ill-formed sequence becomes "?".
   EXPECT_EQ(platform::utf8_to_handheld("a\xC3 \xE2\x80\xC3\xA9"), "a? ?\xE9");
+}
+
+// One line per script: its national romanisation as ICU ships it, by the text's language
+// or else by script, with the marks the set holds (shown here as UTF-8).
+TEST(ToHandheld, EachScriptInItsRomanisation) {
+  struct Line {
+    const char* script;
+    const char* language;
+    const char* text;
+    const char* spelled;
+  };
+  const std::vector<Line> lines = {
+      {"Cyrillic, usually Russian", "", "Широкая электрификация южных губерний",
+       "Shirokaya elektrifikatsiya yuzhnykh guberniy"},
+      {"Cyrillic, marks the set holds", "ru", "Щёлково, объём", "Shchëlkovo, ob\"yëm"},
+      {"Cyrillic in Ukrainian", "uk-UA", "Київ, їжак", "Kyyiv, yizhak"},
+      {"Cyrillic in Belarusian", "be", "Беларусь", "Byelarus'"},
+      {"Cyrillic in Bulgarian", "bg", "България, щастие", "Bulgariya, shtastie"},
+      {"Cyrillic in Serbian", "sr-Cyrl", "Београд", "Beograd"},
+      {"Cyrillic in Macedonian", "mk", "Скопје", "Skopje"},
+      {"Greek", "", "Ελληνική Δημοκρατία", "Ellinikí Dhimokratía"},
+      {"Greek, by the page's language", "el", "Αθήνα", "Athína"},
+      {"Armenian", "", "Հայաստան", "Hayastan"},
+      {"Georgian", "", "საქართველო", "sakartvelo"},
+      {"Hebrew", "", "ירושלים", "yrwslym"},
+      {"Hangul", "", "대한민국", "daehanmingug"},
+      {"Hiragana", "", "ひらがな、がっこう", "hiragana, gakko"},
+      {"Katakana", "ja", "コンピューター、フィールド", "konpyuta, firudo"},
+      {"Han in pinyin without tones", "", "中华人民共和国，重庆。",
+       "zhong hua ren min gong he guo, chong qing."},
+      {"Han keeps ü", "zh-CN", "绿色的旅行", "lü se de lü xing"},
+      {"Han between Latin words", "", "在 Linux上运行", "zai Linux shang yun xing"},
+      {"Han iteration mark", "ja", "人々", "ren ren"},
+      {"Devanagari", "", "हिन्दी", "hindi"},
+      {"Thai", "", "ภาษาไทย", "phas'a thiy"},
+      {"Latin letters the set lacks", "", "Łódź, Žluťoučký kůň", "Lódz, Zlutoucký kun"},
+  };
+  for (const Line& line : lines) {
+    std::string spelled = platform::utf8_to_handheld(line.text, platform::Spelling::plain,
+                                                     {.language = line.language});
+    EXPECT_EQ(platform::handheld_to_utf8(spelled), line.spelled) << line.script;
+  }
+}
+
+// A translation stops once its cancel flag is set: what it gives back is cut short.
+TEST(ToHandheld, StopsWhenCancelled) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "Привет ";
+  std::atomic<bool> cancel = true;
+  std::string spelled = platform::utf8_to_handheld(text, platform::Spelling::plain,
+                                                   {.language = {}, .cancel = &cancel});
+  EXPECT_LT(spelled.size(), 10u);
+  cancel = false;
+  EXPECT_EQ(platform::utf8_to_handheld(text, platform::Spelling::plain,
+                                       {.language = {}, .cancel = &cancel})
+                .size(),
+            20000u * 7);
 }
 
 TEST(ToHandheld, EveryByteOfTheSetComesBack) {

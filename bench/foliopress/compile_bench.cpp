@@ -103,9 +103,9 @@ void AppendingRecords(benchmark::State& state) {
   std::ostringstream console;
   foliopress::compile_script(script(), 4, collect, console);
   for (auto _ : state) {
-    pdb::Image image;
-    pdb::pdb_create_image(image, "Bench", "SkRt", "Info");
-    pdb::pdb_image_add_records(image, records);
+    formats::Image image;
+    formats::pdb_create_image(image, "Bench", "SkRt", "Info");
+    formats::pdb_image_add_records(image, records);
     benchmark::DoNotOptimize(image.bytes.size());
   }
 }

@@ -52,15 +52,15 @@ bool records_fit(const std::vector<std::string>& records, const std::vector<int>
 // Header, record list and gap, laid out once the records are known. The name
 // field holds the name and zeros after it.
 std::string database_bytes(const std::string& name, const std::vector<std::string>& records) {
-  pdb::HeaderTemplate header = pdb::default_header_template();  // type "Data", creator "BrBw"
-  std::fill(header.begin(), header.begin() + pdb::name_field_size, 0);
+  formats::HeaderTemplate header = formats::default_header_template();  // type "Data", creator "BrBw"
+  std::fill(header.begin(), header.begin() + formats::name_field_size, 0);
   std::copy(name.begin(), name.end(), header.begin());
 
   std::string bytes(header.begin(), header.end());
-  bytes.resize(pdb::header_size + pdb::record_entry_size * records.size() + pdb::gap_size, '\0');
-  pdb::store_u16_be(&bytes[pdb::record_count_offset], static_cast<std::uint16_t>(records.size()));
+  bytes.resize(formats::header_size + formats::record_entry_size * records.size() + formats::gap_size, '\0');
+  formats::store_u16_be(&bytes[formats::record_count_offset], static_cast<std::uint16_t>(records.size()));
   for (std::size_t index = 0; index < records.size(); ++index) {
-    pdb::store_u32_be(&bytes[pdb::header_size + pdb::record_entry_size * index],
+    formats::store_u32_be(&bytes[formats::header_size + formats::record_entry_size * index],
                       static_cast<std::uint32_t>(bytes.size()));
     bytes += records[index];
   }
@@ -85,9 +85,9 @@ bool build_database(const std::string& input_path, const std::string& output_pat
     std::fprintf(console, "Can't read file %s\n", input_path.c_str());
     return false;
   }
-  if (record_count > pdb::max_record_count) {
+  if (record_count > formats::max_record_count) {
     std::fprintf(console, "Too many records in %s (at most %d).\n", input_path.c_str(),
-                 pdb::max_record_count);
+                 formats::max_record_count);
     return false;
   }
   std::rewind(input.get());

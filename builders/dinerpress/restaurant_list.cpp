@@ -74,7 +74,7 @@ void append_terminated(std::string& record, const std::string& text) {
 
 // The block's first line ("Custom...") has been read; labels follow, then free lines up
 // to a line beginning with ">".
-std::string read_custom_labels(LineSource& lines, Keywords& keywords) {
+std::string read_custom_labels(LineSource& lines, formats::Keywords& keywords) {
   std::string record(4, '\0');
   append_terminated(record, "Custom Labels");
   std::string line;
@@ -92,7 +92,7 @@ std::string read_custom_labels(LineSource& lines, Keywords& keywords) {
   return record;
 }
 
-std::string read_entry(const std::string& name_line, LineSource& lines, const Keywords& keywords,
+std::string read_entry(const std::string& name_line, LineSource& lines, const formats::Keywords& keywords,
                        std::FILE* console) {
   std::string name = without_trailing_controls(name_line);
   std::string type_line, attribute_line;
@@ -146,7 +146,7 @@ int count_records(std::FILE* input) {
 std::vector<std::string> read_records(std::FILE* input, int record_count, std::FILE* console,
                                       std::vector<int>* first_lines) {
   LineSource lines(input);
-  Keywords keywords = default_keywords();
+  formats::Keywords keywords = formats::default_keywords();
   std::vector<std::string> records;
   std::string line;
   bool have_line = lines.next(line, short_line);

@@ -28,15 +28,15 @@ bool compile_into_database(const FolioJob& job, std::ostream& console) {
   }
   if (!job.keep_bytes)
     script = platform::to_handheld(script);
-  pdb::Image image;
-  if (!pdb::pdb_create_image(image, job.database_name, folio_creator, folio_type)) {
+  formats::Image image;
+  if (!formats::pdb_create_image(image, job.database_name, folio_creator, folio_type)) {
     messages::print(console, messages::no_work_buffer);
     return false;
   }
   std::vector<std::string> records;
   bool all_added = true;
   RecordSink append = [&](std::string_view record) {
-    if (records.size() < static_cast<std::size_t>(pdb::max_record_count)) {
+    if (records.size() < static_cast<std::size_t>(formats::max_record_count)) {
       records.emplace_back(record);
       return true;
     }
@@ -49,11 +49,11 @@ bool compile_into_database(const FolioJob& job, std::ostream& console) {
     return false;
   }
   if (!all_added) return false;
-  if (records.size() > static_cast<std::size_t>(pdb::max_record_count)) {
+  if (records.size() > static_cast<std::size_t>(formats::max_record_count)) {
     messages::print(console, messages::cannot_create_record, job.output_path.c_str());
     return false;
   }
-  if (!pdb::pdb_image_add_records(image, records)) {
+  if (!formats::pdb_image_add_records(image, records)) {
     messages::print(console, messages::no_work_buffer);
     return false;
   }

@@ -15,7 +15,7 @@ constexpr int passkey_shift = 3;
 }  // namespace
 
 std::uint16_t passkey_hash(std::string_view passkey) {
-  return pdb::lock_hash(passkey, passkey_start, passkey_multiplier, passkey_shift);
+  return formats::lock_hash(passkey, passkey_start, passkey_multiplier, passkey_shift);
 }
 
 }  // namespace foliopress

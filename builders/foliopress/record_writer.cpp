@@ -13,13 +13,13 @@ constexpr std::size_t button_text_field = 32;
 
 void add_u16(std::string& out, std::uint16_t value) {
   char bytes[2];
-  pdb::store_u16_be(bytes, value);
+  formats::store_u16_be(bytes, value);
   out.append(bytes, 2);
 }
 
 void add_u32(std::string& out, std::uint32_t value) {
   char bytes[4];
-  pdb::store_u32_be(bytes, value);
+  formats::store_u32_be(bytes, value);
   out.append(bytes, 4);
 }
 
@@ -28,7 +28,7 @@ void add_chunk_head(std::string& out, std::string_view tag, std::uint32_t length
   add_u32(out, length);
 }
 
-bool kind_accepts_tabs(int kind) { return kind_accepts_field(kind, field_tabs); }
+bool kind_accepts_tabs(int kind) { return formats::kind_accepts_field(kind, formats::field_tabs); }
 
 // Tab steps over the slots: the first value, then each value minus the one before.
 std::array<std::int16_t, tab_slots> tab_steps(const FolioObject& object) {
@@ -46,7 +46,7 @@ void add_tab_block(std::string& out, const FolioObject& object, int tabs,
     for (int i = 0; i < 8; ++i) add_u16(out, static_cast<std::uint16_t>(steps[i]));
     return;
   }
-  bool own_values = object.kind == popimage_kind;
+  bool own_values = object.kind == formats::popimage_kind;
   add_u16(out, static_cast<std::uint16_t>(own_values ? object.sx : -1));
   add_u16(out, static_cast<std::uint16_t>(own_values ? object.sy : -1));
   for (int i = 0; i < 6; ++i) add_u16(out, 0xFFFF);
@@ -125,7 +125,7 @@ int tab_count(const FolioObject& object) {
 
 std::string encode_record(const FolioObject& object, std::uint8_t format_version) {
   std::string out;
-  if (object.kind == tres_kind) {
+  if (object.kind == formats::tres_kind) {
     add_tres(out, object, format_version);
   } else {
     add_ihdr(out, object, format_version);

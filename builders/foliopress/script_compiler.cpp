@@ -86,11 +86,11 @@ class ScriptPass {
   int run();
 
  private:
-  bool belongs(int kind) const { return (kind == tres_kind) == (pass_ == Pass::text_resources); }
+  bool belongs(int kind) const { return (kind == formats::tres_kind) == (pass_ == Pass::text_resources); }
   // Diagnostics about a line go out only in the pass that writes its object; lines before
   // the first object line belong to the object pass.
   bool reporting() const { return current_ ? belongs(current_->kind) : pass_ == Pass::objects; }
-  std::string_view kind_keyword() const { return kinds[current_->kind].keyword; }
+  std::string_view kind_keyword() const { return formats::kinds[current_->kind].keyword; }
 
   template <typename... Arguments>
   void report(const char* message, Arguments... arguments) {
@@ -158,19 +158,19 @@ bool ScriptPass::read_line(std::string& line) {
 void ScriptPass::handle_line(const std::string& line) {
   std::string_view word = cut(next_word(line, 0).text, first_word_limit);
   if (is_comment(word) || is_directive(word)) return;
-  int kind = find_kind(word);
+  int kind = formats::find_kind(word);
   if (kind >= 0) {
     start_object(kind, line);
     return;
   }
-  int field = find_field(word);
+  int field = formats::find_field(word);
   if (!current_ || field < 0) {
     report(messages::unknown_tag, line_number_, std::string(word).c_str());
     return;
   }
   fields_seen_ |= 1u << field;
-  if (!kind_accepts_field(current_->kind, field)) {
-    report(messages::field_not_supported, line_number_, field_keywords[field].data(),
+  if (!formats::kind_accepts_field(current_->kind, field)) {
+    report(messages::field_not_supported, line_number_, formats::field_keywords[field].data(),
            kind_keyword().data());
   }
   apply_field(field, line);
@@ -191,15 +191,15 @@ void ScriptPass::start_object(int kind, std::string_view line) {
 }
 
 void ScriptPass::finish_object() {
-  const KindInfo& kind = kinds[current_->kind];
-  for (int field = 0; field < field_count; ++field) {
+  const formats::KindInfo& kind = formats::kinds[current_->kind];
+  for (int field = 0; field < formats::field_count; ++field) {
     if ((kind.required_fields >> field & 1) && !(fields_seen_ >> field & 1)) {
-      report(messages::required_field_missing, line_number_, field_keywords[field].data(),
+      report(messages::required_field_missing, line_number_, formats::field_keywords[field].data(),
              kind.keyword.data());
     }
   }
   (*state_.append)(encode_record(*current_, state_.format_version));
-  if (current_->kind == tres_kind) {
+  if (current_->kind == formats::tres_kind) {
     report(messages::text_resource_added, state_.record_counter);
   } else {
     const FrameValues& f = current_->frame;
@@ -212,35 +212,35 @@ void ScriptPass::finish_object() {
 void ScriptPass::apply_field(int field, const std::string& line) {
   FolioObject& object = *current_;
   FrameValues& frame = object.frame;
-  bool own_source_values = object.kind == popimage_kind;
+  bool own_source_values = object.kind == formats::popimage_kind;
   switch (field) {
-    case field_x: frame.x = low16(expression(line)); break;
-    case field_y: frame.y = low16(expression(line)); break;
-    case field_w: frame.w = low16(expression(line)); break;
-    case field_h: frame.h = low16(expression(line)); break;
-    case field_bx: frame.bx = low16(expression(line)); break;
-    case field_by: frame.by = low16(expression(line)); break;
-    case field_bw: frame.bw = low16(expression(line)); break;
-    case field_bh: frame.bh = low16(expression(line)); break;
-    case field_sx: (own_source_values ? object.sx : frame.bx) = low16(expression(line)); break;
-    case field_sy: (own_source_values ? object.sy : frame.by) = low16(expression(line)); break;
-    case field_font: object.font = static_cast<std::uint8_t>(expression(line)); break;
-    case field_bfont: object.bfont = static_cast<std::uint8_t>(expression(line)); break;
-    case field_cycle: object.cycle = low16(expression(line)); break;
-    case field_delay: object.delay = low16(expression(line)); break;
-    case field_default: object.default_value = low16(expression(line)); break;
-    case field_maxval: object.max_value = low16(expression(line)); break;
-    case field_record:
+    case formats::field_x: frame.x = low16(expression(line)); break;
+    case formats::field_y: frame.y = low16(expression(line)); break;
+    case formats::field_w: frame.w = low16(expression(line)); break;
+    case formats::field_h: frame.h = low16(expression(line)); break;
+    case formats::field_bx: frame.bx = low16(expression(line)); break;
+    case formats::field_by: frame.by = low16(expression(line)); break;
+    case formats::field_bw: frame.bw = low16(expression(line)); break;
+    case formats::field_bh: frame.bh = low16(expression(line)); break;
+    case formats::field_sx: (own_source_values ? object.sx : frame.bx) = low16(expression(line)); break;
+    case formats::field_sy: (own_source_values ? object.sy : frame.by) = low16(expression(line)); break;
+    case formats::field_font: object.font = static_cast<std::uint8_t>(expression(line)); break;
+    case formats::field_bfont: object.bfont = static_cast<std::uint8_t>(expression(line)); break;
+    case formats::field_cycle: object.cycle = low16(expression(line)); break;
+    case formats::field_delay: object.delay = low16(expression(line)); break;
+    case formats::field_default: object.default_value = low16(expression(line)); break;
+    case formats::field_maxval: object.max_value = low16(expression(line)); break;
+    case formats::field_record:
       object.record_or_passkey = static_cast<std::uint16_t>(expression(line));
       break;
-    case field_tabs: apply_tabs(line); break;
-    case field_style: apply_style(line); break;
-    case field_links: apply_links(line); break;
-    case field_btext: apply_button_text(line); break;
-    case field_key: apply_key(line); break;
-    case field_text:
-    case field_database:
-    case field_target: read_text_field(line); break;
+    case formats::field_tabs: apply_tabs(line); break;
+    case formats::field_style: apply_style(line); break;
+    case formats::field_links: apply_links(line); break;
+    case formats::field_btext: apply_button_text(line); break;
+    case formats::field_key: apply_key(line); break;
+    case formats::field_text:
+    case formats::field_database:
+    case formats::field_target: read_text_field(line); break;
   }
 }
 
@@ -271,7 +271,7 @@ void ScriptPass::apply_style(std::string_view line) {
     std::uint32_t bits = style_tag_bits(word);
     std::string tag(word);
     if (bits == 0) report(messages::unknown_style, line_number_, tag.c_str());
-    std::uint32_t refused = bits & ~kinds[current_->kind].style_bits;
+    std::uint32_t refused = bits & ~formats::kinds[current_->kind].style_bits;
     for (int bit = 0; bit < 32; ++bit) {
       if (refused >> bit & 1) {
         report(messages::style_not_supported, line_number_, tag.c_str(), kind_keyword().data());

@@ -17,9 +17,9 @@ using testing::hex;
 
 // Readers for fields of an object record, by offset in the IHDR data.
 std::uint16_t field16(const std::string& record, std::size_t offset) {
-  return pdb::load_u16_be(record.data() + 8 + offset);
+  return formats::load_u16_be(record.data() + 8 + offset);
 }
-std::uint32_t style_bits(const std::string& record) { return pdb::load_u32_be(record.data() + 8 + 58); }
+std::uint32_t style_bits(const std::string& record) { return formats::load_u32_be(record.data() + 8 + 58); }
 std::int16_t link(const std::string& record, int slot) {
   return static_cast<std::int16_t>(field16(record, 18 + 2 * slot));
 }
@@ -28,11 +28,11 @@ std::uint16_t kind_of(const std::string& record) { return field16(record, 2); }
 // The strings of a record's TDAT chunk.
 std::vector<std::string> strings_of(const std::string& record) {
   std::size_t toff = record.find("TOFF");
-  std::uint32_t count = pdb::load_u32_be(record.data() + toff + 4) / 2;
+  std::uint32_t count = formats::load_u32_be(record.data() + toff + 4) / 2;
   std::size_t tdat = toff + 8 + 2 * count;
   std::vector<std::string> strings;
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::size_t at = tdat + 8 + pdb::load_u16_be(record.data() + toff + 8 + 2 * i);
+    std::size_t at = tdat + 8 + formats::load_u16_be(record.data() + toff + 8 + 2 * i);
     strings.emplace_back(record.c_str() + at);
   }
   return strings;

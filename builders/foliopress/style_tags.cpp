@@ -40,8 +40,8 @@ std::uint32_t shorthand_bits(std::string_view word, const ButtonGroup& group) {
 
 std::uint32_t style_tag_bits(std::string_view word) {
   std::uint32_t set = shorthand_bits(word, scroll_group) | shorthand_bits(word, select_group);
-  for (int bit = 0; bit < style_tag_count; ++bit) {
-    if (platform::equal_ignoring_ascii_case(word, style_tags[bit])) set |= 1u << bit;
+  for (int bit = 0; bit < formats::style_tag_count; ++bit) {
+    if (platform::equal_ignoring_ascii_case(word, formats::style_tags[bit])) set |= 1u << bit;
   }
   return set;
 }

@@ -109,7 +109,7 @@ TEST(CompressRecord, FastSearchGivesThePlainScansTokens) {
 TEST(CompressRecord, DecodesBackToTheInput) {
   for (const std::string& input : sample_inputs()) {
     std::string compressed = compress(input), text;
-    ASSERT_EQ(pdb::decode_doc_record(compressed, text, 4096), pdb::DecodeResult::ok);
+    ASSERT_EQ(formats::decode_doc_record(compressed, text, 4096), formats::DecodeResult::ok);
     ASSERT_EQ(text, input);
     ASSERT_LE(compressed.size(), 2 * input.size());
     // The last token is never a back-reference.

@@ -35,13 +35,13 @@ class DocContainer {
 // adding them one by one but moves the record data only once.
 class DatabaseImage : public DocContainer {
  public:
-  explicit DatabaseImage(pdb::Image& image) : image_(image), projected_size_(image.bytes.size()) {}
+  explicit DatabaseImage(formats::Image& image) : image_(image), projected_size_(image.bytes.size()) {}
   AddOutcome add_record(int index, std::string_view data, std::FILE* errors) override;
   bool finish(std::uint32_t text_length, std::uint16_t text_records, std::FILE* errors,
               bool& fatal) override;
 
  private:
-  pdb::Image& image_;
+  formats::Image& image_;
   std::vector<std::string> records_;
   std::size_t projected_size_;  // the image's size once the collected records are laid out
 };

@@ -26,10 +26,10 @@ std::uint32_t estimate_text_length(std::FILE* source, std::size_t tag_length) {
 
 std::string doc_header_record(std::uint32_t text_length, std::uint16_t text_records) {
   std::string record(doc_header_size, '\0');
-  pdb::store_u16_be(&record[0], compressed_doc);
-  pdb::store_u32_be(&record[4], text_length);
-  pdb::store_u16_be(&record[8], text_records);
-  pdb::store_u16_be(&record[10], record_text_size);
+  formats::store_u16_be(&record[0], compressed_doc);
+  formats::store_u32_be(&record[4], text_length);
+  formats::store_u16_be(&record[8], text_records);
+  formats::store_u16_be(&record[10], record_text_size);
   return record;  // spare and current position stay 0
 }
 

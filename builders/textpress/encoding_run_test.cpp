@@ -50,21 +50,21 @@ struct Decoded {
 
 Decoded decode_database(const std::string& database) {
   Decoded result;
-  pdb::Header container;
-  EXPECT_TRUE(pdb::read_header(database, container));
+  formats::Header container;
+  EXPECT_TRUE(formats::read_header(database, container));
   result.record_count = container.record_count;
   std::uint32_t offset = 0, size = 0;
-  EXPECT_EQ(pdb::pdb_image_record_entry(database, 0, &offset, &size), 0);
+  EXPECT_EQ(formats::pdb_image_record_entry(database, 0, &offset, &size), 0);
   EXPECT_EQ(size, 16u);
   const char* header = database.data() + offset;
-  EXPECT_EQ(pdb::load_u16_be(header), 2);
-  EXPECT_EQ(pdb::load_u16_be(header + 10), 4096);
-  result.text_length = pdb::load_u32_be(header + 4);
-  result.text_records = pdb::load_u16_be(header + 8);
+  EXPECT_EQ(formats::load_u16_be(header), 2);
+  EXPECT_EQ(formats::load_u16_be(header + 10), 4096);
+  result.text_length = formats::load_u32_be(header + 4);
+  result.text_records = formats::load_u16_be(header + 8);
   for (int i = 1; i < result.record_count; ++i) {
-    EXPECT_EQ(pdb::pdb_image_record_entry(database, i, &offset, &size), 0);
+    EXPECT_EQ(formats::pdb_image_record_entry(database, i, &offset, &size), 0);
     std::string piece;
-    EXPECT_EQ(pdb::decode_doc_record(database.substr(offset, size), piece, 4096), pdb::DecodeResult::ok);
+    EXPECT_EQ(formats::decode_doc_record(database.substr(offset, size), piece, 4096), formats::DecodeResult::ok);
     result.piece_sizes.push_back(piece.size());
     result.text += piece;
   }
@@ -79,11 +79,11 @@ class EncodingRun : public ::testing::Test {
   };
 
   Built build_image(const std::string& source, const std::string& tag = "",
-                    LockMode mode = LockMode::none, std::size_t limit = pdb::max_image_size) {
+                    LockMode mode = LockMode::none, std::size_t limit = formats::max_image_size) {
     support::write_file("source.txt", source);
-    pdb::Image image;
+    formats::Image image;
     image.limit = limit;
-    EXPECT_TRUE(pdb::pdb_create_image(image, "Doc", "REAd", "TEXt"));
+    EXPECT_TRUE(formats::pdb_create_image(image, "Doc", "REAd", "TEXt"));
     textpress::DatabaseImage container(image);
     Capture progress, report;
     platform::File in = platform::open_file("source.txt", "rb");
@@ -172,8 +172,8 @@ TEST_F(EncodingRun, ProgressLinesAndPercentages) {
   // 4096 x 'a': 1 + 409 back-references of 10 + ... ; the exact size comes from the tokens.
   Decoded decoded = decode_database(built.database);
   std::uint32_t offset = 0, size0 = 0, size1 = 0;
-  pdb::pdb_image_record_entry(built.database, 1, &offset, &size0);
-  pdb::pdb_image_record_entry(built.database, 2, &offset, &size1);
+  formats::pdb_image_record_entry(built.database, 1, &offset, &size0);
+  formats::pdb_image_record_entry(built.database, 2, &offset, &size1);
   EXPECT_EQ(built.progress, "Writing record 0 4096 bytes (" + std::to_string(size0 * 100 / 4096) +
                                 "%)\nWriting record 1 4096 bytes (" + std::to_string(size1 * 100 / 4096) +
                                 "%)\n");
@@ -212,7 +212,7 @@ TEST_F(EncodingRun, LargeProseRoundTripsAndBuildsTheSameTwice) {
   unsigned char tokens[textpress::token_buffer_size];
   for (int i = 1; i <= 768; ++i) {
     std::uint32_t offset = 0, size = 0;
-    ASSERT_EQ(pdb::pdb_image_record_entry(first.database, i, &offset, &size), 0);
+    ASSERT_EQ(formats::pdb_image_record_entry(first.database, i, &offset, &size), 0);
     std::string piece = source.substr((i - 1) * 4096, 4096);
     std::size_t length = textpress::compress_record(
         tokens, reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
@@ -227,7 +227,7 @@ TEST_F(EncodingRun, ImageOutOfMemoryMessages) {
   Built whole = build_image(source);
   std::size_t full = whole.database.size();
   std::uint32_t offset = 0, size = 0;
-  pdb::pdb_image_record_entry(whole.database, 3, &offset, &size);  // the last text record
+  formats::pdb_image_record_entry(whole.database, 3, &offset, &size);  // the last text record
   struct Case { std::size_t limit; std::string message, progress; };
   for (const Case& c : std::vector<Case>{
            {87, "ERROR: Can't allocate work buffer for doc header record\n", ""},

@@ -147,8 +147,8 @@ int build_doc_database(const DocSettings& settings, std::FILE* out, std::FILE* p
     std::fprintf(progress, "ERROR: Can't create database file %s\n", settings.target_path.c_str());
     return status_fatal;
   }
-  pdb::Image image;
-  if (!pdb::pdb_create_image(image, name, creator, doc_type)) {
+  formats::Image image;
+  if (!formats::pdb_create_image(image, name, creator, doc_type)) {
     std::fputs("ERROR: Can't allocate work buffer for file header\n", progress);
     return status_fatal;
   }

@@ -13,7 +13,7 @@ TEST(LockTag, FormatsOfBothModes) {
   EXPECT_EQ(textpress::make_lock_tag(textpress::LockMode::none, "secret"), "");
   char expected[16];
   std::snprintf(expected, sizeof expected, "<LOCK=%04hXUZZZ>",
-                static_cast<unsigned short>(pdb::lock_hash("secret", textpress::doc_lock_hash_start,
+                static_cast<unsigned short>(formats::lock_hash("secret", textpress::doc_lock_hash_start,
                                                            textpress::doc_lock_hash_multiplier,
                                                            textpress::doc_lock_hash_shift)));
   std::string every_time = textpress::make_lock_tag(textpress::LockMode::every_time, "secret");

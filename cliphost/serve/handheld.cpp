@@ -227,7 +227,7 @@ std::string screen_frame(const std::string &bar, const std::string &screens) {
          screens + "</div>\n</div>\n";
 }
 
-std::string locked_html(const pdb::DocText &doc) {
+std::string locked_html(const formats::DocText &doc) {
   return screen_frame("",
                       "<div class=\"hh-page hh-locked\" id=\"hh-screen-1\">\n"
                       "<div class=\"hh-line hh-center hh-bold\">Locked</div>\n"
@@ -241,9 +241,9 @@ std::string locked_html(const pdb::DocText &doc) {
 }
 
 std::string doc_html(const pdbdump::Database &database) {
-  pdb::DocText doc;
+  formats::DocText doc;
   std::string fault;
-  if (!pdb::read_doc_text(database, doc, fault))
+  if (!formats::read_doc_text(database, doc, fault))
     return "<p class=\"fault\">The doc text cannot be read: " + shown(fault) + "</p>\n";
   if (!doc.lock_mode.empty()) return locked_html(doc);
   return screens_html(lay_out_doc(doc.text, database.creator == markup_creator));

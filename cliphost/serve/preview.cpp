@@ -29,9 +29,9 @@ std::string fault_note(const std::string &what, const std::string &fault) {
 }
 
 std::string doc_section(const pdbdump::Database &database, std::size_t text_limit) {
-  pdb::DocText doc;
+  formats::DocText doc;
   std::string fault;
-  if (!pdb::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
+  if (!formats::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
   std::string out;
   if (!doc.lock_mode.empty())
     out += "<p class=\"note\">Locked document " + shown(doc.lock_tag) + " (password asked " +

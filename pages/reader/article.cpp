@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "pages/reader/boilerplate.h"
 #include "platform/ascii.h"
 
 namespace reader {
@@ -19,54 +20,105 @@ namespace {
 // An ancestor holds the article when the prose it adds outweighs six times the other
 // text (captions, bylines, a stray teaser) it brings along.
 constexpr double other_weight = 6.0;
+// ...and when it adds this much prose at least: a chunk of an article, not its standfirst.
+constexpr double least_added_prose = 250.0;
+constexpr double least_added_share = 0.2;
 
-// Class and id words of the parts of a page that are not its article.
-constexpr std::string_view unlikely_hints[] = {
-    "comment",          "sidebar",      "share",       "social",          "related",
-    "footer",           "promo",        "advert",      "banner",          "cookie",
-    "consent",          "newsletter",   "subscri",     "popup",           "modal",
-    "breadcrumb",       "pagination",   "pager",       "widget",          "sponsor",
-    "outbrain",         "taboola",      "recommend",   "signup",          "login",
-    "masthead",         "toolbar",      "disqus",      "respond",         "reply",
-    "navbar",           "navigation",   "skip-",       "rating",          "author-bio",
-    "more-from",        "most-popular", "trending",    "teaser",          "byline",
-    "dateline",         "caption",      "tags",        "print",           "paywall",
-    "hidden",           "offscreen",    "sr-only",     "role-navigation", "role-complementary",
-    "role-contentinfo", "role-banner",  "role-dialog", "role-alert",      "role-search",
-    "role-menu",        "slider",       "carousel",    "credit",
+// Class and id hints are read word by word: a class name splits at '-' and '_'
+// ("article__caption" is the words "article" and "caption"). A word names a part that is
+// not the article when it holds one of the stems ("comments", "newscaption") or is one of
+// the short words ("ad", not "head"), and names the article when it starts with one of
+// its stems ("articlebody", not "subarticle"). Within one class name
+// a word of the parts that are not the article wins ("article__caption" is a caption,
+// "post-footer" a footer); across class names a word of the article keeps an element
+// ("main-content has-sidebar").
+struct HintWords {
+  bool anywhere;  // a stem matches anywhere in a word, not at its start only
+  const std::string_view* stems_begin;
+  const std::string_view* stems_end;
+  const std::string_view* words_begin;
+  const std::string_view* words_end;
 };
-// Whole words among the hints (a word inside another word is no hint: "canvas").
-constexpr std::string_view unlikely_words[] = {"ad",    "ads",    "nav",    "menu",  "meta",
-                                               "aside", "footer", "header", "share", "tools"};
-constexpr std::string_view likely_hints[] = {"article", "body", "content", "entry", "main", "post",
-                                             "story",   "text", "blog",    "prose", "page"};
 
-bool has_any(std::string_view hints, const std::string_view* begin, const std::string_view* end) {
-  for (; begin != end; ++begin)
-    if (hints.find(*begin) != std::string_view::npos) return true;
+// The parts of a page that are not its article.
+constexpr std::string_view unlikely_stems[] = {
+    "comment",  "sidebar",   "share",      "sharing",   "related",     "footer",     "promo",
+    "advert",   "banner",    "cookie",     "consent",   "newsletter",  "subscri",    "popup",
+    "modal",    "breadcrumb", "pagination", "pager",    "widget",      "sponsor",    "outbrain",
+    "taboola",  "recommend", "signup",     "login",     "masthead",    "toolbar",    "disqus",
+    "respond",  "reply",     "replies",    "navbar",     "navigation", "rating",     "popular",    "trending",
+    "teaser",   "byline",    "dateline",   "caption",   "credit",      "print",      "paywall",
+    "hidden",   "offscreen", "slider",     "carousel",  "author",      "timestamp",  "standfirst",
+    "kicker",   "eyebrow",   "tooltip",   "hovercard",   "complementary",
+    "contentinfo",
+};
+constexpr std::string_view unlikely_whole_words[] = {
+    "ad",    "ads",     "nav",     "menu",   "meta",      "aside",     "header",   "tools",
+    "bio",   "more",    "search",  "skip",   "sr",        "prev",      "previous", "next",
+    "follow", "icons",  "buttons", "tags",   "tag",       "topics",    "keywords", "category",
+    "categories", "date", "time",  "dek",    "dialog",    "alert",     "banner",   "promoted",
+    "top", "bottom",
+};
+constexpr HintWords unlikely_hints = {true, std::begin(unlikely_stems), std::end(unlikely_stems),
+                                      std::begin(unlikely_whole_words),
+                                      std::end(unlikely_whole_words)};
+// Comment threads, which every attempt leaves out (a short post's thread can outweigh it).
+constexpr std::string_view thread_stems[] = {"comment", "disqus", "respond", "reply", "replies"};
+constexpr HintWords thread_hints = {true, std::begin(thread_stems), std::end(thread_stems), nullptr,
+                                    nullptr};
+// The article.
+constexpr std::string_view likely_stems[] = {"article", "body", "content", "entry", "main",
+                                             "post",    "story", "text",   "blog",  "prose"};
+constexpr std::string_view likely_whole_words[] = {"page"};
+constexpr HintWords likely_hints = {false, std::begin(likely_stems), std::end(likely_stems),
+                                    std::begin(likely_whole_words), std::end(likely_whole_words)};
+
+bool word_matches(std::string_view word, const HintWords& hints) {
+  for (const std::string_view* stem = hints.stems_begin; stem != hints.stems_end; ++stem)
+    if (hints.anywhere ? word.find(*stem) != std::string_view::npos
+                 : word.substr(0, stem->size()) == *stem)
+      return true;
+  for (const std::string_view* whole = hints.words_begin; whole != hints.words_end; ++whole)
+    if (word == *whole) return true;
   return false;
 }
 
-bool has_word(std::string_view hints, const std::string_view* begin, const std::string_view* end) {
+// Calls `visit(name)` for each blank-separated class name (or id) of the hints.
+template <typename Visit>
+bool any_name(std::string_view hints, Visit visit) {
   std::size_t at = 0;
   while (at < hints.size()) {
-    std::size_t stop = hints.find_first_of(" -_", at);
+    std::size_t stop = hints.find(' ', at);
     if (stop == std::string_view::npos) stop = hints.size();
-    std::string_view word = hints.substr(at, stop - at);
-    for (const std::string_view* w = begin; w != end; ++w)
-      if (word == *w) return true;
+    if (stop > at && visit(hints.substr(at, stop - at))) return true;
+    at = stop + 1;
+  }
+  return false;
+}
+
+bool name_has(std::string_view name, const HintWords& hints) {
+  std::size_t at = 0;
+  while (at < name.size()) {
+    std::size_t stop = name.find_first_of("-_", at);
+    if (stop == std::string_view::npos) stop = name.size();
+    if (stop > at && word_matches(name.substr(at, stop - at), hints)) return true;
     at = stop + 1;
   }
   return false;
 }
 
 bool unlikely(std::string_view hints) {
-  return has_any(hints, std::begin(unlikely_hints), std::end(unlikely_hints)) ||
-         has_word(hints, std::begin(unlikely_words), std::end(unlikely_words));
+  return any_name(hints, [](std::string_view name) { return name_has(name, unlikely_hints); });
 }
 
 bool likely(std::string_view hints) {
-  return has_any(hints, std::begin(likely_hints), std::end(likely_hints));
+  return any_name(hints, [](std::string_view name) {
+    return name_has(name, likely_hints) && !name_has(name, unlikely_hints);
+  });
+}
+
+bool thread(std::string_view hints) {
+  return any_name(hints, [](std::string_view name) { return name_has(name, thread_hints); });
 }
 
 int hint_weight(const PageNode& node) {
@@ -142,8 +194,8 @@ void drop_frame(PageTree& tree, bool strict) {
     if (node.is_text || node.dropped) continue;
     if (never_article(node, in_article[i])) {
       node.dropped = true;
-    } else if (strict && !keeps_whole(node.tag) && node.itemprop != "articlebody" &&
-               unlikely(node.hints) && !likely(node.hints)) {
+    } else if (!keeps_whole(node.tag) && node.itemprop != "articlebody" &&
+               (strict ? unlikely(node.hints) : thread(node.hints)) && !likely(node.hints)) {
       node.dropped = true;
     }
   }
@@ -158,15 +210,18 @@ bool contains_blocks(const PageTree& tree, const PageNode& node) {
   return false;
 }
 
+// A block scores as a paragraph when it holds no blocks: a <blockquote> or a <td> holding
+// paragraphs passes their scores on instead, so their prose counts once.
 bool paragraph_like(const PageTree& tree, const PageNode& node) {
   switch (node.tag) {
     case GUMBO_TAG_P:
     case GUMBO_TAG_PRE:
+      return true;
     case GUMBO_TAG_TD:
     case GUMBO_TAG_BLOCKQUOTE:
-      return true;
     case GUMBO_TAG_DIV:
     case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
     case GUMBO_TAG_LI:
     case GUMBO_TAG_DD:
       return !contains_blocks(tree, node);
@@ -175,9 +230,37 @@ bool paragraph_like(const PageTree& tree, const PageNode& node) {
   }
 }
 
-double paragraph_score(const PageNode& node) {
-  double score = 1.0 + node.commas + std::min(node.text_length / 100.0, 3.0);
-  return score * (1.0 - link_density(node));
+// Text measures of a paragraph, or of the loose text of a block that also holds blocks.
+struct TextMeasures {
+  std::size_t text = 0;
+  std::size_t links = 0;
+  int commas = 0;
+};
+
+double paragraph_score(const TextMeasures& measures) {
+  double density = measures.text == 0 ? 0.0 : static_cast<double>(measures.links) / measures.text;
+  double score = 1.0 + measures.commas + std::min(measures.text / 100.0, 3.0);
+  return score * (1.0 - density);
+}
+
+// Blocks whose text between their blocks is read as paragraphs of their own (an article of
+// bare text between <br>s in a <div> that also holds a heading or a picture's frame).
+bool holds_loose_text(GumboTag tag) {
+  return tag == GUMBO_TAG_DIV || tag == GUMBO_TAG_SECTION || tag == GUMBO_TAG_ARTICLE ||
+         tag == GUMBO_TAG_TD || tag == GUMBO_TAG_BLOCKQUOTE || tag == GUMBO_TAG_MAIN ||
+         tag == GUMBO_TAG_BODY;
+}
+
+TextMeasures loose_text(const PageTree& tree, const PageNode& node) {
+  TextMeasures measures{node.text_length, node.link_length, node.commas};
+  for (int child : node.children) {
+    const PageNode& c = tree.nodes[child];
+    if (c.is_text || c.dropped || !is_block_tag(c.tag)) continue;
+    measures.text -= c.text_length;
+    measures.links -= c.link_length;
+    measures.commas -= c.commas;
+  }
+  return measures;
 }
 
 struct Scores {
@@ -193,22 +276,38 @@ Scores score_paragraphs(const PageTree& tree) {
     if (made) it->second = tag_weight(tree.nodes[index].tag) + hint_weight(tree.nodes[index]);
     return it->second;
   };
-  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-    const PageNode& node = tree.nodes[i];
-    if (node.is_text || node.text_length < 25 || tree.gone(static_cast<int>(i)) ||
-        !paragraph_like(tree, node))
-      continue;
-    double score = paragraph_score(node);
-    if (link_density(node) < 0.3) scores.prose[i] = node.text_length;
+  // A paragraph hands its score to its parent, half to its grandparent, less further up;
+  // loose text hands it to its own block first.
+  auto hand_up = [&](int from, double score) {
     int level = 0;
-    for (int up = node.parent; up >= 0 && level < 5; up = tree.nodes[up].parent, ++level) {
+    for (int up = from; up >= 0 && level < 5; up = tree.nodes[up].parent, ++level) {
       if (tree.nodes[up].tag == GUMBO_TAG_HTML) break;
       double share = level == 0 ? 1.0 : level == 1 ? 0.5 : 1.0 / (level * 3);
       start(up) += score * share;
     }
+  };
+  std::vector<std::size_t> own_prose(tree.nodes.size(), 0);
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const PageNode& node = tree.nodes[i];
+    if (node.is_text || node.text_length < 25 || tree.gone(static_cast<int>(i))) continue;
+    TextMeasures measures;
+    int from = node.parent;
+    if (paragraph_like(tree, node)) {
+      measures = {node.text_length, node.link_length, node.commas};
+    } else if (holds_loose_text(node.tag)) {
+      measures = loose_text(tree, node);
+      from = static_cast<int>(i);
+      if (measures.text < 25) continue;
+    } else {
+      continue;
+    }
+    if (measures.links * 10 < measures.text * 3) own_prose[i] = measures.text;
+    hand_up(from, paragraph_score(measures));
   }
-  for (std::size_t i = tree.nodes.size(); i-- > 1;)
+  for (std::size_t i = tree.nodes.size(); i-- > 1;) {
+    scores.prose[i] += own_prose[i];
     if (tree.nodes[i].parent >= 0) scores.prose[tree.nodes[i].parent] += scores.prose[i];
+  }
   for (auto& [index, score] : scores.of) score *= 1.0 - link_density(tree.nodes[index]);
   return scores;
 }
@@ -241,7 +340,8 @@ int best_element(const PageTree& tree, const Scores& scores) {
 std::size_t prose_of(const Scores& scores, int index) { return scores.prose[index]; }
 
 // An article cut into chunks (a block per few paragraphs, each in its own frame) is held
-// by an ancestor of the best element: the one with the most prose over other text.
+// by an ancestor of the best element: the one with the most prose over other text, when
+// it adds chunks of prose, not a standfirst or a teaser or two beside the story.
 int article_holder(const PageTree& tree, const Scores& scores, int best) {
   auto worth = [&](int index) {
     double prose = static_cast<double>(prose_of(scores, index));
@@ -252,7 +352,9 @@ int article_holder(const PageTree& tree, const Scores& scores, int best) {
   for (int up = tree.nodes[best].parent; up >= 0 && tree.nodes[up].tag != GUMBO_TAG_HTML;
        up = tree.nodes[up].parent) {
     double value = worth(up);
-    if (value > most) {
+    double held = static_cast<double>(prose_of(scores, holder));
+    double added = static_cast<double>(prose_of(scores, up)) - held;
+    if (value > most && added >= std::max(least_added_prose, held * least_added_share)) {
       most = value;
       holder = up;
     }
@@ -336,21 +438,65 @@ bool clutter(const PageTree& tree, int index, std::size_t article_length) {
     return false;
   bool listing = node.tag == GUMBO_TAG_UL || node.tag == GUMBO_TAG_OL;
   if (density > (listing ? 0.6 : 0.5) && node.text_length * 4 < article_length) return true;
-  return node.text_length == 0 && node.tag != GUMBO_TAG_FIGURE;
+  return node.text_length == 0;
+}
+
+// Nodes are in document order: a subtree is the range up to its last descendant.
+std::size_t subtree_end(const PageTree& tree, int index) {
+  std::size_t end = static_cast<std::size_t>(index);
+  while (!tree.nodes[end].children.empty())
+    end = static_cast<std::size_t>(tree.nodes[end].children.back());
+  return end + 1;
+}
+
+bool inside_paragraph(const PageTree& tree, int index) {
+  for (int up = tree.nodes[index].parent; up >= 0; up = tree.nodes[up].parent) {
+    if (tree.nodes[up].tag == GUMBO_TAG_P) return true;
+    if (is_block_tag(tree.nodes[up].tag)) return false;
+  }
+  return false;
+}
+
+// A piece of a paragraph that is a card of links (an author's pop-up card with the
+// author's pages): the paragraph is judged without it.
+bool link_card(const PageTree& tree, int index) {
+  const PageNode& node = tree.nodes[index];
+  if (node.is_text || node.dropped || node.tag == GUMBO_TAG_A || is_block_tag(node.tag) ||
+      node.hints.empty() || node.text_length < 20)
+    return false;
+  return links_below(tree, node) >= 2 && link_density(node) > 0.6 && inside_paragraph(tree, index);
+}
+
+// Another story's <article> inside the article: a teaser under a linked heading, or mostly
+// links.
+bool other_story(const PageTree& tree, int index, std::size_t article_length) {
+  const PageNode& node = tree.nodes[index];
+  if (node.tag != GUMBO_TAG_ARTICLE || node.text_length * 2 >= article_length) return false;
+  if (link_density(node) > 0.3) return true;
+  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < subtree_end(tree, index); ++i) {
+    const PageNode& below = tree.nodes[i];
+    bool heading = below.tag == GUMBO_TAG_H2 || below.tag == GUMBO_TAG_H3 ||
+                   below.tag == GUMBO_TAG_H4;
+    if (heading && !below.dropped && below.text_length > 0 && link_density(below) > 0.8)
+      return true;
+  }
+  return false;
 }
 
 void drop_clutter(PageTree& tree, const std::vector<int>& parts) {
   std::size_t length = 0;
   for (int part : parts) length += tree.nodes[part].text_length;
+  for (int part : parts)
+    for (std::size_t i = static_cast<std::size_t>(part) + 1; i < subtree_end(tree, part); ++i)
+      if (link_card(tree, static_cast<int>(i))) tree.nodes[i].dropped = true;
+  tree.measure();
   for (int part : parts) {
-    // Nodes are in document order: a subtree is the range up to its last descendant.
-    std::size_t end = static_cast<std::size_t>(part);
-    while (!tree.nodes[end].children.empty())
-      end = static_cast<std::size_t>(tree.nodes[end].children.back());
-    ++end;
+    std::size_t end = subtree_end(tree, part);
     for (std::size_t i = static_cast<std::size_t>(part) + 1; i < end; ++i) {
       PageNode& node = tree.nodes[i];
-      if (!node.is_text && !node.dropped && clutter(tree, static_cast<int>(i), length))
+      if (!node.is_text && !node.dropped &&
+          (clutter(tree, static_cast<int>(i), length) ||
+           other_story(tree, static_cast<int>(i), length)))
         node.dropped = true;
     }
   }
@@ -409,6 +555,7 @@ Article attempt(PageTree& tree, const PageData& data, bool strict) {
     auto [element, match] = matching_element(tree, scores, data.article_body);
     if (element >= 0 && match >= 0.6) {
       drop_clutter(tree, {element});
+      drop_boilerplate(tree, {element});
       return measured(tree, {element});
     }
   }
@@ -416,6 +563,7 @@ Article attempt(PageTree& tree, const PageData& data, bool strict) {
   best = article_holder(tree, scores, best);
   std::vector<int> parts = with_siblings(tree, scores, best);
   drop_clutter(tree, parts);
+  drop_boilerplate(tree, parts);
   return measured(tree, std::move(parts));
 }
 

@@ -42,6 +42,40 @@ std::string_view attribute(const GumboElement& element, const char* name) {
   return found ? std::string_view(found->value) : std::string_view();
 }
 
+// A class or id in lower case, its words of camel case parted by '-' ("newsCaption" is
+// "news-caption"); blanks of any kind become one ' '.
+std::string hint_words(std::string_view names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    char c = names[i];
+    if (is_blank(c)) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    if (c >= 'A' && c <= 'Z' && i > 0 && names[i - 1] >= 'a' && names[i - 1] <= 'z') out += '-';
+    out += platform::to_lower_ascii(c);
+  }
+  return out;
+}
+
+// An alt text that names the picture's file or says only that it is one ("IMG_0412.jpg",
+// "DSC01234", "image"), which is no text for the reader.
+bool file_name_like(std::string_view alt) {
+  static constexpr std::string_view placeholders[] = {"image", "img", "photo", "picture",
+                                                      "thumbnail", "logo", "icon"};
+  std::string lowered = platform::lowered_ascii(alt);
+  for (std::string_view word : placeholders)
+    if (lowered == word) return true;
+  if (lowered.find_first_of(" \t\n") != std::string::npos) return false;
+  static constexpr std::string_view extensions[] = {".jpg", ".jpeg", ".png", ".gif", ".webp",
+                                                    ".svg", ".bmp",  ".tif", ".avif"};
+  for (std::string_view extension : extensions)
+    if (platform::ends_with_ignoring_ascii_case(lowered, extension)) return true;
+  int digits = 0;
+  for (char c : lowered) digits += c >= '0' && c <= '9';
+  return lowered.find('_') != std::string::npos || digits >= 4;
+}
+
 // Hidden by the page: the hidden attribute, aria-hidden, or an inline style.
 bool hidden(const GumboElement& element) {
   if (gumbo_get_attribute(&element.attributes, "hidden")) return true;
@@ -244,14 +278,15 @@ class TreeBuilder {
     int index = add(parent);
     PageNode& made = tree_.nodes[index];
     made.tag = element.tag;
-    made.hints = lower(attribute(element, "class"));
+    made.hints = hint_words(attribute(element, "class"));
     std::string_view id = attribute(element, "id");
-    if (!id.empty()) made.hints += " " + lower(id);
+    if (!id.empty()) made.hints += " " + hint_words(id);
     std::string_view role = attribute(element, "role");
     if (!role.empty()) made.hints += " role-" + lower(role);
     made.itemprop = lower(attribute(element, "itemprop"));
     if (element.tag == GUMBO_TAG_A) made.href = attribute(element, "href");
-    if (element.tag == GUMBO_TAG_IMG) made.alt = attribute(element, "alt");
+    if (element.tag == GUMBO_TAG_IMG && !file_name_like(attribute(element, "alt")))
+      made.alt = attribute(element, "alt");
     if (element.tag == GUMBO_TAG_BODY) tree_.body = index;
     children(node, index);
   }
@@ -292,6 +327,11 @@ class TreeBuilder {
   PageTree& tree_;
 };
 
+bool links_away(const PageNode& node) {
+  // in-page anchors (notes, contents) are not links away
+  return node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#';
+}
+
 void append_text(const PageTree& tree, int index, std::string& out) {
   const PageNode& node = tree.nodes[index];
   if (node.dropped) return;
@@ -326,9 +366,14 @@ double link_density(const PageNode& node) {
 }
 
 void PageTree::measure() {
-  for (PageNode& node : nodes) {
+  // Text inside a link is link text at every level, so a block wrapped in a link (a teaser
+  // card) is all links too.
+  std::vector<bool> in_link(nodes.size(), false);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    PageNode& node = nodes[i];
     node.text_length = node.link_length = 0;
     node.commas = node.paragraphs = 0;
+    if (node.parent >= 0) in_link[i] = in_link[node.parent] || links_away(nodes[node.parent]);
   }
   for (std::size_t i = nodes.size(); i-- > 0;) {
     PageNode& node = nodes[i];
@@ -336,8 +381,9 @@ void PageTree::measure() {
     if (node.is_text) {
       node.text_length = text_length(node.text);
       node.commas = commas(node.text);
-    } else if (node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#') {
-      node.link_length = node.text_length;  // in-page anchors (notes, contents) are not links away
+      if (in_link[i]) node.link_length = node.text_length;
+    } else if (links_away(node)) {
+      node.link_length = node.text_length;
     }
     if (node.tag == GUMBO_TAG_P) ++node.paragraphs;
     if (node.parent >= 0) {

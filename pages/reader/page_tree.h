@@ -22,7 +22,7 @@ struct PageNode {
   std::string text;   // a text node's text as parsed (references decoded)
   std::string hints;  // an element's class and id, lower case, blank separated
   std::string href;   // <a href>
-  std::string alt;    // <img alt>
+  std::string alt;    // <img alt>, unless it is a file's name
   std::string itemprop;
   int parent = -1;
   std::vector<int> children;

@@ -309,9 +309,18 @@ bool names_article(const std::string& key, const std::string& headline, const st
   return false;
 }
 
+// Further headings that repeat the headline (a print header, a sticky bar over the story).
+void drop_headline_copies(PageTree& tree, const std::string& headline) {
+  if (headline.empty()) return;
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    PageNode& node = tree.nodes[i];
+    if (node.is_text || !is_heading(node.tag) || tree.gone(static_cast<int>(i))) continue;
+    if (folded(tree.text_of(static_cast<int>(i))) == headline) node.dropped = true;
+  }
+}
+
 // The page's own headline element (an <h1>, else an <h2>), when it names the article: it
-// then gives the headline and leaves the article, which shows the headline once, at its
-// top.
+// then gives the headline and leaves the article, whose title shows it.
 void take_headline(PageTree& tree, std::string& headline) {
   std::string wanted = folded(headline), title = folded(tree.title);
   for (GumboTag tag : {GUMBO_TAG_H1, GUMBO_TAG_H2}) {
@@ -322,9 +331,11 @@ void take_headline(PageTree& tree, std::string& headline) {
       if (!names_article(folded(text), wanted, title)) continue;
       headline = text;
       node.dropped = true;
+      drop_headline_copies(tree, folded(headline));
       return;
     }
   }
+  drop_headline_copies(tree, wanted);
 }
 
 // The JSON-LD article body as paragraphs, for pages whose markup does not hold it.
@@ -376,12 +387,9 @@ ReaderPage reader_page(std::string_view utf8_html) {
     escape(tree.base, page.html, true);
     page.html += "\">\n";
   }
+  // The headline is the <title> alone: the page clipper writes the title as the doc's
+  // heading, or passes its text through when told not to, so an <h1> too would show it twice.
   page.html += "</head>\n<body>\n";
-  if (!page.title.empty()) {
-    page.html += "<h1>";
-    escape(page.title, page.html, false);
-    page.html += "</h1>\n";
-  }
   page.html += content;
   page.html += "</body>\n</html>\n";
   return page;

@@ -1,5 +1,5 @@
 // The reader view: a web page cut down to its article, as a plain HTML page holding the
-// headline as <title> and <h1> and then the article's own structure.
+// headline as its <title> and then the article's own structure.
 #pragma once
 #include <string>
 #include <string_view>

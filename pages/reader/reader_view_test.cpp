@@ -58,7 +58,6 @@ const char* const framed_story_reader = R"(<!DOCTYPE html>
 <base href="https://garden.example/2026/">
 </head>
 <body>
-<h1>Beans in a Cold Spring</h1>
 <p>Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them early often lose the whole row to rot before the first leaves show.</p>
 <p>Wait until the soil is warm, at least ten degrees, and sow <a href="/tips/depth">five centimetres deep</a>, two seeds to a station, thinning to the stronger one.</p>
 <h2>Frost &amp; cover</h2>
@@ -96,7 +95,6 @@ const char* const scripted_story_reader = R"(<!DOCTYPE html>
 <title>Café opens on the "old" pier</title>
 </head>
 <body>
-<h1>Café opens on the "old" pier</h1>
 <p>The café on the old pier opened on Saturday after two years of repairs to the pier's timbers, which storms had split in the winter before last.</p>
 <p>Its owners, who ran a stall on the beach for ten years, say the first day brought more visitors than any summer weekend at the stall, and that they will open every day until October.</p>
 <p>The pier itself reopens to walkers next month. 🌊</p>
@@ -128,7 +126,6 @@ const char* const old_story_reader = R"(<!DOCTYPE html>
 <title>Spring Planting Notes</title>
 </head>
 <body>
-<h1>Spring Planting Notes</h1>
 <p>The last frost has passed and the beds along the sea wall are ready. This week we sow peas, broad beans and the first row of lettuce. Bring gloves; the soil by the gate is still heavy after the rain.</p>
 <p>The shed key now hangs in the café behind the counter. Please sign the book when you borrow the wheelbarrow. See the <a href="rota.htm">volunteer rota</a> for the weekend shifts.</p>
 </body>
@@ -156,6 +153,123 @@ std::string repeated(std::string_view text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
+}
+
+// The story every case below wraps: two paragraphs of prose, as the page and the reader
+// page write them.
+const char* const first_paragraph =
+    "<p>Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them early "
+    "often lose the whole row to rot before the first leaves show, however well they dig.</p>\n";
+const char* const second_paragraph =
+    "<p>Wait until the soil is warm, at least ten degrees, and sow them five centimetres deep, "
+    "two seeds to a station, thinning to the stronger one when the true leaves open.</p>\n";
+
+std::string page_of(const std::string& body) {
+  return "<html><head><title>Beans in a Cold Spring</title></head><body>\n" + body +
+         "</body></html>\n";
+}
+
+std::string reader_of(const std::string& body) {
+  return "<!DOCTYPE html>\n<html>\n<head>\n<title>Beans in a Cold Spring</title>\n</head>\n"
+         "<body>\n" +
+         body + "</body>\n</html>\n";
+}
+
+// Each case is a kind of page whose story comes with text that is not the story.
+TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
+  const std::string story = std::string(first_paragraph) + second_paragraph;
+  const std::string kept = story;
+  const std::string teaser =
+      "<p>Peas in pots on a sunny balcony, from sowing in March to picking in June, with a "
+      "list of the varieties that stay short.</p>";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string reader;
+  } cases[] = {
+      {"class names read word by word, the negative word winning within a name",
+       "<div class=\"main-content has-sidebar\"><article class=\"post\"><h1>Beans in a Cold "
+       "Spring</h1>" +
+           story +
+           "<div class=\"article__caption\"><p>The row at the allotment, in May.</p></div>"
+           "</article></div>",
+       kept},
+      {"a short post's comment thread, in the attempt without hints too",
+       "<div class=\"content-sidebar\"><h1>Beans in a Cold Spring</h1>" + story +
+           "</div><div class=\"comments\">" +
+           repeated("<div class=\"comment\"><p>Great advice, my beans rotted last year and the "
+                    "year before, so I will wait, thank you.</p></div>",
+                    6) +
+           "</div>",
+       kept},
+      {"teasers in blockquotes and link-wrapped cards beside the story",
+       "<div id=\"wrap\"><div class=\"story\">" + story +
+           "</div><div class=\"more\"><blockquote>" + teaser +
+           "</blockquote><a href=\"/leeks\"><div><h3>Leeks from seed</h3>" + teaser +
+           "</div></a></div></div>",
+       kept},
+      {"another story's article inside the article",
+       "<article>" + story + "<article><h3><a href=\"/peas\">Peas in pots</a></h3>" + teaser +
+           "</article></article>",
+       kept},
+      {"byline, date and kicker before the story, tags, pitches and credits after it",
+       "<article><p><a href=\"/news\">Garden news</a></p><p>By Ann Lee</p>"
+       "<p>Posted: 12 May 2026, 10:04</p>" +
+           story +
+           "<p>Photo: J. Smith for Garden Weekly</p>"
+           "<p>Follow us on Twitter and sign up for our weekly letter.</p><p>SUBSCRIBE</p>"
+           "<ul><li><a href=\"/t/beans\">Beans</a></li><li><a href=\"/t/spring\">Spring</a></li>"
+           "</ul></article>",
+       kept},
+      {"a press release's section about the company",
+       "<article>" + story +
+           "<h2>About Garden Weekly</h2><p>Garden Weekly is the allotment holders' paper, "
+           "published every Friday since 1952.</p><p>Press: press@garden.example</p></article>",
+       kept},
+      {"lead-in lines and their runs of single links, in the page's language",
+       "<article>" + std::string(first_paragraph) +
+           "<p>Lesen Sie auch</p><p><a href=\"/a\">Erbsen im Topf auf dem Balkon</a></p>"
+           "<p><a href=\"/b\">Lauch aus Samen ziehen</a></p>"
+           "<p>Related: <a href=\"/c\">Onions that keep all winter</a></p>" +
+           second_paragraph + "</article>",
+       kept},
+      {"an embedded post kept, a share row left out",
+       "<article>" + story +
+           "<div class=\"social-embed\"><blockquote class=\"twitter-tweet\"><p>Sowed my beans "
+           "on the tenth and every one came up.</p></blockquote></div>"
+           "<div class=\"social-share\"><a href=\"/s/fb\">Share</a> <a href=\"/s/tw\">Tweet</a>"
+           "</div></article>",
+       kept + "<blockquote>\n<p>Sowed my beans on the tenth and every one came up.</p>\n"
+              "</blockquote>\n"},
+      {"an author's pop-up card inside a paragraph",
+       "<article><p>Reported by <span class=\"card\"><a href=\"/ann\">Ann Lee</a> <a "
+       "href=\"/ann/feed\">her stories</a> <a href=\"/ann/mail\">write to her</a></span> from "
+       "the allotments, where the beans went in late this year.</p>" +
+           story + "</article>",
+       "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" +
+           kept},
+      {"alt texts that are file names",
+       "<article><p><img src=\"a.jpg\" alt=\"IMG_0412.jpg\"><img src=\"b.jpg\" alt=\"The row "
+       "in May\"> The row, sown late.</p>" +
+           story + "</article>",
+       "<p>The row in May The row, sown late.</p>\n" + kept},
+      {"bare text between line breaks in a block that also holds blocks",
+       "<div><div class=\"frame\"><img src=\"a.jpg\" alt=\"\"></div>Runner beans sown in a cold "
+       "spring sulk for weeks, and gardeners who sow them early often lose the whole row.<br>"
+       "Wait until the soil is warm, at least ten degrees, and sow them five centimetres "
+       "deep.<br>Two seeds to a station, thinning to the stronger one, then stakes, string "
+       "and patience, and the first pods by the end of July.<hr></div>"
+       "<ul><li><a href=\"/a\">Peas</a></li><li><a href=\"/b\">Leeks</a></li></ul>",
+       "<p>Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them early "
+       "often lose the whole row.<br>Wait until the soil is warm, at least ten degrees, and sow "
+       "them five centimetres deep.<br>Two seeds to a station, thinning to the stronger one, "
+       "then stakes, string and patience, and the first pods by the end of July.</p>\n"},
+  };
+  for (const Case& c : cases) {
+    ReaderPage page = reader_page(page_of(c.body));
+    EXPECT_TRUE(page.article) << c.name;
+    EXPECT_EQ(page.html, reader_of(c.reader)) << c.name;
+  }
 }
 
 TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {

@@ -10,17 +10,17 @@
 namespace foliotest {
 namespace {
 
-std::uint32_t u32(const std::string& b, std::size_t at) { return pdb::load_u32_be(b.data() + at); }
-std::uint16_t u16(const std::string& b, std::size_t at) { return pdb::load_u16_be(b.data() + at); }
+std::uint32_t u32(const std::string& b, std::size_t at) { return formats::load_u32_be(b.data() + at); }
+std::uint16_t u16(const std::string& b, std::size_t at) { return formats::load_u16_be(b.data() + at); }
 std::int16_t s16(const std::string& b, std::size_t at) { return static_cast<std::int16_t>(u16(b, at)); }
 
 }  // namespace
 
 Database read_database(const std::string& bytes) {
   Database db;
-  pdb::Header header;
-  if (bytes.size() < pdb::empty_database_size || !pdb::read_header(bytes, header)) return db;
-  db.name_field = bytes.substr(0, pdb::name_field_size);
+  formats::Header header;
+  if (bytes.size() < formats::empty_database_size || !formats::read_header(bytes, header)) return db;
+  db.name_field = bytes.substr(0, formats::name_field_size);
   db.name = header.name;
   db.attributes = header.attributes;
   db.creation_date = header.created;
@@ -29,10 +29,10 @@ Database read_database(const std::string& bytes) {
   db.type = header.type;
   db.creator = header.creator;
   // The kit writes no record attributes or ids, and always the two gap bytes.
-  pdb::Database file;
+  formats::Database file;
   std::string fault;
-  if (!pdb::read_database(bytes, file, fault)) return db;
-  if (bytes.size() < pdb::empty_database_size + pdb::record_entry_size * file.records.size())
+  if (!formats::read_database(bytes, file, fault)) return db;
+  if (bytes.size() < formats::empty_database_size + formats::record_entry_size * file.records.size())
     return db;
   for (std::size_t i = 0; i < file.records.size(); ++i) {
     if (file.records[i].attributes != 0 || file.records[i].unique_id != 0) return db;

@@ -268,9 +268,9 @@ TEST(FoliopressPrompts, AllFourWithoutArguments) {
 
 // An image database of three records "r0", "r1", "r2" (different sizes).
 void write_image_database(const std::string& path) {
-  pdb::Image image;
-  ASSERT_TRUE(pdb::pdb_create_image(image, "Pictures", "Ochr", "Imag"));
-  ASSERT_TRUE(pdb::pdb_image_add_records(image, {"r0", "r1-", "r2--"}));
+  formats::Image image;
+  ASSERT_TRUE(formats::pdb_create_image(image, "Pictures", "Ochr", "Imag"));
+  ASSERT_TRUE(formats::pdb_image_add_records(image, {"r0", "r1-", "r2--"}));
   support::write_file(path, image.bytes);
 }
 

@@ -10,7 +10,7 @@ DatabaseFile read_database(const std::string& path) {
   DatabaseFile database;
   std::string bytes, fault;
   if (!platform::read_binary_file(path, bytes) ||
-      !pdb::read_database(std::move(bytes), database.parsed, fault))
+      !formats::read_database(std::move(bytes), database.parsed, fault))
     return database;
   database.name = database.parsed.name;
   database.type = database.parsed.type;
@@ -22,8 +22,8 @@ DatabaseFile read_database(const std::string& path) {
 }
 
 std::string doc_text(const DatabaseFile& database, std::string& problem) {
-  pdb::DocText doc;
-  if (!pdb::read_doc_text(database.parsed, doc, problem)) return {};
+  formats::DocText doc;
+  if (!formats::read_doc_text(database.parsed, doc, problem)) return {};
   return doc.text;
 }
 

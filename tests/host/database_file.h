@@ -12,7 +12,7 @@ struct DatabaseFile {
   std::string name;  // the header's name field up to its NUL
   std::string type, creator;
   std::vector<std::string> records;
-  pdb::Database parsed;
+  formats::Database parsed;
 };
 
 DatabaseFile read_database(const std::string& path);

@@ -63,7 +63,7 @@ std::string clipped(const support::TempDir& dir, const std::string& page, bool r
 
 const char* const story_doc =
     "page.html\n\n\xBB\xBB"
-    "Beans in a Cold Spring\n \n\nBeans in a Cold Spring\n\n\n"
+    "Beans in a Cold Spring\n \n\n"
     "Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them "
     "early often lose the whole row to rot before the first leaves show. \n\n"
     "Wait until the soil is warm, at least ten degrees, and sow five centimetres "
@@ -79,6 +79,44 @@ TEST(ReaderRun, TheDocHoldsTheArticleAlone) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(text, story_doc);
   EXPECT_EQ(result.err, run_log(dir, 837, ""));
+}
+
+// The headline shows once, as the title heading or, without it, as the title's text the
+// filter passes through: the reader page holds it as its <title> alone.
+TEST(ReaderRun, TheHeadlineShowsOnceWhateverTheTitleOption) {
+  const std::string article =
+      "Runner beans sown in a cold spring sulk for weeks, and gardeners who sow them early "
+      "often lose the whole row to rot before the first leaves show. \n\n"
+      "Wait until the soil is warm, at least ten degrees, and sow five centimetres deep, two "
+      "seeds to a station, thinning to the stronger one. \n\n"
+      "   \x95 Fleece on cold nights. \n"
+      "   \x95 Cloches for two weeks, as at the caf\xE9. \n\n";
+  struct Case {
+    const char* format;
+    const char* include_title;
+    std::string doc;
+  } cases[] = {
+      {"Generic Doc", "1",
+       "page.html\n\n\xBB\xBB"
+       "Beans in a Cold Spring\n \n\n" +
+           article + "<\xBB\xBB>"},
+      {"Generic Doc", "0", "page.html\n Beans in a Cold Spring \n\n" + article + "<\xBB\xBB>"},
+      {"Pelagra", "1",
+       "page.html\n<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Beans in a Cold "
+       "Spring\">\n \n\n" +
+           article},
+      {"Pelagra", "0", "page.html\n Beans in a Cold Spring \n\n" + article},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    support::RunResult result;
+    std::string text =
+        clipped(dir, story, true, result,
+                {"--set", std::string("Output Format=") + c.format, "--set",
+                 std::string("Include Title in Page=") + c.include_title});
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(text, c.doc) << c.format << ", title " << c.include_title;
+  }
 }
 
 // A task saved by serve with its reader view box ticked keeps it in run-all.

@@ -115,10 +115,10 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
   std::string downloaded = support::read_file(home.file("downloaded-Browser_Clip.pdb"));
   EXPECT_EQ(downloaded, support::read_file(database));
   pdbdump::Database read_back;
-  pdb::DocText doc;
+  formats::DocText doc;
   std::string fault;
   ASSERT_TRUE(pdbdump::read_database(downloaded, read_back, fault)) << fault;
-  ASSERT_TRUE(pdb::read_doc_text(read_back, doc, fault)) << fault;
+  ASSERT_TRUE(formats::read_doc_text(read_back, doc, fault)) << fault;
   EXPECT_EQ(read_back.name, "Browser Clip");
   EXPECT_EQ(read_back.type + read_back.creator, "TEXtREAd");
   EXPECT_EQ(doc.text, address + "\n\n\xBB\xBBStory\n\n\nFirst & last.<\xBB\xBB>");

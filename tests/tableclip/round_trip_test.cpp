@@ -46,9 +46,9 @@ Folio compile_table(const std::string& csv, const std::string& boxes) {
   Folio folio{compiled.out, {}};
 
   std::string image = support::read_file(dir.file("table.pdb"));
-  pdb::Database database;
+  formats::Database database;
   std::string fault;
-  if (!pdb::read_database(std::move(image), database, fault)) return folio;
+  if (!formats::read_database(std::move(image), database, fault)) return folio;
   for (std::size_t index = 0; index < database.records.size(); ++index)
     folio.records.emplace_back(database.record(index));
   return folio;
@@ -64,7 +64,7 @@ const std::string closing = "Done.  Choose 'Quit' from the 'File' menu to exit.\
 std::string chunk(const std::string& record, const std::string& tag) {
   std::size_t position = 0;
   while (position + 8 <= record.size()) {
-    std::uint32_t length = pdb::load_u32_be(record.data() + position + 4);
+    std::uint32_t length = formats::load_u32_be(record.data() + position + 4);
     if (record.compare(position, 4, tag) == 0) return record.substr(position + 8, length);
     position += 8 + length;
   }
@@ -77,7 +77,7 @@ std::vector<std::string> strings_of(const std::string& record) {
   std::string offsets = chunk(record, "TOFF");
   std::vector<std::string> strings;
   for (std::size_t i = 0; i + 2 <= offsets.size(); i += 2) {
-    std::size_t start = pdb::load_u16_be(offsets.data() + i);
+    std::size_t start = formats::load_u16_be(offsets.data() + i);
     strings.push_back(std::string(data.c_str() + std::min(start, data.size())));
   }
   return strings;
@@ -86,9 +86,9 @@ std::vector<std::string> strings_of(const std::string& record) {
 std::vector<int> tab_steps(const std::string& record) {
   std::string header = chunk(record, "IHDR");
   std::vector<int> steps;
-  int count = pdb::load_u16_be(header.data() + 34);
+  int count = formats::load_u16_be(header.data() + 34);
   for (int i = 0; i < count && i < 8; ++i)
-    steps.push_back(static_cast<std::int16_t>(pdb::load_u16_be(header.data() + 36 + 2 * i)));
+    steps.push_back(static_cast<std::int16_t>(formats::load_u16_be(header.data() + 36 + 2 * i)));
   return steps;
 }
 

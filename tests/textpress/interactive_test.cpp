@@ -66,9 +66,9 @@ TEST(TextpressInteractive, LocalFormatAndLockChoices) {
     std::string database = support::read_file(dir.file("out.pdb"));
     EXPECT_EQ(database.substr(60, 8), "TEXt" + c.creator);
     std::uint32_t offset = 0, size = 0;
-    ASSERT_EQ(pdb::pdb_image_record_entry(database, 1, &offset, &size), 0);
+    ASSERT_EQ(formats::pdb_image_record_entry(database, 1, &offset, &size), 0);
     std::string text;
-    ASSERT_EQ(pdb::decode_doc_record(database.substr(offset, size), text), pdb::DecodeResult::ok);
+    ASSERT_EQ(formats::decode_doc_record(database.substr(offset, size), text), formats::DecodeResult::ok);
     EXPECT_EQ(text.substr(0, c.tag.size() + 1), c.tag + "H");
   }
 }

@@ -93,9 +93,9 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
     std::string database = file("out.pdb");
     EXPECT_EQ(database.substr(60, 8), "TEXt" + c.creator) << c.options.size();
     std::uint32_t offset = 0, size = 0;
-    ASSERT_EQ(pdb::pdb_image_record_entry(database, 1, &offset, &size), 0);
+    ASSERT_EQ(formats::pdb_image_record_entry(database, 1, &offset, &size), 0);
     std::string text;
-    ASSERT_EQ(pdb::decode_doc_record(database.substr(offset, size), text), pdb::DecodeResult::ok);
+    ASSERT_EQ(formats::decode_doc_record(database.substr(offset, size), text), formats::DecodeResult::ok);
     EXPECT_EQ(text.substr(0, c.tag.size()), c.tag);
     EXPECT_EQ(text.size(), c.tag.size() + hello.size());
     // The first byte after the tag stays as read; the next is the first scrambled one.

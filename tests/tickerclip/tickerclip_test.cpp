@@ -275,9 +275,9 @@ struct Database {
 };
 
 Database read_database(const std::string& bytes) {
-  pdb::Database file;
+  formats::Database file;
   std::string fault;
-  EXPECT_TRUE(pdb::read_database(bytes, file, fault)) << fault;
+  EXPECT_TRUE(formats::read_database(bytes, file, fault)) << fault;
   Database database{file.name, file.type, file.creator, {}};
   for (std::size_t r = 0; r < file.records.size(); ++r)
     database.records.emplace_back(file.record(r));

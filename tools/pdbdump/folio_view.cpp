@@ -38,7 +38,7 @@ class ChunkReader {
       return false;
     }
     chunk.tag = std::string(record_.substr(position_, 4));
-    std::uint32_t length = pdb::load_u32_be(record_.data() + position_ + 4);
+    std::uint32_t length = formats::load_u32_be(record_.data() + position_ + 4);
     position_ += 8;
     if (length > record_.size() - position_) {
       fault = "chunk " + shown_tag(chunk.tag) + " of length " + std::to_string(length) + " runs past the end of the record";
@@ -55,12 +55,12 @@ class ChunkReader {
 };
 
 std::int64_t s16(std::string_view data, std::size_t offset) {
-  return static_cast<std::int16_t>(pdb::load_u16_be(data.data() + offset));
+  return static_cast<std::int16_t>(formats::load_u16_be(data.data() + offset));
 }
-std::int64_t u16(std::string_view data, std::size_t offset) { return pdb::load_u16_be(data.data() + offset); }
+std::int64_t u16(std::string_view data, std::size_t offset) { return formats::load_u16_be(data.data() + offset); }
 
 std::string kind_name(int kind) {
-  if (kind >= 0 && kind < foliopress::kind_count) return std::string(foliopress::kinds[kind].keyword);
+  if (kind >= 0 && kind < formats::kind_count) return std::string(formats::kinds[kind].keyword);
   return "kind " + std::to_string(kind);
 }
 
@@ -86,7 +86,7 @@ Node style_names(std::uint32_t bits) {
   Node names = Node::list();
   for (int bit = 0; bit < 32; ++bit) {
     if (!((bits >> bit) & 1)) continue;
-    names.push(Node::of_text(bit < foliopress::style_tag_count ? std::string(foliopress::style_tags[bit])
+    names.push(Node::of_text(bit < formats::style_tag_count ? std::string(formats::style_tags[bit])
                                                                : "bit " + std::to_string(bit)));
   }
   return names;
@@ -147,7 +147,7 @@ void read_object_header(std::string_view ihdr, Node& record) {
   values.add("record or passkey", u16(ihdr, 102));
   values.add("DEFAULT", s16(ihdr, 106));
   values.add("MAXVAL", s16(ihdr, 108));
-  std::uint32_t style = pdb::load_u32_be(ihdr.data() + 58);
+  std::uint32_t style = formats::load_u32_be(ihdr.data() + 58);
   record.add("style bits", static_cast<std::int64_t>(style));
   record.add("style", style_names(style));
   std::string_view button = ihdr.substr(70, 32);

@@ -35,7 +35,7 @@ Node bit_names(unsigned bits, const std::vector<std::string>& keywords) {
   return names;
 }
 
-bool read_labels(std::string_view record, dinerpress::Keywords& keywords, Node& labels) {
+bool read_labels(std::string_view record, formats::Keywords& keywords, Node& labels) {
   std::vector<std::string> strings;
   if (!split_terminated(record.substr(custom_labels_head.size()), strings)) return false;
   std::size_t next = 0;
@@ -54,13 +54,13 @@ bool read_labels(std::string_view record, dinerpress::Keywords& keywords, Node& 
   return true;
 }
 
-bool read_entry(std::string_view record, const dinerpress::Keywords& keywords, Node& entry) {
+bool read_entry(std::string_view record, const formats::Keywords& keywords, Node& entry) {
   if (record.empty()) {
     entry.add("empty", "yes");
     return true;
   }
   if (record.size() < 5) return false;
-  unsigned types = pdb::load_u16_be(record.data()), attributes = pdb::load_u16_be(record.data() + 2);
+  unsigned types = formats::load_u16_be(record.data()), attributes = formats::load_u16_be(record.data() + 2);
   std::string_view rest = record.substr(4);
   std::size_t name_end = rest.find('\0');
   if (name_end == std::string_view::npos) return false;
@@ -85,7 +85,7 @@ bool guide_view(const Database& database, Node& view, std::string& fault) {
   }
   view = Node::record();
   view.add("name", Node::of_bytes(database.name));
-  dinerpress::Keywords keywords = dinerpress::default_keywords();
+  formats::Keywords keywords = formats::default_keywords();
   Node labels = Node::record(), entries = Node::list();
   for (std::size_t index = 0; index < database.records.size(); ++index) {
     std::string_view record = database.record(index);

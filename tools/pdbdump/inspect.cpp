@@ -56,7 +56,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return 2;
   }
   std::string bytes;
-  pdb::reserve_for_file(options.path, bytes);
+  formats::reserve_for_file(options.path, bytes);
   if (!platform::read_binary_file(options.path, bytes)) {
     err << "pdbdump: cannot read " << options.path << "\n";
     return 1;
@@ -69,11 +69,11 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     switch (options.view) {
       case View::header: view = header_view(database); break;
       case View::text: {
-        pdb::DocText doc;
+        formats::DocText doc;
         if (!options.json) {
           // The plain text alone, so it can be piped; the lock is noted on the side.
-          pdb::DecodedText text;
-          shown = pdb::decode_doc_text(database, doc, text, fault);
+          formats::DecodedText text;
+          shown = formats::decode_doc_text(database, doc, text, fault);
           if (!shown) break;
           if (!doc.lock_mode.empty())
             err << "pdbdump: locked document " << doc.lock_tag << " (password asked " << doc.lock_mode
@@ -81,7 +81,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
           write_text(out, text.text(), options.raw, out_is_terminal);
           return 0;
         }
-        shown = pdb::read_doc_text(database, doc, fault);
+        shown = formats::read_doc_text(database, doc, fault);
         if (shown) view = doc_view(database, doc);
         break;
       }

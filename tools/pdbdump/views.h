@@ -13,13 +13,13 @@
 namespace pdbdump {
 
 // The views read the database through the container's own checked reader.
-using pdb::Database;
-using pdb::palm_date;
-using pdb::read_database;
-using pdb::RecordEntry;
+using formats::Database;
+using formats::palm_date;
+using formats::read_database;
+using formats::RecordEntry;
 
 Node header_view(const Database& database);
-Node doc_view(const Database& database, const pdb::DocText& doc);
+Node doc_view(const Database& database, const formats::DocText& doc);
 
 // Each record of a folio database ("Info") decoded; false with the fault (naming the
 // record) when a chunk or string runs past its record.

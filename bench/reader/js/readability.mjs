@@ -1,5 +1,5 @@
 // Readability.js over linkedom for each page named: writes OUT_DIR/<name> as the article's
-// HTML (empty when it finds none), and prints per page the median milliseconds of RUNS parses.
+// HTML (empty when it finds none) and OUT_DIR/<name>.title as its title, and prints per page the median milliseconds of RUNS parses.
 //   node readability.mjs RUNS OUT_DIR PAGE...
 import { readFileSync, writeFileSync } from "node:fs";
 import { basename } from "node:path";
@@ -10,13 +10,14 @@ const [runs, out, ...pages] = process.argv.slice(2);
 function extract(html) {
   const { document } = parseHTML(html);
   const article = new Readability(document).parse();
-  return article ? article.content || "" : "";
+  return article ? { content: article.content || "", title: article.title || "" } : { content: "", title: "" };
 }
 for (const page of pages) {
   const html = readFileSync(page, "utf8");
-  let content = "";
-  try { content = extract(html); } catch (e) { content = ""; }
-  writeFileSync(`${out}/${basename(page)}`, content);
+  let article = { content: "", title: "" };
+  try { article = extract(html); } catch (e) { }
+  writeFileSync(`${out}/${basename(page)}`, article.content);
+  writeFileSync(`${out}/${basename(page)}.title`, article.title);
   const times = [];
   for (let i = 0; i < Number(runs); ++i) {
     const start = process.hrtime.bigint();

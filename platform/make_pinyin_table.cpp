@@ -1,0 +1,160 @@
+// Writes pinyin_table.inc (the file named on its command line) at build time: ICU's Han-Latin
+// reading, without tone marks, of each Han character from U+3400 to U+9FFF, and the few that ICU
+// reads by the character after. Made ahead because ICU takes a fifth of a second to compile
+// Han-Latin in every program that starts it, and microseconds for each character after that.
+#include <unicode/translit.h>
+#include <unicode/uclean.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Basic Multilingual Plane's Han (radicals to compatibility ideographs) is kept in one
+// dense array; the supplementary planes' characters with a reading in a sorted list.
+constexpr UChar32 first_han = 0x2E80, last_han = 0xFAFF;
+constexpr UChar32 first_supplementary = 0x20000, last_supplementary = 0x323AF;
+
+bool is_han(UChar32 c) {
+  UErrorCode status = U_ZERO_ERROR;
+  return uscript_getScript(c, &status) == USCRIPT_HAN && U_SUCCESS(status);
+}
+
+std::string reading(icu::Transliterator& pinyin, const icu::UnicodeString& text) {
+  icu::UnicodeString latin(text);
+  pinyin.transliterate(latin);
+  std::string out;
+  latin.toUTF8String(out);
+  return out;
+}
+
+// A C++ string literal of UTF-8 text, its bytes above 127 as octal escapes.
+std::string literal(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\%03o", c);
+      out += escape;
+    }
+  }
+  return out + "\"";
+}
+
+struct Pair {
+  UChar32 first, second;
+  std::string syllable;
+};
+
+// The characters ICU reads with the one after them, from its rules ("{X}' '?Y > ..."):
+// each candidate pair is kept where ICU's reading of the two differs from X alone.
+std::vector<Pair> pairs(icu::Transliterator& pinyin, const std::vector<std::string>& alone) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> han(
+      icu::Transliterator::createInstance("Han-Latin", UTRANS_FORWARD, status));
+  std::vector<Pair> found;
+  if (U_FAILURE(status)) return found;
+  icu::UnicodeString rules;
+  han->toRules(rules, false);
+  for (int32_t open = 0; (open = rules.indexOf(u'{', open)) >= 0; ++open) {
+    int32_t end = rules.indexOf(u';', open);
+    if (end < 0) end = rules.length();
+    UChar32 first = rules.char32At(open + 1);
+    if (!is_han(first)) continue;
+    std::set<UChar32> seconds;
+    for (int32_t at = rules.indexOf(u'}', open); at >= 0 && at < end; at = rules.moveIndex32(at, 1))
+      if (is_han(rules.char32At(at))) seconds.insert(rules.char32At(at));
+    for (UChar32 second : seconds) {
+      std::string both = reading(pinyin, icu::UnicodeString(first).append(second));
+      std::string syllable = both.substr(0, both.find(' '));
+      bool listed = first >= first_han && first <= last_han;
+      if (!listed || syllable != alone[static_cast<std::size_t>(first - first_han)])
+        found.push_back({first, second, syllable});
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_pinyin_table OUTPUT\n");
+    return 2;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError where;
+  std::unique_ptr<icu::Transliterator> pinyin(icu::Transliterator::createFromRules(
+      "pinyin", u"::Han-Latin ; ::NFD ; ::[\u0300\u0301\u0304\u030C] Remove ; ::NFC ;",
+      UTRANS_FORWARD, where, status));
+  if (U_FAILURE(status)) {
+    std::fprintf(stderr, "make_pinyin_table: ICU has no Han-Latin (%s)\n", u_errorName(status));
+    return 1;
+  }
+  std::vector<std::string> alone;
+  std::map<std::string, int> syllable_numbers = {{"", 0}};
+  std::vector<std::string> syllables = {""};
+  auto number_of = [&](UChar32 c, std::string* kept) {
+    std::string syllable = is_han(c) ? reading(*pinyin, icu::UnicodeString(c)) : "";
+    if (!syllable.empty() && static_cast<unsigned char>(syllable[0]) >= 0xE0)
+      syllable.clear();  // no reading: ICU left the character as it was
+    if (kept) *kept = syllable;
+    auto [entry, added] = syllable_numbers.emplace(syllable, static_cast<int>(syllables.size()));
+    if (added) syllables.push_back(syllable);
+    return entry->second;
+  };
+  std::vector<int> numbers;
+  for (UChar32 c = first_han; c <= last_han; ++c) {
+    alone.emplace_back();
+    numbers.push_back(number_of(c, &alone.back()));
+  }
+  std::vector<std::pair<UChar32, int>> supplementary;
+  for (UChar32 c = first_supplementary; c <= last_supplementary; ++c)
+    if (int number = number_of(c, nullptr); number != 0) supplementary.emplace_back(c, number);
+  std::FILE* out = std::fopen(argv[1], "w");
+  if (!out) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  std::fprintf(out, "// Generated by make_pinyin_table from ICU's Han-Latin; do not edit.\n");
+  std::fprintf(out, "constexpr char32_t pinyin_first = 0x%X, pinyin_last = 0x%X;\n", first_han,
+               last_han);
+  std::fprintf(out, "constexpr std::string_view pinyin_syllables[] = {\n");
+  for (const std::string& syllable : syllables)
+    std::fprintf(out, "    %s,\n", literal(syllable).c_str());
+  std::fprintf(out, "};\n// The syllable of each character from pinyin_first on; 0 for none.\n");
+  std::fprintf(out, "constexpr std::uint16_t pinyin_of[] = {\n");
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    std::fprintf(out, "%s%d,%s", i % 16 == 0 ? "    " : "", numbers[i], i % 16 == 15 ? "\n" : " ");
+  std::fprintf(out,
+               "};\n// Characters read by the next one: first, second, syllable of the first.\n");
+  std::fprintf(
+      out, "struct PinyinPair {\n  char32_t first, second;\n  std::string_view syllable;\n};\n");
+  std::fprintf(out, "// Supplementary characters with a reading, in order, and their syllables.\n");
+  std::fprintf(out, "constexpr char32_t pinyin_supplementary[] = {\n");
+  for (std::size_t i = 0; i < supplementary.size(); ++i)
+    std::fprintf(out, "%s0x%X,%s", i % 8 == 0 ? "    " : "", supplementary[i].first,
+                 i % 8 == 7 ? "\n" : " ");
+  std::fprintf(out, "};\nconstexpr std::uint16_t pinyin_of_supplementary[] = {\n");
+  for (std::size_t i = 0; i < supplementary.size(); ++i)
+    std::fprintf(out, "%s%d,%s", i % 16 == 0 ? "    " : "", supplementary[i].second,
+                 i % 16 == 15 ? "\n" : " ");
+  std::fprintf(out, "};\n");
+  std::fprintf(out, "constexpr PinyinPair pinyin_pairs[] = {\n");
+  for (const Pair& pair : pairs(*pinyin, alone))
+    std::fprintf(out, "    {0x%X, 0x%X, %s},\n", pair.first, pair.second,
+                 literal(pair.syllable).c_str());
+  std::fprintf(out, "};\n");
+  pinyin.reset();
+  u_cleanup();
+  bool failed = std::ferror(out) != 0;
+  return std::fclose(out) == 0 && !failed ? 0 : 1;
+}
