@@ -4,6 +4,13 @@
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${KIT_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/scripts/completion/cliphost
         DESTINATION share/bash-completion/completions)
+# The user's morning run of the saved tasks. The service names the installed cliphost, so
+# it is written at install time for the prefix installed into (the package's /usr too).
+install(CODE "
+  set(KIT_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${KIT_INSTALL_BINDIR}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/scripts/systemd/quorvane-tasks.service.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/quorvane-tasks.service\" @ONLY)")
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/systemd/quorvane-tasks.timer DESTINATION lib/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)

@@ -11,8 +11,9 @@ namespace host {
 // The kit's plug-ins, the programs looked for beside cliphost (its folder also
 // holds the builders and tools, which are not plug-ins and are never started as
 // such).
-inline constexpr const char *kit_plugins[] = {"pagegrab", "routeclip", "catalogclip", "tickerclip",
-                                              "newsclip", "skyclip",   "tableclip",   "fetchinst"};
+inline constexpr const char *kit_plugins[] = {"pagegrab", "feedclip",  "routeclip",
+                                              "catalogclip", "tickerclip", "newsclip",
+                                              "skyclip",  "tableclip", "fetchinst"};
 
 struct PluginFolder {
   std::string path;

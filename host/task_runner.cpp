@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/builds.h"
+#include "host/delivered_items.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/local_links.h"
@@ -47,6 +48,8 @@ struct TaskState {
   TaskReport report;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::map<std::string, std::string> queued_names;  // result file -> name in the queue
+  // REMEMBER lines: (name, identities), kept only once the task reached DONE.
+  std::vector<std::pair<std::string, std::string>> lists_to_keep;
 };
 
 bool cancelled(const TaskState &state) {
@@ -171,8 +174,11 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
   FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
                    kind == SourceKind::local};
+  // "-r" asks for this page's article, whatever the task's own reader setting.
+  PageTreatment treatment = state.task.pages;
+  if (fetch.command->option == "-r") treatment.reader = true;
   std::string problem;
-  if (!treat_fetched_page(page, state.task.pages, state.info, problem)) {
+  if (!treat_fetched_page(page, treatment, state.info, problem)) {
     fail(state, "could not prepare " + fetch.command->file + ": " + problem);
     report_fetch_error(state);
     return Outcome::failed;
@@ -317,6 +323,50 @@ Outcome install_command(TaskState &state, const Command &command) {
   return Outcome::next_command;
 }
 
+// RECALL: the list kept under the name, into the work folder at once.
+Outcome recall_command(TaskState &state, const Command &command) {
+  std::string problem;
+  std::optional<std::string> path = path_inside(state.task.work_folder, command.file, true, problem);
+  if (!path) {
+    fail(state, "refused RECALL file: " + problem);
+    return Outcome::failed;
+  }
+  std::string lines;
+  if (!recall_delivered(delivered_folder(), command.text, lines, problem) ||
+      !platform::write_binary_file(*path, lines)) {
+    fail(state, "cannot hand over the delivered items of " + quoted(command.text) + ": " +
+                    (problem.empty() ? "cannot write " + command.file : problem));
+    return Outcome::failed;
+  }
+  return Outcome::next_command;
+}
+
+// REMEMBER: the identities are read now and kept at DONE.
+Outcome remember_command(TaskState &state, const Command &command) {
+  std::string problem;
+  std::optional<std::string> path = path_inside(state.task.work_folder, command.file, false, problem);
+  std::string lines;
+  if (!path || !platform::read_binary_file(*path, lines)) {
+    fail(state, "refused REMEMBER file: " + (path ? "cannot read " + command.file : problem));
+    return Outcome::failed;
+  }
+  state.lists_to_keep.emplace_back(command.text, std::move(lines));
+  return Outcome::next_command;
+}
+
+// After DONE: every list the script asked to keep. A list that cannot be written fails the
+// task (its next run would deliver the same items again), the databases stay.
+bool keep_lists(TaskState &state) {
+  for (const auto &[name, lines] : state.lists_to_keep) {
+    std::string problem;
+    if (!remember_delivered(delivered_folder(), name, lines, problem)) {
+      fail(state, "cannot keep the delivered items of " + quoted(name) + ": " + problem);
+      return false;
+    }
+  }
+  return true;
+}
+
 Outcome carry_out(TaskState &state, const Command &command) {
   switch (command.kind) {
     case CommandKind::http:
@@ -337,6 +387,14 @@ Outcome carry_out(TaskState &state, const Command &command) {
       return unzip_command(state, command);
     case CommandKind::install:
       return install_command(state, command);
+    case CommandKind::recall:
+      return recall_command(state, command);
+    case CommandKind::remember:
+      return remember_command(state, command);
+    case CommandKind::missed:
+      state.progress << state.task.plugin_name << ": " << command.text << "\n";
+      ++state.report.missed;
+      return Outcome::next_command;
     case CommandKind::done:
       return Outcome::done;
   }
@@ -412,6 +470,7 @@ int run_rounds(TaskState &state) {
     state.round = state.returns;
     Outcome outcome = run_round(state, mode);
     if (outcome == Outcome::done) {
+      if (!keep_lists(state)) return task_failed;
       if (state.report.missed == 0) {
         state.info << "Done.\n";
         return task_done;

@@ -46,7 +46,11 @@ bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
   if (looks_binary(bytes)) return true;
   std::string text = page_as_utf8(bytes, page.content_type, kind);
   if (reader) text = reader_step(std::move(text), page, notes);
-  if (!treatment.keep_bytes) text = page_for_handheld(text, kind);
+  if (!treatment.keep_bytes) {
+    bool xml = !reader && is_xml_document(page.content_type, text);
+    text = page_for_handheld(text, kind);
+    if (xml) text = with_byte_declaration(text);
+  }
   if (text == bytes) return true;
   // Either as fetched or wholly treated, whatever happens meanwhile.
   std::string error;

@@ -1,6 +1,8 @@
 // Writing the feed doc, in doc markup or as plain text, one step per part.
 #include "plugins/feedclip/feed_doc.h"
 
+#include <cstdlib>
+
 #include "platform/files.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/link_recorder.h"
@@ -124,12 +126,27 @@ void skip_to_body(std::FILE* page) {
 
 // The text goes through the filter after a paragraph tag, which ends the item's head line
 // and leaves one empty line whatever the text begins with.
+// The filter's blank before a line end or at the end (the white space after a block) is
+// dropped.
 void write_filtered(Writer& w, std::string html) {
   html.insert(0, "<p>");
-  std::FILE* stream = ::fmemopen(html.data(), html.size(), "rb");
-  if (!stream) return;
-  platform::File text(stream);
-  plugin::filter_html(text.get(), w.output, text_call(w), filter_settings);
+  std::FILE* input = ::fmemopen(html.data(), html.size(), "rb");
+  if (!input) return;
+  platform::File page(input);
+  char* filtered = nullptr;
+  std::size_t size = 0;
+  std::FILE* output = ::open_memstream(&filtered, &size);
+  if (!output) return;
+  plugin::filter_html(page.get(), output, text_call(w), filter_settings);
+  std::fclose(output);
+  std::string text(filtered, size);
+  std::free(filtered);
+  std::string tidy;
+  tidy.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (!(text[at] == ' ' && text.compare(at + 1, 2, "\r\n") == 0)) tidy += text[at];
+  while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+  write_bytes(w.output, tidy);
 }
 
 // The item's fetched page through the filter. False when there is none (not asked for,

@@ -144,7 +144,7 @@ TEST(Feedclip, FullArticlesInTheSecondRound) {
                 "FONT=1 TEXT=\"Boats & sails\">\r\n"
                 "Harbour News, 2002-09-07 07:30, ann@harbour.example (Ann)\r\n"
                 "http://harbour.example/boats.html\r\n\r\n"
-                "The whole article on boats. \r\n"
+                "The whole article on boats.\r\n"
                 "\r\n<HRULE><LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Tide tables\"><HEADER "
                 "FONT=1 TEXT=\"Tide tables\">\r\n"
                 "Harbour News\r\n\r\nHigh at six.\r\n"

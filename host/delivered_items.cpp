@@ -1,0 +1,111 @@
+// The delivered lists. Design: one text file per database name in the state folder,
+// identities one a line, oldest first, exactly as the plug-in wrote them (control bytes
+// made blanks, so a line stays a line). A missing file is an empty list. A list is only
+// ever written whole, through platform::replace_file (a temporary file beside it renamed
+// over it), so a crash or a full disk leaves the old list or the new one, never a part.
+// The engine writes a list only after the task reached DONE with every build done (see
+// task_runner.cpp), so a run that failed forgets nothing. Two runs of one name at once
+// are not locked against each other: the one that finishes last keeps its list, which
+// costs at worst items delivered twice.
+#include "host/delivered_items.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <unordered_set>
+
+#include "host/work_paths.h"
+#include "platform/files.h"
+#include "protocol/exchange_files.h"
+
+namespace host {
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// FNV-1a, enough to keep two names apart whose spellings meet.
+std::uint32_t name_hash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  return hash;
+}
+
+std::string identity_line(std::string_view line) {
+  std::string identity(line);
+  for (char& c : identity)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return identity;
+}
+
+}  // namespace
+
+std::string delivered_folder() {
+  std::string state = environment("XDG_STATE_HOME");
+  if (state.empty() || state.front() != '/') {
+    std::string home = environment("HOME");
+    state = (home.empty() ? std::string(".") : home) + "/.local/state";
+  }
+  return state + "/quorvane/delivered";
+}
+
+std::string delivered_list_path(const std::string& folder, std::string_view name) {
+  std::string file = safe_file_name(name, "");
+  if (file != name) {
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "-%08x", static_cast<unsigned>(name_hash(name)));
+    file += hash;
+  }
+  return folder + "/" + file + ".txt";
+}
+
+bool recall_delivered(const std::string& folder, std::string_view name, std::string& lines,
+                      std::string& problem) {
+  lines.clear();
+  std::string path = delivered_list_path(folder, name);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return true;
+  if (!platform::read_binary_file(path, lines)) {
+    problem = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+bool remember_delivered(const std::string& folder, std::string_view name, std::string_view lines,
+                        std::string& problem) {
+  std::string kept;
+  if (!recall_delivered(folder, name, kept, problem)) return false;
+  std::vector<std::string> fresh;
+  std::unordered_set<std::string> fresh_set;
+  for (const std::string& line : plugin::split_lines(lines)) {
+    std::string identity = identity_line(line);
+    if (!identity.empty() && fresh_set.insert(identity).second) fresh.push_back(identity);
+  }
+  std::deque<std::string> list;
+  for (const std::string& line : plugin::split_lines(kept))
+    if (!line.empty() && !fresh_set.count(line)) list.push_back(line);
+  for (std::string& identity : fresh) list.push_back(std::move(identity));
+  while (list.size() > delivered_limit) list.pop_front();
+  std::string text;
+  for (const std::string& line : list) text += line + "\n";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    problem = "cannot make the folder " + folder + ": " + error.message();
+    return false;
+  }
+  std::string path = delivered_list_path(folder, name);
+  std::string message;
+  if (!platform::replace_file(path, text, &message)) {
+    problem = "cannot write " + path + ": " + message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host
