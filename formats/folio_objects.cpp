@@ -7,6 +7,7 @@
 
 #include "formats/big_endian.h"
 #include "formats/folio_tables.h"
+#include "formats/shown_text.h"
 
 namespace formats {
 namespace {
@@ -20,10 +21,7 @@ struct Chunk {
   std::string_view data;
 };
 
-// A tag as quoted text, for a message: "TRES".
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// A chunk tag for a message: as it is when printable, else quoted.
+// A chunk tag for a message: as it is when printable, else quoted with its bytes escaped.
 std::string shown_tag(const std::string& tag) {
   for (unsigned char c : tag)
     if (c < 32 || c > 126) return quoted(tag);

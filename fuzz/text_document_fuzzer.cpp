@@ -17,7 +17,7 @@
 #include "builders/textpress/lock.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/textfile.h"
-#include "tools/pdbdump/views.h"
+#include "formats/doc_text.h"
 
 namespace {
 

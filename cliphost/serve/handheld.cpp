@@ -10,7 +10,8 @@
 #include "platform/files.h"
 #include "platform/text_translation.h"
 #include "formats/database_file.h"
-#include "tools/pdbdump/views.h"
+#include "formats/doc_text.h"
+#include "formats/folio_objects.h"
 
 namespace host::web {
 namespace {
@@ -240,7 +241,7 @@ std::string locked_html(const formats::DocText &doc) {
          "password is given.</p>\n";
 }
 
-std::string doc_html(const pdbdump::Database &database) {
+std::string doc_html(const formats::Database &database) {
   formats::DocText doc;
   std::string fault;
   if (!formats::read_doc_text(database, doc, fault))
@@ -251,28 +252,11 @@ std::string doc_html(const pdbdump::Database &database) {
 
 // --- folios ---
 
-const pdbdump::Node *field(const pdbdump::Node &node, std::string_view name) {
-  for (const pdbdump::Field &item : node.fields)
-    if (item.name == name) return &item.value;
-  return nullptr;
-}
-
-std::int64_t number(const pdbdump::Node &node, std::string_view group, std::string_view name) {
-  const pdbdump::Node *part = field(node, group);
-  const pdbdump::Node *value = part ? field(*part, name) : nullptr;
-  return value ? value->number : 0;
-}
-
-std::string text_of(const pdbdump::Node &node, std::string_view name) {
-  const pdbdump::Node *value = field(node, name);
-  return value ? value->text : "";
-}
-
 // The object's own text: its button text, else its first string.
-std::string object_text(const pdbdump::Node &record) {
-  std::string text = text_of(record, "button text");
-  const pdbdump::Node *strings = field(record, "strings");
-  if (text.empty() && strings && !strings->items.empty()) text = strings->items.front().text;
+std::string object_text(const formats::FolioObject &object) {
+  std::string text = object.button_text;
+  if (text.empty() && !object.strings.empty() && !object.strings.front().reference)
+    text = object.strings.front().text;
   return text;
 }
 
@@ -288,53 +272,47 @@ std::string svg_rect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_
 
 // What the first screen shows: each object's frame and the buttons of the
 // pop-ups, with their texts (a pop-up's own window opens only when tapped).
-std::string first_screen(const std::vector<pdbdump::Node> &records) {
+std::string first_screen(const std::vector<formats::FolioObject> &records) {
   std::string out =
       "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" "
       "width=\"320\" height=\"320\" role=\"img\" "
       "aria-label=\"first screen\">\n<rect class=\"hh-ground\" "
       "x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n";
-  for (const pdbdump::Node &record : records) {
-    std::string kind = text_of(record, "kind");
-    if (!field(record, "geometry")) continue;
+  for (const formats::FolioObject &record : records) {
+    if (record.layout != formats::FolioLayout::object) continue;
+    std::string kind = formats::kind_name(record);
     std::string text = object_text(record);
     if (kind.rfind("POP", 0) == 0 || kind == "GOTO") {
-      std::int64_t x = number(record, "geometry", "BX"), y = number(record, "geometry", "BY");
-      out += svg_rect(x, y, number(record, "geometry", "BW"), number(record, "geometry", "BH"));
-      out += svg_text(x + 2, y + 9, text_of(record, "button text"));
+      out += svg_rect(record.bx, record.by, record.bw, record.bh);
+      out += svg_text(record.bx + 2, record.by + 9, record.button_text);
       continue;
     }
-    std::int64_t x = number(record, "geometry", "X"), y = number(record, "geometry", "Y");
-    if (kind != "LABEL")
-      out += svg_rect(x, y, number(record, "geometry", "W"), number(record, "geometry", "H"));
-    out += svg_text(x + 2, y + 9, text);
+    if (kind != "LABEL") out += svg_rect(record.x, record.y, record.w, record.h);
+    out += svg_text(record.x + 2, record.y + 9, text);
   }
   return out + "</svg>\n";
 }
 
-std::string folio_html(const pdbdump::Database &database) {
-  pdbdump::Node view;
+std::string folio_html(const formats::Database &database) {
+  formats::Folio folio;
   std::string fault;
-  if (!pdbdump::folio_view(database, view, fault))
+  if (!formats::read_folio(database, folio, fault))
     return "<p class=\"fault\">The folio cannot be read: " + shown(fault) + "</p>\n";
-  const pdbdump::Node *records = field(view, "records");
-  if (!records) return "";
   std::string table =
       "<table "
       "class=\"folio-objects\">\n<tr><th>#</th><th>Kind</"
       "th><th>X</th><th>Y</th><th>W</th><th>H</th>"
       "<th>Text</th></tr>\n";
-  for (std::size_t i = 0; i < records->items.size(); ++i) {
-    const pdbdump::Node &record = records->items[i];
-    table +=
-        "<tr><td>" + std::to_string(i) + "</td><td>" + shown(text_of(record, "kind")) + "</td>";
-    for (const char *name : {"X", "Y", "W", "H"})
-      table += "<td>" +
-               (field(record, "geometry") ? std::to_string(number(record, "geometry", name)) : "") +
-               "</td>";
+  for (std::size_t i = 0; i < folio.records.size(); ++i) {
+    const formats::FolioObject &record = folio.records[i];
+    table += "<tr><td>" + std::to_string(i) + "</td><td>" + shown(formats::kind_name(record)) +
+             "</td>";
+    bool placed = record.layout == formats::FolioLayout::object;
+    for (std::int16_t value : {record.x, record.y, record.w, record.h})
+      table += "<td>" + (placed ? std::to_string(value) : "") + "</td>";
     table += "<td>" + on_screen(object_text(record)) + "</td></tr>\n";
   }
-  return "<div class=\"handheld\">\n" + first_screen(records->items) + "</div>\n" + table +
+  return "<div class=\"handheld\">\n" + first_screen(folio.records) + "</div>\n" + table +
          "</table>\n";
 }
 
@@ -405,8 +383,8 @@ std::string handheld_html(const std::string &path) {
   std::string bytes, fault;
   if (!platform::read_binary_file(path, bytes))
     return "<p class=\"fault\">The file cannot be read.</p>\n";
-  pdbdump::Database database;
-  if (!pdbdump::read_database(std::move(bytes), database, fault))
+  formats::Database database;
+  if (!formats::read_database(std::move(bytes), database, fault))
     return "<p class=\"fault\">This is not a database the handheld reads: " + shown(fault) +
            "</p>\n";
   if (database.type == "TEXt") return doc_html(database);

@@ -28,7 +28,7 @@ std::string fault_note(const std::string &what, const std::string &fault) {
          "</p>\n";
 }
 
-std::string doc_section(const pdbdump::Database &database, std::size_t text_limit) {
+std::string doc_section(const formats::Database &database, std::size_t text_limit) {
   formats::DocText doc;
   std::string fault;
   if (!formats::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
@@ -45,8 +45,8 @@ std::string doc_section(const pdbdump::Database &database, std::size_t text_limi
   return out;
 }
 
-std::string view_section(bool (*view)(const pdbdump::Database &, pdbdump::Node &, std::string &),
-                         const pdbdump::Database &database, const std::string &heading,
+std::string view_section(bool (*view)(const formats::Database &, pdbdump::Node &, std::string &),
+                         const formats::Database &database, const std::string &heading,
                          const std::string &css_class) {
   pdbdump::Node node;
   std::string fault;
@@ -59,8 +59,8 @@ std::string view_section(bool (*view)(const pdbdump::Database &, pdbdump::Node &
 std::string preview_html(const std::string &path, std::size_t text_limit) {
   std::string bytes, fault;
   if (!platform::read_binary_file(path, bytes)) return fault_note("file", "it cannot be read");
-  pdbdump::Database database;
-  if (!pdbdump::read_database(std::move(bytes), database, fault))
+  formats::Database database;
+  if (!formats::read_database(std::move(bytes), database, fault))
     return fault_note("database", fault);
   std::string out = "<div class=\"preview\">\n";
   if (database.type == "TEXt")

@@ -15,7 +15,7 @@
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/run_program.h"
 #include "formats/database_file.h"
-#include "tools/pdbdump/views.h"
+#include "formats/doc_text.h"
 
 namespace serve_test {
 namespace {
@@ -114,10 +114,10 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
 
   std::string downloaded = support::read_file(home.file("downloaded-Browser_Clip.pdb"));
   EXPECT_EQ(downloaded, support::read_file(database));
-  pdbdump::Database read_back;
+  formats::Database read_back;
   formats::DocText doc;
   std::string fault;
-  ASSERT_TRUE(pdbdump::read_database(downloaded, read_back, fault)) << fault;
+  ASSERT_TRUE(formats::read_database(downloaded, read_back, fault)) << fault;
   ASSERT_TRUE(formats::read_doc_text(read_back, doc, fault)) << fault;
   EXPECT_EQ(read_back.name, "Browser Clip");
   EXPECT_EQ(read_back.type + read_back.creator, "TEXtREAd");

@@ -3,7 +3,7 @@
 
 namespace pdbdump {
 
-Node doc_view(const Database& database, const formats::DocText& doc) {
+Node doc_view(const formats::Database& database, const formats::DocText& doc) {
   Node view = Node::record();
   view.add("name", Node::of_bytes(database.name));
   view.add("creator", Node::of_bytes(database.creator));

@@ -2,6 +2,7 @@
 // and attribute bits named by the keywords in force.
 #include "formats/big_endian.h"
 #include "formats/guide_keywords.h"
+#include "formats/shown_text.h"
 #include "tools/pdbdump/views.h"
 
 namespace pdbdump {
@@ -77,10 +78,10 @@ bool read_entry(std::string_view record, const formats::Keywords& keywords, Node
 
 }  // namespace
 
-bool guide_view(const Database& database, Node& view, std::string& fault) {
+bool guide_view(const formats::Database& database, Node& view, std::string& fault) {
   if (database.type != "Data" || database.creator != "BrBw") {
-    fault = "not a restaurant guide database (type " + quoted(database.type) + ", creator " +
-            quoted(database.creator) + ")";
+    fault = "not a restaurant guide database (type " + formats::quoted(database.type) + ", creator " +
+            formats::quoted(database.creator) + ")";
     return false;
   }
   view = Node::record();

@@ -3,20 +3,20 @@
 
 namespace pdbdump {
 
-Node header_view(const Database& database) {
+Node header_view(const formats::Database& database) {
   Node view = Node::record();
   view.add("name", Node::of_bytes(database.name));
   view.add("type", Node::of_bytes(database.type));
   view.add("creator", Node::of_bytes(database.creator));
   view.add("attributes", database.attributes);
   view.add("version", database.version);
-  view.add("created", palm_date(database.created));
-  view.add("modified", palm_date(database.modified));
-  view.add("backed up", palm_date(database.backed_up));
+  view.add("created", formats::palm_date(database.created));
+  view.add("modified", formats::palm_date(database.modified));
+  view.add("backed up", formats::palm_date(database.backed_up));
   view.add("modification number", database.modification_number);
   view.add("record count", static_cast<std::int64_t>(database.records.size()));
   Node& records = view.add("records", Node::list());
-  for (const RecordEntry& entry : database.records) {
+  for (const formats::RecordEntry& entry : database.records) {
     Node& record = records.push(Node::record());
     record.add("offset", entry.offset);
     record.add("size", entry.size);

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/text_translation.h"
 #include "tools/pdbdump/report.h"
+#include "formats/shown_text.h"
 #include "formats/text_buffer.h"
 #include "tools/pdbdump/views.h"
 
@@ -42,7 +43,7 @@ void write_text(std::ostream& out, std::string_view text, bool raw, bool termina
   constexpr std::size_t piece = 65536;
   for (std::size_t at = 0; at < text.size(); at += piece) {
     std::string_view bytes = text.substr(at, piece);
-    out << (terminal ? shown_on_terminal(bytes) : platform::handheld_to_utf8(bytes));
+    out << (terminal ? formats::shown_on_terminal(bytes) : platform::handheld_to_utf8(bytes));
   }
 }
 
@@ -61,10 +62,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     err << "pdbdump: cannot read " << options.path << "\n";
     return 1;
   }
-  Database database;
+  formats::Database database;
   std::string fault;
   Node view;
-  bool shown = read_database(std::move(bytes), database, fault);
+  bool shown = formats::read_database(std::move(bytes), database, fault);
   if (shown) {
     switch (options.view) {
       case View::header: view = header_view(database); break;

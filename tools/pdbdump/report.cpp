@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "platform/ascii.h"
+#include "formats/shown_text.h"
 #include "platform/text_translation.h"
 
 namespace pdbdump {
@@ -49,54 +49,11 @@ Node& Node::push(Node value) {
 
 namespace {
 
-// A byte with no character to show: controls, DEL, and 0x81, 0x9D and 0x9E.
-bool shown_as_escape(unsigned char c) {
-  return c < 32 || c == 127 || c == 0x81 || c == 0x9D || c == 0x9E;
-}
-
-void append_escape(std::string& out, unsigned char c) {
-  out += "\\x";
-  out += platform::hex_digit(c >> 4);
-  out += platform::hex_digit(c);
-}
-
-}  // namespace
-
-std::string quoted(std::string_view bytes) {
-  std::string out = "\"";
-  for (unsigned char c : bytes) {
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default:
-        if (shown_as_escape(c)) append_escape(out, c);
-        else out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
-    }
-  }
-  return out + "\"";
-}
-
-std::string shown_on_terminal(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char c : bytes) {
-    if (c == '\t' || c == '\n') out += static_cast<char>(c);
-    else if (shown_as_escape(c)) append_escape(out, c);
-    else out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
-  }
-  return out;
-}
-
-namespace {
-
 bool is_scalar(const Node& node) { return node.kind == Node::Kind::text || node.kind == Node::Kind::number; }
 
 std::string scalar_text(const Node& node) {
   if (node.kind == Node::Kind::number) return std::to_string(node.number);
-  return node.is_bytes ? pdbdump::quoted(node.text) : node.text;
+  return node.is_bytes ? formats::quoted(node.text) : node.text;
 }
 
 // A list of plain scalars (numbers, names) fits on one line: "a, b, c".

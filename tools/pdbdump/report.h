@@ -42,14 +42,6 @@ inline Node& Node::add(std::string_view name, std::string_view value) { return a
 inline Node& Node::add(std::string_view name, const char* value) { return add(name, of_text(value)); }
 inline Node& Node::add(std::string_view name, std::int64_t value) { return add(name, of_number(value)); }
 
-// Handheld bytes shown in double quotes as UTF-8, with \t, \r, \n, \" , \\ and \xHH for
-// other control bytes and the bytes the handheld's set leaves open.
-std::string quoted(std::string_view bytes);
-
-// Handheld text as UTF-8 for a terminal: tab and line feed as they are, \xHH for the other
-// control bytes and the open ones.
-std::string shown_on_terminal(std::string_view bytes);
-
 void write_readable(std::ostream& out, const Node& node);
 void write_json(std::ostream& out, const Node& node);
 

@@ -13,19 +13,14 @@
 namespace pdbdump {
 
 // The views read the database through the container's own checked reader.
-using formats::Database;
-using formats::palm_date;
-using formats::read_database;
-using formats::RecordEntry;
-
-Node header_view(const Database& database);
-Node doc_view(const Database& database, const formats::DocText& doc);
+Node header_view(const formats::Database& database);
+Node doc_view(const formats::Database& database, const formats::DocText& doc);
 
 // Each record of a folio database ("Info") decoded; false with the fault (naming the
 // record) when a chunk or string runs past its record.
-bool folio_view(const Database& database, Node& view, std::string& fault);
+bool folio_view(const formats::Database& database, Node& view, std::string& fault);
 
 // The entries and Custom Labels of a restaurant guide database ("Data", "BrBw").
-bool guide_view(const Database& database, Node& view, std::string& fault);
+bool guide_view(const formats::Database& database, Node& view, std::string& fault);
 
 }  // namespace pdbdump
