@@ -1,12 +1,16 @@
-// The delivered lists. Design: one text file per database name in the state folder,
-// identities one a line, oldest first, exactly as the plug-in wrote them (control bytes
-// made blanks, so a line stays a line). A missing file is an empty list. A list is only
-// ever written whole, through platform::replace_file (a temporary file beside it renamed
-// over it), so a crash or a full disk leaves the old list or the new one, never a part.
-// The engine writes a list only after the task reached DONE with every build done (see
-// task_runner.cpp), so a run that failed forgets nothing. Two runs of one name at once
-// are not locked against each other: the one that finishes last keeps its list, which
-// costs at worst items delivered twice.
+// The delivered lists. Design: the exchange is two script commands, so the engine knows
+// no plug-in. RECALL "name" file asks for the list kept under the name, which the engine
+// writes into that working file at once (empty when none). REMEMBER "name" file hands
+// over the identities the run delivered; the engine reads them at once but keeps them only
+// after the script reached DONE with every build done, so a database that never reached
+// the output folder leaves the list as it was and a run that failed forgets nothing.
+// Storage: one text file per name in the state folder, identities one a line, oldest
+// first, as the plug-in wrote them (control bytes made blanks, so a line stays a line),
+// the newest 5,000 kept. A missing file is an empty list. A list is only ever written
+// whole, through platform::replace_file (a temporary file beside it renamed over it), so
+// a crash or a full disk leaves the old list or the new one, never a part. Two runs of one
+// name at once are not locked against each other: the one that finishes last keeps its
+// list, which costs at worst items delivered twice.
 #include "host/delivered_items.h"
 
 #include <cstdint>

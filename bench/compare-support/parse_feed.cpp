@@ -1,17 +1,21 @@
 // For bench/compare: the feed clipper's reading of one feed file, run alone: every item
 // read (no "Items per Feed" limit) and its title and text prepared for the handheld as the
-// doc writer does. Prints the item count and the bytes of text prepared.
+// doc writer does. Prints the item count and the bytes of text prepared; with --titles
+// first, each item's title as the doc shows it (in UTF-8), one a line.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/text_translation.h"
 #include "plugins/feedclip/feed.h"
 #include "plugins/feedclip/handheld_text.h"
 
 int main(int argc, char** argv) {
+  bool titles = argc == 3 && std::string(argv[1]) == "--titles";
+  if (titles) ++argv, --argc;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: parse_feed FEED.xml\n");
+    std::fprintf(stderr, "usage: parse_feed [--titles] FEED.xml\n");
     return 2;
   }
   std::string bytes;
