@@ -148,7 +148,7 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.pages.keep_bytes = options.keep_bytes;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.quiet = options.quiet;
-  task.pages.reader = options.reader && reader_view_applies(name);
+  task.pages.reader = options.reader && takes_reader_view(program);
   if (options.reader && !task.pages.reader)
     err << "cliphost: " << name << " reads its site's own markup; --reader is left off\n";
   if (!environment.progress_is_terminal || options.quiet) return run_task(task, out, err, report);

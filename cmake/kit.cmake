@@ -56,3 +56,12 @@ function(kit_install)
             LIBRARY DESTINATION ${ARG_DESTINATION})
   endforeach()
 endfunction()
+
+# kit_plugin_description(NAME): the plug-in's description file NAME.plugin (in its source
+# folder) beside the program in bin/, and installed beside it; the host takes the programs
+# with one for its plug-ins.
+function(kit_plugin_description name)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${name}.plugin
+                 ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.plugin COPYONLY)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${name}.plugin DESTINATION ${KIT_INSTALL_PLUGINDIR})
+endfunction()

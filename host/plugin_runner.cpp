@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -27,8 +28,22 @@ bool is_program(const std::string &path) {
          ::access(path.c_str(), X_OK) == 0;
 }
 
-bool is_kit_plugin(const std::string &name) {
-  return std::find(std::begin(kit_plugins), std::end(kit_plugins), name) != std::end(kit_plugins);
+// One line of a description file: the value of a word the host knows.
+void read_description_line(std::string_view line, PluginDescription &description) {
+  std::size_t blank = line.find(' ');
+  std::string_view word = line.substr(0, blank);
+  std::string_view value = blank == std::string_view::npos ? "" : line.substr(blank + 1);
+  if (word == "order") {
+    int order = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), order);
+    if (error == std::errc() && end == value.data() + value.size()) description.order = order;
+  } else if (word == "reader-view") {
+    description.reader_view = value == "yes";
+  }
+}
+
+bool is_described_plugin(const std::string &path) {
+  return is_program(path) && read_plugin_description(path).has_value();
 }
 
 // In the child: the work folder as current directory, no standard input, the
@@ -75,18 +90,38 @@ Ending wait_for(pid_t child, const RunSettings &settings) {
 
 }  // namespace
 
+std::optional<PluginDescription> read_plugin_description(const std::string &program) {
+  std::string text;
+  if (!platform::read_text_file(program + std::string(plugin_description_ending), text))
+    return std::nullopt;
+  PluginDescription description;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.front() != '#') read_description_line(line, description);
+  }
+  return description;
+}
+
 std::vector<std::string> find_plugins(const PluginFolder &folder) {
-  std::vector<std::string> found;
-  for (const char *name : kit_plugins)
-    if (is_program(folder.path + "/" + name)) found.push_back(name);
-  if (!folder.any_program) return found;
+  std::vector<std::pair<int, std::string>> described;
   std::vector<std::string> others;
   std::error_code error;
   for (const auto &item : std::filesystem::directory_iterator(folder.path, error)) {
     std::string name = item.path().filename().string();
-    if (!is_kit_plugin(name) && is_program(item.path().string())) others.push_back(name);
+    std::string path = item.path().string();
+    if (!is_program(path)) continue;
+    if (std::optional<PluginDescription> description = read_plugin_description(path))
+      described.push_back({description->order, name});
+    else if (folder.any_program)
+      others.push_back(name);
   }
+  std::sort(described.begin(), described.end());
   std::sort(others.begin(), others.end());
+  std::vector<std::string> found;
+  for (auto &[order, name] : described) found.push_back(std::move(name));
   found.insert(found.end(), others.begin(), others.end());
   return found;
 }
@@ -94,10 +129,15 @@ std::vector<std::string> find_plugins(const PluginFolder &folder) {
 std::optional<std::string> plugin_path(const PluginFolder &folder, const std::string &name) {
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
     return std::nullopt;
-  if (!folder.any_program && !is_kit_plugin(name)) return std::nullopt;
   std::string path = folder.path + "/" + name;
   if (!is_program(path)) return std::nullopt;
+  if (!folder.any_program && !is_described_plugin(path)) return std::nullopt;
   return path;
+}
+
+bool takes_reader_view(const std::string &program) {
+  std::optional<PluginDescription> description = read_plugin_description(program);
+  return description && description->reader_view;
 }
 
 PluginAnswer run_plugin_program(const std::string &program, const std::string &mode,

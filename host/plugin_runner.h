@@ -2,30 +2,46 @@
 // work folder.
 #pragma once
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
 
-// The kit's plug-ins, the programs looked for beside cliphost (its folder also
-// holds the builders and tools, which are not plug-ins and are never started as
-// such).
-inline constexpr const char *kit_plugins[] = {"pagegrab", "feedclip",  "routeclip",
-                                              "catalogclip", "tickerclip", "newsclip",
-                                              "skyclip",  "tableclip", "fetchinst"};
+// A plug-in says what it is in a description file beside its program, named after it
+// with ".plugin" added ("pagegrab.plugin"), built and installed with it. The file is
+// text: "#" starts a comment line, every other line is a word and its value:
+//   order 3            where the plug-in stands in the list (lowest first; by name after)
+//   reader-view yes    the user's reader view switch applies to its pages
+// Words the host does not know are passed over, so a newer plug-in's file still reads.
+// The plug-in folder also holds the builders and tools in a build folder; a program
+// without a description is not a plug-in and is never started as one.
+inline constexpr std::string_view plugin_description_ending = ".plugin";
+
+struct PluginDescription {
+  int order = std::numeric_limits<int>::max();
+  bool reader_view = false;
+};
+
+// The description beside `program`; nothing when there is none (or it cannot be read).
+std::optional<PluginDescription> read_plugin_description(const std::string &program);
 
 struct PluginFolder {
   std::string path;
   bool any_program = false;  // --plugins DIR: every program there is a plug-in
 };
 
-// The plug-ins present in the folder, in the table's order (then, for a
-// --plugins folder, the other programs by name).
+// The plug-ins present in the folder: the described ones by their order, then by name
+// (then, for a --plugins folder, the other programs by name).
 std::vector<std::string> find_plugins(const PluginFolder &folder);
 // The program path of a plug-in named `name`, if it is one of the folder's
 // plug-ins.
 std::optional<std::string> plugin_path(const PluginFolder &folder, const std::string &name);
+// Whether the plug-in at `program` takes the user's reader view switch: its description
+// says so. A plug-in that reads its site's own markup does not.
+bool takes_reader_view(const std::string &program);
 
 struct PluginAnswer {
   bool started = false;

@@ -22,15 +22,7 @@ std::string reader_step(std::string utf8, const FetchedPage& page, std::ostream&
   return std::move(article.html);
 }
 
-constexpr std::string_view page_clippers[] = {"pagegrab"};
-
 }  // namespace
-
-bool reader_view_applies(std::string_view plugin_name) {
-  for (std::string_view name : page_clippers)
-    if (name == plugin_name) return true;
-  return false;
-}
 
 bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
                         std::ostream& notes, std::string& problem) {

@@ -20,10 +20,6 @@ struct FetchedPage {
   bool local = false;        // read from a local path or file: address
 };
 
-// Whether the reader view is for the plug-in's pages: the general page clipper's. The
-// site clippers cut their site's own markup, which the reader view would take away.
-bool reader_view_applies(std::string_view plugin_name);
-
 // Rewrites the result file in place as the treatment asks. Notes for the user
 // (a page left whole by the reader view, say) go to `notes`, a line each.
 // False, with a message in `problem`, when the file could not be rewritten (it

@@ -123,8 +123,8 @@ std::string output_section(const HomeView &view, const std::string &token) {
 }
 
 // The reader view's box, for the plug-ins it is for.
-std::string reader_box(const std::string &plugin, bool checked) {
-  if (!reader_view_applies(plugin)) return "";
+std::string reader_box(bool applies, bool checked) {
+  if (!applies) return "";
   return std::string(
              "<label class=\"reader\"><input type=\"checkbox\" name=\"reader_view\" value=\"1\"") +
          (checked ? " checked" : "") + "> reader view (each page's article alone)</label>\n";
@@ -229,7 +229,7 @@ std::string plugin_page(const PluginInfo &plugin, const std::string &token,
     return page(plugin_title(plugin),
                 body + "<p class=\"fault\">" + shown(plugin.problem) + "</p>\n");
   std::string buttons =
-      reader_box(plugin.name, false) +
+      reader_box(plugin.reader_view, false) +
       "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
       "<label for=\"task_name\">Task name</label>\n"
       "<input type=\"text\" id=\"task_name\" name=\"task_name\" maxlength=\"" +
@@ -250,7 +250,7 @@ std::string task_page(const SavedTask &task, const PluginInfo *plugin, const std
   if (saved) body += "<p class=\"notice\">Saved.</p>\n";
   if (!plugin) body += "<p class=\"fault\">The plug-in is not in the plug-in folder.</p>\n";
   std::string buttons =
-      reader_box(task.plugin, task.reader) +
+      reader_box(plugin && plugin->reader_view, task.reader) +
       "<button type=\"submit\" name=\"action\" value=\"run\" class=\"run\">Run</button>\n"
       "<button type=\"submit\" name=\"action\" value=\"save\">Save changes</button>\n"
       "<button type=\"submit\" name=\"action\" value=\"delete\" class=\"delete\" "

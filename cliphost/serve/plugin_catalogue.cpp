@@ -12,7 +12,7 @@ namespace host::web {
 namespace {
 
 PluginInfo ask_all(const std::string& name, const std::string& program) {
-  PluginInfo info{name, program, "", "", std::nullopt, ""};
+  PluginInfo info{name, program, "", "", std::nullopt, "", takes_reader_view(program)};
   if (std::optional<std::string> menu = ask_plugin(program, "-n").data)
     info.menu_name = menu->substr(0, menu->find('\n'));
   if (std::optional<std::string> about = ask_plugin(program, "-a").data) info.about = *about;

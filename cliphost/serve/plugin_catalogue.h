@@ -19,6 +19,7 @@ struct PluginInfo {
   std::string about;      // its -a answer
   std::optional<plugin::Form> form;
   std::string problem;    // why there is no form (no answer, or the template's faults)
+  bool reader_view = false;  // its description says the reader view switch applies
 };
 
 class PluginCatalogue {

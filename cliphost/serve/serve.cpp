@@ -296,7 +296,7 @@ class Site {
     task.plugin_program = plugin.program;
     task.form = std::move(form);
     task.output_folder = output_folder_;
-    task.pages.reader = reader && reader_view_applies(plugin.name);
+    task.pages.reader = reader && plugin.reader_view;
     RunStart started = runs_.start(std::move(task), task_name, std::move(uploads));
     if (started.id == 0)
       return send_message(response, started.status,

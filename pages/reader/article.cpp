@@ -57,7 +57,7 @@ constexpr std::string_view unlikely_whole_words[] = {
     "bio",   "more",    "search",  "skip",   "sr",        "prev",      "previous", "next",
     "follow", "icons",  "buttons", "tags",   "tag",       "topics",    "keywords", "category",
     "categories", "date", "time",  "dek",    "dialog",    "alert",     "banner",   "promoted",
-    "top", "bottom",
+    "top", "bottom", "deck", "subtitle", "summary", "excerpt",
 };
 constexpr HintWords unlikely_hints = {true, std::begin(unlikely_stems), std::end(unlikely_stems),
                                       std::begin(unlikely_whole_words),
@@ -386,14 +386,49 @@ std::vector<int> with_siblings(const PageTree& tree, const Scores& scores, int b
   return parts;
 }
 
-int links_below(const PageTree& tree, const PageNode& node) {
-  int links = 0;
-  for (int child : node.children) {
-    const PageNode& below = tree.nodes[child];
-    if (!below.is_text && !below.dropped)
-      links += (below.tag == GUMBO_TAG_A) + links_below(tree, below);
+// Nodes are in document order: a subtree is the range up to its last descendant.
+std::size_t subtree_end(const PageTree& tree, int index) {
+  std::size_t end = static_cast<std::size_t>(index);
+  while (!tree.nodes[end].children.empty())
+    end = static_cast<std::size_t>(tree.nodes[end].children.back());
+  return end + 1;
+}
+
+bool is_subheading(GumboTag tag) {
+  return tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4;
+}
+
+// Counts over the article's nodes, taken in two passes over them before each cleaning.
+struct Below {
+  std::vector<int> links;            // <a> elements in the subtree
+  std::vector<int> linked_headings;  // headings that are links (teasers' titles)
+  std::vector<char> in_paragraph;    // an inline element inside a <p>
+};
+
+Below count_below(const PageTree& tree, const std::vector<int>& parts) {
+  Below below;
+  below.links.assign(tree.nodes.size(), 0);
+  below.linked_headings.assign(tree.nodes.size(), 0);
+  below.in_paragraph.assign(tree.nodes.size(), 0);
+  for (int part : parts) {
+    std::size_t begin = static_cast<std::size_t>(part), end = subtree_end(tree, part);
+    for (std::size_t i = end; i-- > begin;) {
+      const PageNode& node = tree.nodes[i];
+      if (node.is_text || node.dropped) continue;
+      below.links[i] += node.tag == GUMBO_TAG_A;
+      below.linked_headings[i] +=
+          is_subheading(node.tag) && node.text_length > 0 && link_density(node) > 0.8;
+      if (i == begin) continue;
+      below.links[node.parent] += below.links[i];
+      below.linked_headings[node.parent] += below.linked_headings[i];
+    }
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      const PageNode& parent = tree.nodes[tree.nodes[i].parent];
+      below.in_paragraph[i] = parent.tag == GUMBO_TAG_P ||
+                              (!is_block_tag(parent.tag) && below.in_paragraph[tree.nodes[i].parent]);
+    }
   }
-  return links;
+  return below;
 }
 
 // Lines that send the reader to another story ("Related: ...", "Read more: ...").
@@ -409,7 +444,7 @@ bool points_elsewhere(const PageTree& tree, int index) {
 
 // Inside the article: what its hints or its links call a teaser, a share row, a list of
 // related links.
-bool clutter(const PageTree& tree, int index, std::size_t article_length) {
+bool clutter(const PageTree& tree, const Below& below, int index, std::size_t article_length) {
   const PageNode& node = tree.nodes[index];
   switch (node.tag) {
     case GUMBO_TAG_DIV:
@@ -432,71 +467,55 @@ bool clutter(const PageTree& tree, int index, std::size_t article_length) {
     return true;
   double density = link_density(node);
   if (node.tag == GUMBO_TAG_P)  // a row of links ("Home | Archive | Write to us"), a pointer
-    return (density > 0.7 && links_below(tree, node) >= 3) ||
+    return (density > 0.7 && below.links[index] >= 3) ||
            (density >= 0.5 && points_elsewhere(tree, index));
   if (node.tag == GUMBO_TAG_H2 || node.tag == GUMBO_TAG_H3 || node.tag == GUMBO_TAG_H4)
     return false;
   bool listing = node.tag == GUMBO_TAG_UL || node.tag == GUMBO_TAG_OL;
   if (density > (listing ? 0.6 : 0.5) && node.text_length * 4 < article_length) return true;
+  // a grid of teasers: cards under linked titles, with a line of teaser text each
+  if (below.linked_headings[index] >= 3 && density > 0.25 && node.text_length * 2 < article_length)
+    return true;
   return node.text_length == 0;
-}
-
-// Nodes are in document order: a subtree is the range up to its last descendant.
-std::size_t subtree_end(const PageTree& tree, int index) {
-  std::size_t end = static_cast<std::size_t>(index);
-  while (!tree.nodes[end].children.empty())
-    end = static_cast<std::size_t>(tree.nodes[end].children.back());
-  return end + 1;
-}
-
-bool inside_paragraph(const PageTree& tree, int index) {
-  for (int up = tree.nodes[index].parent; up >= 0; up = tree.nodes[up].parent) {
-    if (tree.nodes[up].tag == GUMBO_TAG_P) return true;
-    if (is_block_tag(tree.nodes[up].tag)) return false;
-  }
-  return false;
 }
 
 // A piece of a paragraph that is a card of links (an author's pop-up card with the
 // author's pages): the paragraph is judged without it.
-bool link_card(const PageTree& tree, int index) {
+bool link_card(const PageTree& tree, const Below& below, int index) {
   const PageNode& node = tree.nodes[index];
   if (node.is_text || node.dropped || node.tag == GUMBO_TAG_A || is_block_tag(node.tag) ||
       node.hints.empty() || node.text_length < 20)
     return false;
-  return links_below(tree, node) >= 2 && link_density(node) > 0.6 && inside_paragraph(tree, index);
+  return below.in_paragraph[index] && below.links[index] >= 2 && link_density(node) > 0.6;
 }
 
 // Another story's <article> inside the article: a teaser under a linked heading, or mostly
 // links.
-bool other_story(const PageTree& tree, int index, std::size_t article_length) {
+bool other_story(const PageTree& tree, const Below& below, int index,
+                 std::size_t article_length) {
   const PageNode& node = tree.nodes[index];
   if (node.tag != GUMBO_TAG_ARTICLE || node.text_length * 2 >= article_length) return false;
-  if (link_density(node) > 0.3) return true;
-  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < subtree_end(tree, index); ++i) {
-    const PageNode& below = tree.nodes[i];
-    bool heading = below.tag == GUMBO_TAG_H2 || below.tag == GUMBO_TAG_H3 ||
-                   below.tag == GUMBO_TAG_H4;
-    if (heading && !below.dropped && below.text_length > 0 && link_density(below) > 0.8)
-      return true;
-  }
-  return false;
+  return link_density(node) > 0.3 || below.linked_headings[index] > 0;
 }
 
 void drop_clutter(PageTree& tree, const std::vector<int>& parts) {
   std::size_t length = 0;
   for (int part : parts) length += tree.nodes[part].text_length;
-  for (int part : parts)
-    for (std::size_t i = static_cast<std::size_t>(part) + 1; i < subtree_end(tree, part); ++i)
-      if (link_card(tree, static_cast<int>(i))) tree.nodes[i].dropped = true;
+  Below below = count_below(tree, parts);
+  for (int part : parts) {
+    std::size_t end = subtree_end(tree, part);
+    for (std::size_t i = static_cast<std::size_t>(part) + 1; i < end; ++i)
+      if (link_card(tree, below, static_cast<int>(i))) tree.nodes[i].dropped = true;
+  }
   tree.measure();
+  below = count_below(tree, parts);
   for (int part : parts) {
     std::size_t end = subtree_end(tree, part);
     for (std::size_t i = static_cast<std::size_t>(part) + 1; i < end; ++i) {
       PageNode& node = tree.nodes[i];
       if (!node.is_text && !node.dropped &&
-          (clutter(tree, static_cast<int>(i), length) ||
-           other_story(tree, static_cast<int>(i), length)))
+          (clutter(tree, below, static_cast<int>(i), length) ||
+           other_story(tree, below, static_cast<int>(i), length)))
         node.dropped = true;
     }
   }

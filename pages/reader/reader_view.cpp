@@ -309,12 +309,15 @@ bool names_article(const std::string& key, const std::string& headline, const st
   return false;
 }
 
-// Further headings that repeat the headline (a print header, a sticky bar over the story).
+// Further headings and paragraphs that repeat the headline (a print header, a sticky bar
+// over the story, a "headline" paragraph).
 void drop_headline_copies(PageTree& tree, const std::string& headline) {
   if (headline.empty()) return;
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     PageNode& node = tree.nodes[i];
-    if (node.is_text || !is_heading(node.tag) || tree.gone(static_cast<int>(i))) continue;
+    if (node.is_text || !(is_heading(node.tag) || node.tag == GUMBO_TAG_P) ||
+        tree.gone(static_cast<int>(i)))
+      continue;
     if (folded(tree.text_of(static_cast<int>(i))) == headline) node.dropped = true;
   }
 }

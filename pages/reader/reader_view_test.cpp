@@ -212,6 +212,23 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
        "<article>" + story + "<article><h3><a href=\"/peas\">Peas in pots</a></h3>" + teaser +
            "</article></article>",
        kept},
+      {"a grid of teaser cards inside the article",
+       "<article>" + story + "<div class=\"cards\">" +
+           repeated("<div><h3><a href=\"/peas\">Peas in pots</a></h3><p>Sown in March, picked "
+                    "in June.</p></div>",
+                    3) +
+           "</div></article>",
+       kept},
+      {"the headline repeated over the story",
+       "<article><h1>Beans in a Cold Spring</h1><h2>BEANS IN A COLD SPRING</h2>"
+       "<p>Beans in a cold  spring</p>" +
+           story + "</article>",
+       kept},
+      {"a standfirst named by its class",
+       "<article><p class=\"article-summary\">Why a week's patience saves a month of "
+       "resowing.</p>" +
+           story + "</article>",
+       kept},
       {"byline, date and kicker before the story, tags, pitches and credits after it",
        "<article><p><a href=\"/news\">Garden news</a></p><p>By Ann Lee</p>"
        "<p>Posted: 12 May 2026, 10:04</p>" +

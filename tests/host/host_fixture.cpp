@@ -47,8 +47,11 @@ support::RunResult run_cliphost(const std::vector<std::string>& arguments,
 void link_plugins(const std::string& folder, const std::vector<std::string>& names) {
   std::filesystem::create_directories(folder);
   std::string built = std::filesystem::path(PROGRAM_CLIPHOST).parent_path().string();
-  for (const std::string& name : names)
+  for (const std::string& name : names) {
     std::filesystem::create_symlink(built + "/" + name, folder + "/" + name);
+    // A plug-in goes with its description.
+    std::filesystem::create_symlink(built + "/" + name + ".plugin", folder + "/" + name + ".plugin");
+  }
 }
 
 void write_fake_plugin(const std::string& folder, const std::string& name,
