@@ -25,9 +25,11 @@ int main(int argc, char** argv) {
   }
   feedclip::FeedReading reading = feedclip::read_feed(bytes, "http://feed.example/", SIZE_MAX);
   std::size_t text_bytes = 0;
-  for (const feedclip::FeedItem& item : reading.feed.items)
-    text_bytes +=
-        feedclip::handheld_title(item.title).size() + feedclip::handheld_html(item.text()).size();
+  for (const feedclip::FeedItem& item : reading.feed.items) {
+    std::string title = feedclip::handheld_title(item.title);
+    text_bytes += title.size() + feedclip::handheld_html(item.text()).size();
+    if (titles) std::printf("%s\n", platform::handheld_to_utf8(title).c_str());
+  }
   std::printf("%zu items, %zu bytes of text\n", reading.feed.items.size(), text_bytes);
   return reading.is_feed ? 0 : 1;
 }

@@ -67,11 +67,32 @@ std::string with_pre_lines(std::string html) {
   return html;
 }
 
+// The elements a title's markup is made of. A "<" before any other word is text, as in
+// "<no title>" or "a <b" (feed titles are often plain text that only looks like markup).
+constexpr std::string_view title_elements[] = {
+    "a",   "abbr", "acronym", "b",  "big", "br",   "cite",  "code", "del",    "dfn",
+    "em",  "font", "h1",      "h2", "h3",  "h4",   "h5",    "h6",   "i",      "img",
+    "ins", "kbd",  "mark",    "q",  "s",   "samp", "small", "span", "strike", "strong",
+    "sub", "sup",  "time",    "tt", "u",   "var",  "wbr",   "p",    "div"};
+
+// Whether a tag of the title's markup begins at `at` (a "<"): a comment, or a known
+// element's start or end tag.
 bool tag_start(std::string_view text, std::size_t at) {
-  if (at + 1 >= text.size()) return false;
-  char next = text[at + 1];
-  return next == '/' || next == '!' || next == '?' || (next >= 'a' && next <= 'z') ||
-         (next >= 'A' && next <= 'Z');
+  std::string_view rest = text.substr(at + 1);
+  if (rest.starts_with("!--")) return true;
+  if (rest.starts_with("/")) rest.remove_prefix(1);
+  std::size_t length = 0;
+  while (length < rest.size() && ((rest[length] >= 'a' && rest[length] <= 'z') ||
+                                  (rest[length] >= 'A' && rest[length] <= 'Z') ||
+                                  (rest[length] >= '0' && rest[length] <= '9')))
+    ++length;
+  if (length == 0 || (length < rest.size() && rest[length] != '>' && rest[length] != ' ' &&
+                      rest[length] != '/' && rest[length] != '\t' && rest[length] != '\n'))
+    return false;
+  std::string name = platform::lowered_ascii(rest.substr(0, length));
+  for (std::string_view element : title_elements)
+    if (element == name) return true;
+  return false;
 }
 
 // Tags dropped, white space collapsed to single blanks, none at either end; "&nbsp;"
@@ -81,9 +102,9 @@ std::string without_tags(std::string_view html) {
   bool blank = true;
   for (std::size_t at = 0; at < html.size();) {
     char c = html[at];
-    if (c == '<' && tag_start(html, at)) {
-      std::size_t end = html.find('>', at);
-      at = end == std::string_view::npos ? html.size() : end + 1;
+    std::size_t end = c == '<' && tag_start(html, at) ? html.find('>', at) : std::string_view::npos;
+    if (end != std::string_view::npos) {  // a tag never closed is text
+      at = end + 1;
       continue;
     }
     bool nbsp = c == '&' && platform::starts_with_ignoring_ascii_case(html.substr(at), "&nbsp;");
