@@ -39,7 +39,8 @@ std::string elapsed_text(std::chrono::steady_clock::time_point started) {
 
 void ProgressLine::show(const RunProgress& progress) {
   clear();
-  if (progress.fetches_done >= progress.fetches_total) return;
+  int finished = progress.fetches_done + progress.fetches_failed;
+  if (finished >= progress.fetches_total) return;
   std::string line;
   if (progress.fetches_total == 1) {
     // The address and file come from the plug-in's script, which pages steer.
@@ -47,7 +48,7 @@ void ProgressLine::show(const RunProgress& progress) {
     if (progress.bytes > 0) line += ": " + std::to_string(progress.bytes) + " bytes";
   } else {
     line = "Round " + std::to_string(progress.round + 1) + ": " +
-           std::to_string(progress.fetches_done) + " of " + std::to_string(progress.fetches_total) +
+           std::to_string(finished) + " of " + std::to_string(progress.fetches_total) +
            " pages, " + size_text(progress.bytes);
     if (progress.bytes_total > 0) line += " of " + size_text(progress.bytes_total);
     line += ", " + elapsed_text(started_);

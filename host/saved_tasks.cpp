@@ -14,28 +14,14 @@
 namespace host {
 namespace {
 
-const char* const plugin_file = "plugin";  // serve writes the plug-in's name and a line end
+const char* const plugin_file = "plugin";
+const char* const options_file = "options";
+const char* const reader_option = "reader\n";
 
 std::string first_line(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   return line;
-}
-
-SavedTaskFile task_folder(const std::filesystem::path& folder) {
-  SavedTaskFile task;
-  task.name = folder.filename().string();
-  task.params_path = (folder / plugin::params_file_name).string();
-  std::string name;
-  if (!platform::read_binary_file((folder / plugin_file).string(), name) ||
-      first_line(name).empty())
-    task.problem = "no plug-in named in " + (folder / plugin_file).string();
-  else
-    task.plugin = first_line(name);
-  std::string options;
-  task.reader = platform::read_binary_file((folder / "options").string(), options) &&
-                options.find("reader\n") != std::string::npos;
-  return task;
 }
 
 SavedTaskFile task_file(const std::filesystem::path& file) {
@@ -59,6 +45,38 @@ SavedTaskFile task_file(const std::filesystem::path& file) {
 
 }  // namespace
 
+SavedTaskFile read_task_folder(const std::string& folder_path) {
+  std::filesystem::path folder(folder_path);
+  SavedTaskFile task;
+  task.name = folder.filename().string();
+  task.params_path = (folder / plugin::params_file_name).string();
+  std::string name;
+  if (!platform::read_binary_file((folder / plugin_file).string(), name) ||
+      first_line(name).empty())
+    task.problem = "no plug-in named in " + (folder / plugin_file).string();
+  else
+    task.plugin = first_line(name);
+  std::string options;
+  task.reader = platform::read_binary_file((folder / options_file).string(), options) &&
+                options.find(reader_option) != std::string::npos;
+  return task;
+}
+
+bool write_task_folder(const std::string& folder, const std::string& plugin, const plugin::Form& form,
+                       bool reader) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::string params = folder + "/" + plugin::params_file_name;
+  std::string options = folder + "/" + options_file;
+  if (!platform::write_text_file(params + ".new", plugin::write_form(form)) ||
+      !platform::write_binary_file(folder + "/" + plugin_file, plugin + "\n") ||
+      !(reader ? platform::write_binary_file(options, reader_option)
+               : platform::remove_file(options) || !platform::file_exists(options)))
+    return false;
+  std::filesystem::rename(params + ".new", params, error);
+  return !error;
+}
+
 std::string plugin_of_program_file(const std::string& program_file) {
   std::string name = program_file;
   if (name.size() > 4) {
@@ -75,7 +93,7 @@ std::vector<SavedTaskFile> saved_tasks(const std::string& folder) {
     if (name.empty() || name[0] == '.') continue;
     if (entry.is_directory(error)) {
       if (platform::file_exists((entry.path() / plugin::params_file_name).string()))
-        tasks.push_back(task_folder(entry.path()));
+        tasks.push_back(read_task_folder(entry.path().string()));
     } else if (entry.is_regular_file(error)) {
       tasks.push_back(task_file(entry.path()));
     }

@@ -1,8 +1,15 @@
 // The saved tasks of a folder, for "cliphost run-all": serve's task folders and the files
-// "cliphost run --save-task" writes.
+// "cliphost run --save-task" writes; and the task folder's layout, written and read here
+// only:
+//   TASKS/Morning news/params.in   the form in the form language, CR LF (as params.in)
+//   TASKS/Morning news/plugin      the plug-in's name and a line end
+//   TASKS/Morning news/options     host options, one a line ("reader"); absent when none
+// so `cliphost run PLUGIN --task "TASKS/Morning news/params.in"` runs it too.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "protocol/form.h"
 
 namespace host {
 
@@ -20,6 +27,14 @@ struct SavedTaskFile {
 //                                     form's UPDATE block names ("pagegrab.exe")
 // Names starting with "." are passed over, and so are folders without a params.in.
 std::vector<SavedTaskFile> saved_tasks(const std::string& folder);
+
+// The task kept in the task folder `folder` (its params.in is not read here).
+SavedTaskFile read_task_folder(const std::string& folder);
+// Writes the task folder `folder` (made when missing); params.in is written beside and
+// renamed over, so a task is never left half written. False when a file cannot be
+// written.
+bool write_task_folder(const std::string& folder, const std::string& plugin, const plugin::Form& form,
+                       bool reader);
 
 // The plug-in an UPDATE block's program file stands for: "pagegrab.exe" is "pagegrab".
 std::string plugin_of_program_file(const std::string& program_file);

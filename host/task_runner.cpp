@@ -58,6 +58,7 @@ bool cancelled(const TaskState &state) {
 
 void fail(TaskState &state, const std::string &message) {
   state.progress << "cliphost: " << message << "\n";
+  state.report.cause = message;
 }
 
 // -e after a failed fetch: the plug-in's error line is shown, and the task
@@ -69,7 +70,7 @@ void report_fetch_error(TaskState &state) {
     state.progress << state.task.plugin_name << ": "
                    << answer.status.substr(0, answer.status.find('\n')) << "\n";
   else
-    fail(state, state.task.plugin_name + " -e wrote no error line");
+    state.progress << "cliphost: " << state.task.plugin_name << " -e wrote no error line\n";
 }
 
 // One HTTP line of a round: where it reads from and what came of it.
@@ -102,7 +103,11 @@ class RoundView {
   // script's order, so the log reads the same whatever order the answers came in.
   void done(std::size_t fetch) {
     current_.erase(fetch);
-    ++progress_.fetches_done;
+    const FetchResult &result = fetches_[fetch].result;
+    if (result.ok)
+      ++progress_.fetches_done;
+    else if (result.message != fetch_cancelled)
+      ++progress_.fetches_failed;
     fetches_[fetch].done = true;
     while (next_line_ < fetches_.size() && fetches_[next_line_].done) line(fetches_[next_line_++]);
     show(true);
@@ -431,6 +436,7 @@ Outcome run_round(TaskState &state, const std::string &mode) {
   }
   if (script.is_error) {
     state.progress << task.plugin_name << ": " << script.error_line << "\n";
+    state.report.cause = task.plugin_name + ": " + script.error_line;
     return Outcome::failed;
   }
   state.round_fetched_from_web = false;

@@ -24,10 +24,11 @@ inline constexpr int task_missed_pages = 3;  // DONE was reached, but pages were
 // serve's run page).
 struct RunProgress {
   int round = 0;         // 0 for -s, 1 for -r0, 2 for -r1
-  int fetches_done = 0;  // of this round's HTTP lines
+  int fetches_done = 0;  // of this round's HTTP lines, fetched
   int fetches_total = 0;
   std::uint64_t bytes = 0;        // received by the current fetches
   std::uint64_t bytes_total = 0;  // their announced lengths; 0 when unknown
+  int fetches_failed = 0;         // could not be fetched; a cancelled fetch counts in neither
   std::string fetch_source;       // a round of one fetch: where it reads from
   std::string fetch_file;         // and its result file; both empty for a larger round
 };
@@ -58,6 +59,9 @@ struct Task {
 struct TaskReport {
   int outputs = 0;  // files written to the output folder (databases, queued files)
   int missed = 0;   // pages that could not be fetched
+  // Why a failed task failed, as the host knows it: the last failure it met ("could not
+  // fetch ADDRESS: REASON"), or the plug-in's own error line when it gave one.
+  std::string cause;
 };
 
 // Carries the task out. Progress, one line per step, and every failure go to

@@ -440,13 +440,14 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
   return decoded(body, charset);
 }
 
-std::string page_for_handheld(std::string_view utf8, PageKind kind) {
+std::string page_for_handheld(std::string_view utf8, PageKind kind,
+                              const platform::TranslationContext& context) {
   switch (kind) {
     case PageKind::html:
       return without_controls(
-          platform::utf8_to_handheld(resolved_html(utf8), platform::Spelling::markup));
+          platform::utf8_to_handheld(resolved_html(utf8), platform::Spelling::markup, context));
     case PageKind::text:
-      return without_controls(platform::utf8_to_handheld(utf8));
+      return without_controls(platform::utf8_to_handheld(utf8, platform::Spelling::plain, context));
     case PageKind::other:
       break;
   }

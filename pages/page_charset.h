@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_translation.h"
 #include "protocol/form.h"
 
 namespace host {
@@ -29,8 +30,10 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
 // UTF-8 page or text into handheld bytes. In HTML, named and numeric references to
 // characters above 127 become the characters' bytes, except those the plug-ins' own entity
 // table reads; addresses in href and src keep their characters as percent escapes; markup
-// stays. Control bytes other than tab, CR and LF are dropped.
-std::string page_for_handheld(std::string_view utf8, PageKind kind);
+// stays. Control bytes other than tab, CR and LF are dropped. `context` carries the text's
+// language (a book's) for the romanisation of other scripts.
+std::string page_for_handheld(std::string_view utf8, PageKind kind,
+                              const platform::TranslationContext& context = {});
 
 // Whether a page is an XML document (a feed, say): served as XML, or beginning with an XML
 // declaration.

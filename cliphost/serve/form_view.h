@@ -41,7 +41,10 @@ using FieldNotes = std::map<std::size_t, std::string>;
 // are shown; values are escaped byte for byte, so they come back unchanged. A
 // template value is shown as the field's placeholder, and the field is empty.
 // The choices of the output format name the readers that open them. `notes` are
-// shown, as faults, beside their controls.
-std::string render_form_fields(const plugin::Form &form, const FieldNotes &notes = {});
+// shown, as faults, beside their controls. The controls come in groups (field_help.h),
+// each field with its line of help; `more_options` (fields of the host's own) ends the
+// Options group.
+std::string render_form_fields(const plugin::Form &form, const FieldNotes &notes = {},
+                               const std::string &more_options = "");
 
 }  // namespace host::web

@@ -1,7 +1,7 @@
 // A database as the handheld shows it: a doc laid out on the 160x160 screen
-// page by page (doc markup drawn as the maker's reader draws it, a generic doc
-// as wrapped plain text, a locked doc as locked), a folio as the list of its
-// objects with its first screen drawn.
+// screen by screen (doc markup drawn as the maker's reader draws it, a generic doc
+// as wrapped plain text, a locked doc as locked), a folio as its viewer draws it
+// (folio_view.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -14,8 +14,6 @@ namespace host::web {
 inline constexpr int screen_columns = 32;
 inline constexpr int screen_bold_columns = 26;
 inline constexpr int screen_lines = 14;
-// A longer doc shows its first screens only.
-inline constexpr std::size_t max_screens = 300;
 
 struct ScreenSpan {
   std::string text;  // the doc's bytes
@@ -38,7 +36,6 @@ struct ScreenLayout {
   std::vector<std::string> links;     // each link's target label
   std::vector<ScreenMark> labels;     // LABEL targets
   std::vector<ScreenMark> bookmarks;  // BOOKMARK names
-  bool cut = false;                   // more than max_screens
 };
 
 // Lays a doc text out: with `markup` its HEADER, HRULE, LINK, LABEL and
@@ -48,9 +45,11 @@ ScreenLayout lay_out_doc(std::string_view text, bool markup);
 // The screen (1-based) that shows `line`.
 inline std::size_t screen_of(std::size_t line) { return line / screen_lines + 1; }
 
-// The handheld view of the database file at `path`, as HTML.
-std::string handheld_html(const std::string &path);
-// The screens of a layout, as HTML (for handheld_html and its tests).
-std::string screens_html(const ScreenLayout &layout);
+// The handheld view of the database file at `path`, as HTML: a doc shows `screen`
+// (1-based; one past the last shows the last), with links to the screens beside it, its
+// links and its bookmarks, so a doc of any length is read a screen at a time.
+std::string handheld_html(const std::string &path, std::size_t screen = 1);
+// Screen `screen` of a layout with its bar, as HTML (for handheld_html and its tests).
+std::string screen_html(const ScreenLayout &layout, std::size_t screen);
 
 }  // namespace host::web

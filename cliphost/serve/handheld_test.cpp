@@ -67,17 +67,33 @@ TEST(HandheldLayout, LinesAsTheReaderShowsThem) {
       {"markup in a generic doc is text", "<HRULE>", false, "T <HRULE>\n"},
       {"other tags and an unclosed one are text", "<B>x</B> <HEADER TEXT=\"y", true,
        "T <B>x</B> <HEADER TEXT=\"y\n"},
+      {"an unclosed link is text, the tag after it a tag", "<LINK TEXT=\"a <LINK x <HRULE>b",
+       true, "T <LINK TEXT=\"a b\n"},
+      {"a contents entry keeps its bullet beside its link",
+       "  \x95 <LINK STYLE=UNDERLINED INLINE TEXT=\"The second chapter of the book\" "
+       "START=CURRENT TAG=\"$LABEL0002\" HEIGHT=9>\r\n",
+       true, "T   \x95 {$LABEL0002:The second chapter of the}\nT {$LABEL0002:book}\n"},
   };
   for (const LayoutCase &item : cases)
     EXPECT_EQ(dump(lay_out_doc(item.text, item.markup)), item.lines) << item.what;
 }
 
-TEST(HandheldLayout, AVeryLongDocStopsAtTheLastScreen) {
+// A long manual: every screen is there, and every chapter's bookmark names its screen.
+TEST(HandheldLayout, ALongDocKeepsEveryScreenAndBookmark) {
   std::string text;
-  for (std::size_t i = 0; i < (max_screens + 5) * screen_lines; ++i) text += "line\n";
-  ScreenLayout layout = lay_out_doc(text, false);
-  EXPECT_TRUE(layout.cut);
-  EXPECT_EQ(layout.lines.size(), max_screens * screen_lines);
+  const int chapters = 14, lines_each = 100 * screen_lines;
+  for (int chapter = 0; chapter < chapters; ++chapter) {
+    text += "<BOOKMARK NAME=\"Chapter " + std::to_string(chapter + 1) + "\">";
+    for (int line = 0; line < lines_each; ++line) text += "line\r\n";
+  }
+  ScreenLayout layout = lay_out_doc(text, true);
+  EXPECT_EQ(layout.lines.size(), static_cast<std::size_t>(chapters * lines_each));
+  ASSERT_EQ(layout.bookmarks.size(), static_cast<std::size_t>(chapters));
+  for (int chapter = 0; chapter < chapters; ++chapter)
+    EXPECT_EQ(screen_of(layout.bookmarks[chapter].line), static_cast<std::size_t>(chapter * 100 + 1));
+  std::string last = screen_html(layout, 99999);
+  EXPECT_NE(last.find("Screen 1400 of 1400"), std::string::npos);
+  EXPECT_NE(last.find("<option value=\"1301\">Chapter 14</option>"), std::string::npos);
 }
 
 TEST(HandheldScreens, DrawsScreensWithLinksToTheirLabelsAndABookmarkMenu) {
@@ -87,31 +103,39 @@ TEST(HandheldScreens, DrawsScreensWithLinksToTheirLabelsAndABookmarkMenu) {
       "TAG=\"$LABEL0009\">\n";
   for (int i = 0; i < screen_lines; ++i) text += "\n";
   text += "<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Two\"><HRULE>\n\xBB";
-  EXPECT_EQ(
-      screens_html(lay_out_doc(text, true)),
-      "<div class=\"handheld\" id=\"handheld\">\n<div class=\"hh-bar\">\n"
-      "<button type=\"button\" id=\"hh-previous\">Previous</button>\n<span "
-      "id=\"hh-where\">Screen 1 of 2</span>\n"
-      "<button type=\"button\" id=\"hh-next\">Next</button>\n"
-      "<select id=\"hh-bookmarks\" aria-label=\"Bookmarks\">\n<option "
-      "value=\"\">Bookmarks</option>\n"
-      "<option value=\"2\">Two</option>\n</select>\n"
-      "<button type=\"button\" id=\"hh-zoom\">3x</button>\n</div>\n<div "
-      "class=\"hh-screen\">\n"
-      "<div class=\"hh-page\" id=\"hh-screen-1\">\n"
-      "<div class=\"hh-line hh-center hh-heading\">A &amp; B</div>\n"
-      "<div class=\"hh-line\"><a class=\"hh-link\" href=\"#hh-screen-2\" "
-      "data-screen=\"2\">go</a> "
-      "<span class=\"hh-link\">gone</span></div>\n" +
-          [] {
-            std::string empty;
-            for (int i = 0; i < screen_lines - 2; ++i) empty += "<div class=\"hh-line\"></div>\n";
-            return empty;
-          }() +
-          "</div>\n<div class=\"hh-page\" id=\"hh-screen-2\" hidden>\n"
-          "<div class=\"hh-line\"></div>\n<div class=\"hh-line\"></div>\n"
-          "<div class=\"hh-line\"><hr class=\"hh-rule\"></div>\n"
-          "<div class=\"hh-line\">\xC2\xBB</div>\n</div>\n</div>\n</div>\n");
+  ScreenLayout layout = lay_out_doc(text, true);
+  std::string bar_end =
+      "<form method=\"get\" action=\"#handheld\" class=\"hh-jump\">\n"
+      "<select id=\"hh-bookmarks\" name=\"screen\" aria-label=\"Bookmarks\">\n"
+      "<option value=\"\">Bookmarks</option>\n<option value=\"2\">Two</option>\n</select>\n"
+      "<button type=\"submit\" id=\"hh-go\">Go</button>\n</form>\n"
+      "<button type=\"button\" id=\"hh-zoom\" aria-pressed=\"false\">3x</button>\n</div>\n"
+      "<div class=\"hh-screen\">\n<div class=\"hh-page\" id=\"hh-screen\">\n";
+  EXPECT_EQ(screen_html(layout, 1),
+            "<div class=\"handheld\" id=\"handheld\">\n<div class=\"hh-bar\">\n"
+            "<span class=\"button quiet\" id=\"hh-previous\" aria-disabled=\"true\">Previous</span>\n"
+            "<span id=\"hh-where\" class=\"hh-where\">Screen 1 of 2</span>\n"
+            "<a class=\"button\" id=\"hh-next\" href=\"?screen=2#handheld\">Next</a>\n" +
+                bar_end +
+                "<div class=\"hh-line hh-center hh-heading\">A &amp; B</div>\n"
+                "<div class=\"hh-line\"><a class=\"hh-link\" href=\"?screen=2#handheld\">go</a> "
+                "<span class=\"hh-link\">gone</span></div>\n" +
+                [] {
+                  std::string empty;
+                  for (int i = 0; i < screen_lines - 2; ++i)
+                    empty += "<div class=\"hh-line\"></div>\n";
+                  return empty;
+                }() +
+                "</div>\n</div>\n</div>\n");
+  EXPECT_EQ(screen_html(layout, 2),
+            "<div class=\"handheld\" id=\"handheld\">\n<div class=\"hh-bar\">\n"
+            "<a class=\"button\" id=\"hh-previous\" href=\"?screen=1#handheld\">Previous</a>\n"
+            "<span id=\"hh-where\" class=\"hh-where\">Screen 2 of 2</span>\n"
+            "<span class=\"button quiet\" id=\"hh-next\" aria-disabled=\"true\">Next</span>\n" +
+                bar_end +
+                "<div class=\"hh-line\"></div>\n<div class=\"hh-line\"></div>\n"
+                "<div class=\"hh-line\"><hr class=\"hh-rule\"></div>\n"
+                "<div class=\"hh-line\">\xC2\xBB</div>\n</div>\n</div>\n</div>\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ascii.h"
+#include "platform/text_translation.h"
 
 namespace host::web {
 namespace {
@@ -91,6 +92,10 @@ std::string display_text(std::string_view bytes) {
 
 std::string shown(std::string_view bytes) { return escape_html(display_text(bytes)); }
 
+std::string on_screen(std::string_view handheld_bytes) {
+  return escape_html(platform::handheld_to_utf8(handheld_bytes));
+}
+
 std::string json_string(std::string_view bytes) {
   // The library escapes what JSON needs; "<", ">" and "&" are escaped besides, so the
   // string stays inert even where a page would read it as markup.
@@ -112,16 +117,44 @@ std::string json_string(std::string_view bytes) {
 std::string page(std::string_view title, std::string_view body, bool refresh) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"color-scheme\" content=\"light dark\">\n";
   if (refresh) out += "<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>\n";
   out += "<title>" + shown(title) + " - cliphost</title>\n";
-  out += "<link rel=\"stylesheet\" href=\"/assets/style.css\">\n"
+  out += "<link rel=\"icon\" href=\"/assets/icon.svg\" type=\"image/svg+xml\">\n"
+         "<link rel=\"stylesheet\" href=\"/assets/style.css\">\n"
          "<script src=\"/assets/app.js\" defer></script>\n</head>\n<body>\n"
-         "<header><a href=\"/\" class=\"home\">cliphost</a></header>\n<main>\n";
+         "<a class=\"skip\" href=\"#main\">Skip to the page</a>\n"
+         "<header class=\"top\">\n<div class=\"top-bar\">\n<a href=\"/\" class=\"home\">"
+         "<img src=\"/assets/icon.svg\" alt=\"\" width=\"28\" height=\"28\">cliphost</a>\n"
+         "<nav aria-label=\"Start page\">\n<a href=\"/#plugins\">Plug-ins</a>\n"
+         "<a href=\"/#tasks\">Tasks</a>\n<a href=\"/#runs\">Runs</a>\n"
+         "<a href=\"/#output\">Output</a>\n</nav>\n</div>\n</header>\n"
+         "<main id=\"main\" tabindex=\"-1\">\n";
   out += "<h1>" + shown(title) + "</h1>\n";
   out += body;
   out += "</main>\n</body>\n</html>\n";
   return out;
+}
+
+std::string capitalised(std::string_view text, std::string_view plugin) {
+  std::string out(text);
+  bool named = !plugin.empty() && text.substr(0, plugin.size()) == plugin &&
+               (text.size() == plugin.size() || text[plugin.size()] == ' ' ||
+                text[plugin.size()] == ':');
+  if (!out.empty() && !named) out[0] = platform::to_upper_ascii(out[0]);
+  return out;
+}
+
+std::string size_text(std::uint64_t bytes) {
+  char text[32];
+  if (bytes < 10000)
+    std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+  else if (bytes < 10000000)
+    std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>((bytes + 512) / 1024));
+  else
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576);
+  return text;
 }
 
 std::string percent_encoded(std::string_view text, bool (*kept)(char)) {

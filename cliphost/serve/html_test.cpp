@@ -39,10 +39,19 @@ TEST(Html, ThePageFrameEscapesItsTitle) {
   EXPECT_EQ(page("<T>", "<p>body</p>\n", true),
             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            "<meta name=\"color-scheme\" content=\"light dark\">\n"
             "<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>\n"
-            "<title>&lt;T&gt; - cliphost</title>\n<link rel=\"stylesheet\" href=\"/assets/style.css\">\n"
+            "<title>&lt;T&gt; - cliphost</title>\n"
+            "<link rel=\"icon\" href=\"/assets/icon.svg\" type=\"image/svg+xml\">\n"
+            "<link rel=\"stylesheet\" href=\"/assets/style.css\">\n"
             "<script src=\"/assets/app.js\" defer></script>\n</head>\n<body>\n"
-            "<header><a href=\"/\" class=\"home\">cliphost</a></header>\n<main>\n<h1>&lt;T&gt;</h1>\n"
+            "<a class=\"skip\" href=\"#main\">Skip to the page</a>\n"
+            "<header class=\"top\">\n<div class=\"top-bar\">\n<a href=\"/\" class=\"home\">"
+            "<img src=\"/assets/icon.svg\" alt=\"\" width=\"28\" height=\"28\">cliphost</a>\n"
+            "<nav aria-label=\"Start page\">\n<a href=\"/#plugins\">Plug-ins</a>\n"
+            "<a href=\"/#tasks\">Tasks</a>\n<a href=\"/#runs\">Runs</a>\n"
+            "<a href=\"/#output\">Output</a>\n</nav>\n</div>\n</header>\n"
+            "<main id=\"main\" tabindex=\"-1\">\n<h1>&lt;T&gt;</h1>\n"
             "<p>body</p>\n</main>\n</body>\n</html>\n");
 }
 

@@ -46,11 +46,12 @@ inline constexpr std::size_t inline_previews = 20;
 std::string run_page(const RunView &run, const std::string &output_folder,
                      const std::string &token);
 // The progress of a run for the page's script: {"state", "progress", "round",
-// "pages_done", "pages_total", "bytes", "bytes_total", "elapsed"}.
+// "pages_done", "pages_failed", "pages_total", "bytes", "bytes_total", "elapsed",
+// "steps": [{"class", "text"}...]}.
 std::string run_progress_json(const RunView &run);
 std::string preview_page(const std::string &file, const std::string &path);
-// A database as the handheld shows it (see handheld.h).
-std::string handheld_page(const std::string &file, const std::string &path);
+// A database as the handheld shows it, a doc at `screen` (see handheld.h).
+std::string handheld_page(const std::string &file, const std::string &path, std::size_t screen);
 // A short page saying what went wrong (or what was done), with a way back.
 std::string message_page(const std::string &title, const std::string &message);
 

@@ -42,10 +42,15 @@ TEST(RunPage, ARunOfTwoThousandDatabasesPreviewsTwentyAndListsTheRest) {
   }
   std::string page = run_page(run, out.path(), "token");
   EXPECT_LT(page.size(), 2u << 20);
-  EXPECT_EQ(count_of(page, "<article class=\"result\">"), inline_previews);
-  EXPECT_EQ(count_of(page, "<pre class=\"doc-text\">"), inline_previews);
+  EXPECT_EQ(count_of(page, "<article class=\"result card\">"), inline_previews);
+  EXPECT_EQ(count_of(page, "<pre class=\"doc-text\" tabindex=\"0\">"), inline_previews);
   EXPECT_EQ(count_of(page, "<a href=\"/handheld/"), 2000u);
   EXPECT_EQ(count_of(page, "<p class=\"note\">1980 more, without their previews here:</p>\n"), 1u);
+  EXPECT_EQ(count_of(page, "<h1>Run 7: fetchinst</h1>"), 1u);
+  // A run is named after the database its form names.
+  run.form.controls = {plugin::text_control(200, 32, "Morning Paper", "File Name on Palm")};
+  run.outputs.resize(1);
+  EXPECT_EQ(count_of(run_page(run, out.path(), "token"), "<h1>Run 7: Morning Paper</h1>"), 1u);
 }
 
 }  // namespace
@@ -66,19 +71,25 @@ TEST(RunPage, LiveCountsOfTheRoundInProgress) {
   run.elapsed_seconds = 12.7;
   EXPECT_EQ(run_progress_json(run),
             "{\"state\": \"running\", \"progress\": \"Fetching \\u003ca\\u003e\\n\", \"round\": 1, "
-            "\"pages_done\": 2, \"pages_total\": 5, \"bytes\": 40960, \"bytes_total\": 81920, "
-            "\"elapsed\": 12}\n");
+            "\"pages_done\": 2, \"pages_failed\": 0, \"pages_total\": 5, \"bytes\": 40960, "
+            "\"bytes_total\": 81920, \"elapsed\": 12, \"steps\": "
+            "[{\"class\": \"step\", \"text\": \"Fetching \\u003ca\\u003e\"}]}\n");
   std::string page = run_page(run, "/nowhere", "token");
-  std::size_t start = page.find("<div id=\"live\"");
+  std::size_t start = page.find("<dl id=\"live\"");
   ASSERT_NE(start, std::string::npos);
-  EXPECT_EQ(page.substr(start, page.find("</div>", start) + 7 - start),
-            "<div id=\"live\" class=\"live\">\n<p><span id=\"pages\">Pages 2 of 5</span> <span "
-            "id=\"bytes\">40960 of 81920 bytes</span> <span id=\"elapsed\">12 s</span></p>\n"
-            "<progress id=\"bar\" max=\"81920\" value=\"40960\"></progress>\n</div>\n");
+  EXPECT_EQ(page.substr(start, page.find("</progress>", start) + 12 - start),
+            "<dl id=\"live\" class=\"counts\">\n"
+            "<div class=\"count\"><dt>Round</dt><dd id=\"round\">2</dd></div>\n"
+            "<div class=\"count\"><dt>Pages fetched</dt><dd id=\"pages-done\">2 of 5</dd></div>\n"
+            "<div class=\"count\"><dt>Not fetched</dt><dd id=\"pages-failed\">0</dd></div>\n"
+            "<div class=\"count\"><dt>Received</dt><dd id=\"bytes\">40 KB of 80 KB</dd></div>\n"
+            "<div class=\"count\"><dt>Time</dt><dd id=\"elapsed\">12 s</dd></div>\n</dl>\n"
+            "<progress id=\"bar\" aria-label=\"Received\" max=\"81920\" value=\"40960\"></progress>\n");
   run.live = {0, 0, 0, 100, 0};  // a length not announced: no bar
   page = run_page(run, "/nowhere", "token");
-  EXPECT_NE(page.find("<span id=\"bytes\">100 bytes</span>"), std::string::npos);
-  EXPECT_NE(page.find("<progress id=\"bar\" hidden></progress>"), std::string::npos);
+  EXPECT_NE(page.find("<dd id=\"bytes\">100 bytes</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<progress id=\"bar\" aria-label=\"Received\" hidden></progress>"),
+            std::string::npos);
 }
 
 }  // namespace

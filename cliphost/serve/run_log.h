@@ -7,6 +7,8 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host::web {
 
@@ -34,5 +36,16 @@ class RunLog : public std::ostream {
  private:
   RunLogBuffer buffer_;
 };
+
+// A line of the log as the run page shows it first: what happened to pages and databases,
+// in the user's words. The host's inner steps (plug-in starts, work files) are left to
+// the whole log behind "Details".
+struct LogStep {
+  enum class Kind { step, fault, outcome } kind = Kind::step;
+  std::string text;
+};
+// The steps of `log` (lines as RunLog keeps them) of a run of the plug-in `plugin`, in
+// order; a line the table does not know (a plug-in's own message) is a step as it stands.
+std::vector<LogStep> log_steps(std::string_view log, std::string_view plugin);
 
 }  // namespace host::web

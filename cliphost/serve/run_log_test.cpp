@@ -23,3 +23,38 @@ TEST(RunLog, RedrawnLinesAndControlSequencesAsATerminalShowsThem) {
 
 }  // namespace
 }  // namespace host::web
+
+namespace host::web {
+namespace {
+
+// The steps of a run that fetched a page, failed another and wrote a database: the
+// host's starts and work files stay in the details.
+TEST(RunLog, StepsTellOfPagesAndDatabases) {
+  std::string log =
+      "Starting pagegrab -s\n"
+      "Fetching http://127.0.0.1:5/a.html into clip0000.tmp: 83 bytes\n"
+      "Analyzing Page(s)...\n"
+      "Starting pagegrab -r0\n"
+      "Fetching C:\\sheet.csv into clip0001.tmp: failed\n"
+      "cliphost: could not fetch C:\\sheet.csv: no such file\n"
+      "Building doc database \"Browser Clip\" from clipout.tmp\n"
+      "Wrote /out/Browser_Clip.pdb\n"
+      "cliphost: pagegrab -r1 wrote no answer (no status.out)\n"
+      "Queued /out/x.prc\n"
+      "Done, 1 page missed.\n";
+  std::string told;
+  for (const LogStep& step : log_steps(log, "pagegrab"))
+    told += std::to_string(static_cast<int>(step.kind)) + " " + step.text + "\n";
+  EXPECT_EQ(told,
+            "0 Fetched http://127.0.0.1:5/a.html (83 bytes)\n"
+            "0 Analyzing Page(s)...\n"
+            "1 Could not fetch C:\\sheet.csv: no such file\n"
+            "0 Building the doc database \"Browser Clip\"\n"
+            "0 Wrote Browser_Clip.pdb to the output folder\n"
+            "1 pagegrab -r1 wrote no answer (no status.out)\n"
+            "0 Queued x.prc for the handheld\n"
+            "2 Done, 1 page missed.\n");
+}
+
+}  // namespace
+}  // namespace host::web

@@ -66,6 +66,7 @@ struct Runs::Run {
   RunState state = RunState::waiting;
   std::vector<std::string> outputs;
   int missed = 0;
+  std::string cause;  // of a failed run, as the task runner gave it
   RunProgress live;
   Clock::time_point began{}, ended{};
   // the task runner's own:
@@ -163,6 +164,7 @@ void Runs::carry_out(Run &run) {
   std::lock_guard<std::mutex> lock(mutex_);
   run.outputs = std::move(outputs);
   run.missed = report.missed;
+  run.cause = report.cause;
   run.state = cancelled                                            ? RunState::cancelled
               : status == task_done || status == task_missed_pages ? RunState::done
                                                                    : RunState::failed;
@@ -209,7 +211,8 @@ void Runs::forget_old_runs() {
 RunView Runs::view(const Run &run, bool with_progress) const {
   RunView view{run.id, run.task.plugin_name, run.task_name, run.started, run.state};
   if (with_progress) view.progress = run.log.text();
-  if (run.state == RunState::failed) view.cause = last_line(run.log.text());
+  if (run.state == RunState::failed)
+    view.cause = run.cause.empty() ? last_line(run.log.text()) : run.cause;
   view.live = run.live;
   if (run.state != RunState::waiting && run.began != Clock::time_point{}) {
     Clock::time_point end = run_is_over(run.state) ? run.ended : Clock::now();

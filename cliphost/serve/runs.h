@@ -40,7 +40,7 @@ struct RunView {
   std::time_t started = 0;  // when it was queued
   RunState state = RunState::waiting;
   std::string progress;              // what the task runner wrote, as a terminal shows it
-  std::string cause;                 // of a failed run: its last message
+  std::string cause;                 // of a failed run: what the host knows of why
   RunProgress live;                  // the counts of the round in progress
   double elapsed_seconds = 0;        // since it began to run (to its end once over)
   std::vector<std::string> outputs;  // file names written to the output folder
@@ -58,9 +58,6 @@ struct RunStart {
   int status = 0;
   std::string problem;
 };
-
-// The state as the pages show it: "done, 2 pages missed" for a run that missed pages.
-std::string run_state_text(const RunView &run);
 
 class Runs {
  public:

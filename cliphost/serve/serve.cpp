@@ -33,16 +33,6 @@ namespace host {
 namespace web {
 namespace {
 
-const char *const serve_usage =
-    "Usage: cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins "
-    "DIR]\n"
-    "  --port N       the port on 127.0.0.1 (default 8080; 0 picks a free "
-    "one)\n"
-    "  --tasks DIR    where saved tasks are kept (default tasks)\n"
-    "  --out DIR      the output folder, the install queue (default out)\n"
-    "  --plugins DIR  every program there is a plug-in (default: the kit's "
-    "beside cliphost)\n";
-
 // Only this computer: the pages run tasks that may read local files.
 const char *const listen_address = "127.0.0.1";
 // Forms with an uploaded file are the largest requests.
@@ -74,10 +64,22 @@ bool same_token(const std::string &given, const std::string &token) {
   return difference == 0;
 }
 
+// The content type of each asset, by the end of its name.
+struct AssetType {
+  std::string_view ending;
+  const char *type;
+};
+constexpr AssetType asset_types[] = {
+    {".css", "text/css; charset=utf-8"},
+    {".js", "text/javascript; charset=utf-8"},
+    {".svg", "image/svg+xml"},
+};
+
 const char *asset_type(std::string_view name) {
-  if (name.size() >= 4 && name.substr(name.size() - 4) == ".css") return "text/css; charset=utf-8";
-  if (name.size() >= 3 && name.substr(name.size() - 3) == ".js")
-    return "text/javascript; charset=utf-8";
+  for (const AssetType &known : asset_types)
+    if (name.size() >= known.ending.size() &&
+        name.substr(name.size() - known.ending.size()) == known.ending)
+      return known.type;
   return "application/octet-stream";
 }
 
@@ -91,6 +93,15 @@ std::string header_file_name(const std::string &name) {
                 ? character
                 : '_';
   return safe;
+}
+
+// The screen a handheld view asks for (?screen=N), 1 when it names none.
+std::size_t screen_asked(const httplib::Request &request) {
+  std::string value = request.get_param_value("screen");
+  if (value.empty() || value.size() > 9 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
+    return 1;
+  return static_cast<std::size_t>(std::stoul(value));
 }
 
 void send_html(httplib::Response &response, int status, const std::string &html) {
@@ -216,10 +227,14 @@ class Site {
       if (token_given(request, response)) delete_output(request, response);
     });
     server.Get("/preview/([^/]+)", [this](Request request, Response response) {
-      output_page(request, response, preview_page);
+      output_page(request, response, [](const std::string &file, const std::string &path,
+                                        const httplib::Request &) { return preview_page(file, path); });
     });
     server.Get("/handheld/([^/]+)", [this](Request request, Response response) {
-      output_page(request, response, handheld_page);
+      output_page(request, response, [](const std::string &file, const std::string &path,
+                                        const httplib::Request &asked) {
+        return handheld_page(file, path, screen_asked(asked));
+      });
     });
     server.set_error_handler([](Request, Response response) {
       if (response.body.empty())
@@ -438,12 +453,13 @@ class Site {
 
   // A page that shows a file of the output folder (the preview, the handheld view).
   void output_page(const httplib::Request& request, httplib::Response& response,
-                   std::string (*page)(const std::string& file, const std::string& path)) {
+                   std::string (*page)(const std::string& file, const std::string& path,
+                                       const httplib::Request& asked)) {
     std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
     if (!path)
       return send_message(response, 404, "Not here", "There is no such file in the output folder.");
-    send_html(response, 200, page(name, *path));
+    send_html(response, 200, page(name, *path, request));
   }
 
   PluginCatalogue catalogue_;
@@ -467,7 +483,7 @@ int serve_command(const std::vector<std::string> &arguments, const HostEnvironme
                   std::ostream &out, std::ostream &err) {
   web::ServeOptions options;
   if (!parse_command_options(arguments, for_serve, options, err)) {
-    err << web::serve_usage;
+    err << serve_usage_text;
     return exit_usage;
   }
   web::Site site(options, environment);

@@ -6,15 +6,13 @@
 #include <system_error>
 
 #include "cliphost/serve/html.h"
+#include "host/saved_tasks.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "protocol/exchange_files.h"
 
 namespace host::web {
 namespace {
-
-const char* const plugin_file = "plugin";
-const char* const options_file = "options";
 
 bool kept_in_file_name(char character) {
   return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
@@ -71,19 +69,13 @@ std::optional<std::string> task_name_of_file(std::string_view file) {
 std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
   std::optional<std::string> name = task_name_of_file(file);
   if (!name) return std::nullopt;
-  std::string folder = task_folder(folder_, file);
-  std::string plugin_name, params;
-  if (!platform::read_binary_file(folder + "/" + plugin_file, plugin_name) ||
-      !platform::read_text_file(folder + "/" + plugin::params_file_name, params))
+  SavedTaskFile kept = read_task_folder(task_folder(folder_, file));
+  std::string params;
+  if (!kept.problem.empty() || !platform::read_text_file(kept.params_path, params))
     return std::nullopt;
-  while (!plugin_name.empty() && (plugin_name.back() == '\n' || plugin_name.back() == '\r'))
-    plugin_name.pop_back();
   plugin::ParsedForm parsed = plugin::parse_form(params);
-  if (plugin_name.empty() || !parsed.complete()) return std::nullopt;
-  std::string options;
-  bool reader = platform::read_binary_file(folder + "/" + options_file, options) &&
-                options.find("reader\n") != std::string::npos;
-  return SavedTask{*name, std::string(file), plugin_name, std::move(parsed.form), reader};
+  if (!parsed.complete()) return std::nullopt;
+  return SavedTask{*name, std::string(file), kept.plugin, std::move(parsed.form), kept.reader};
 }
 
 std::optional<SavedTask> TaskStore::load(std::string_view file) const {
@@ -118,15 +110,7 @@ bool TaskStore::save(std::string_view name, const std::string& plugin, const plu
     problem = "there is a task named \"" + std::string(trimmed(name)) + "\" already";
     return false;
   }
-  std::filesystem::create_directories(folder, error);
-  // Written beside and renamed over, so a task is never left half written.
-  std::string params = folder + "/" + plugin::params_file_name;
-  if (!platform::write_text_file(params + ".new", plugin::write_form(form)) ||
-      !platform::write_binary_file(folder + "/" + plugin_file, plugin + "\n") ||
-      !(reader ? platform::write_binary_file(folder + "/" + options_file, "reader\n")
-               : platform::remove_file(folder + "/" + options_file) ||
-                     !platform::file_exists(folder + "/" + options_file)) ||
-      (std::filesystem::rename(params + ".new", params, error), error)) {
+  if (!write_task_folder(folder, plugin, form, reader)) {
     problem = "cannot write the task in " + folder;
     return false;
   }

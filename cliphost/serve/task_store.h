@@ -1,9 +1,5 @@
-// Saved tasks: a named, filled-in form kept as its params.in, in a folder of its own
-// under the tasks folder, beside a file naming its plug-in:
-//   TASKS/Morning news/params.in   the form in the form language, CR LF (as params.in)
-//   TASKS/Morning news/plugin      the plug-in's name and a line end
-//   TASKS/Morning news/options     host options, one a line ("reader"); absent when none
-// so `cliphost run PLUGIN --task "TASKS/Morning news/params.in"` runs it too.
+// Saved tasks: a named, filled-in form kept in a task folder of its own under the tasks
+// folder (its layout is the engine's, host/saved_tasks.h), the folder named after the task.
 #pragma once
 #include <mutex>
 #include <optional>

@@ -45,8 +45,6 @@ class ScanWindow {
   // True when the window begins with `marker`, ASCII letters compared without regard to
   // case. An empty marker or one longer than the window never matches.
   bool begins_with(std::string_view marker) const { return matches_at(0, marker, false); }
-  // The same, compared exactly.
-  bool begins_with_exact(std::string_view marker) const { return matches_at(0, marker, true); }
   // True when the slots from `offset` on hold `marker` (case-blind unless `exact`);
   // the marker must lie within the window.
   bool matches_at(int offset, std::string_view marker, bool exact) const {
@@ -91,8 +89,6 @@ class ScanWindow {
   // be read again, a shorter one pulls new ones in).
   void replace_front(int pattern_length, std::string_view replacement);
 
-  // Stream offset of the window's first slot (of the data; replacements shift it).
-  std::int64_t start_offset() const { return start_offset_; }
   // Positions the stream `count` characters past the window's start (0 = at its start).
   void position_stream(int count = 0);
 

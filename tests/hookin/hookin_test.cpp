@@ -7,23 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "conduit/hookin/hookin.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-const std::string usage =
-    "usage: Hookin [/uo] <arguments>\n\nwhere <arguments> is a space-separated list of:\n"
-    "\t1. <support_dir>\t- directory containing support dll's (CondMgr, HSAPI)\n"
-    "\t2. <creator>\t- creator id\n"
-    "\t3. <install_dir>\t- directory of conduit to be installed\n"
-    "\t4. <conduit_dll>\t- filename of conduit dll\n"
-    "\t5. <data_dir>\t- conduit data directory\n"
-    "\t6. <data_filename>\t- conduit data filename\n"
-    "\t7. <remote_db>\t- remote database name\n"
-    "\t8. <conduit_name>\t- display name of conduit\n"
-    "\t9. <priority>\t- conduit priority (0-4)\n"
-    "\t10. <info>\t\t- conduit information";
+const std::string usage = hookin::usage_text;
 
 std::string hookin_box(const std::string& message) { return "Hookin.exe: " + message + "\n\n" + usage + "\n"; }
 std::string syncreg_box(const std::string& text) { return "syncreg.dll: " + text + "\n"; }

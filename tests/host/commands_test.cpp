@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cliphost/cliphost.h"
 #include "tests/host/host_fixture.h"
 
 namespace host_test {
@@ -117,18 +118,7 @@ TEST(CliphostCommands, ABrokenFormIsNamedLineByLine) {
   }
 }
 
-const std::string usage =
-    "Usage: cliphost [--plugins DIR] list\n"
-    "       cliphost [--plugins DIR] about PLUGIN\n"
-    "       cliphost [--plugins DIR] form PLUGIN\n"
-    "       cliphost [--plugins DIR] run PLUGIN [--set \"LABEL=VALUE\"]... [--out DIR]\n"
-    "                [--work DIR] [--save-task FILE | --task FILE] [--max-bytes N]\n"
-    "                [--timeout SECONDS] [--plugin-timeout SECONDS]\n"
-    "                [--connect-to HOST:PORT:TO_HOST:TO_PORT] [--keep-bytes] [--verbose] [--quiet]\n"
-    "                [--parallel N] [--per-host N] [--max-fetches N] [--max-task-bytes N]\n"
-    "                [--min-free N] [--reader]\n"
-    "       cliphost [--plugins DIR] run-all DIR [--out DIR] [the run options]\n"
-    "       cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n";
+const std::string usage = host::usage_text;
 
 TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
   struct Case {

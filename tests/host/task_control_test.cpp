@@ -20,6 +20,7 @@ struct ControlledRun {
   int status = -1;
   std::string progress;
   std::vector<host::RunProgress> seen;
+  host::TaskReport report;
 };
 
 // The stand-in's task with `scripts`, controlled by `control`.
@@ -48,7 +49,7 @@ ControlledRun run_controlled(const support::TempDir& dir,
     if (terminal) line.show(now);
     if (listener) listener(now);
   };
-  run.status = host::run_task(task, out, terminal ? line_stream : progress);
+  run.status = host::run_task(task, out, terminal ? line_stream : progress, &run.report);
   line.clear();
   run.progress = progress.str();
   return run;
@@ -111,6 +112,44 @@ TEST(TaskControl, ACancelStopsTheTask) {
     if (!c.before_start) expected.push_back("status.out");
     EXPECT_EQ(left, expected) << c.what;
   }
+}
+
+// The counts and the cause a run page shows once the task is over: a cancelled fetch is
+// neither fetched nor failed, a failed one names its address and reason.
+TEST(TaskControl, TheLastCountsAndTheCauseTellWhatHappened) {
+  support::TempDir dir;
+  PageServer server({{"/a", {"aa"}}, {"/silent", {"", 200, "", "text/html", 0, true}}});
+  host::TaskControl control;
+  control.on_progress = [&](const host::RunProgress& progress) {
+    if (progress.fetches_done == 1) control.cancel = true;
+  };
+  std::string missing = dir.file("no-such-sheet.csv");
+  ControlledRun cancelled = run_controlled(
+      dir,
+      {{"-s", "HTTP " + server.address("/a") + " a.tmp\nHTTP " + server.address("/silent") +
+                  " b.tmp\nHTTP " + server.address("/silent") + " c.tmp\nRETURN\n"},
+       {"-e", "ERROR: Could not fetch requested page"}},
+      control);
+  ASSERT_FALSE(cancelled.seen.empty());
+  const host::RunProgress& last = cancelled.seen.back();
+  EXPECT_EQ(std::vector<int>({last.fetches_done, last.fetches_failed, last.fetches_total}),
+            std::vector<int>({1, 0, 3}));
+
+  support::TempDir other;
+  host::TaskControl plain;
+  ControlledRun failed = run_controlled(
+      other,
+      {{"-s", "HTTP " + missing + " sheet.tmp\nRETURN\n"},
+       {"-e", "ERROR: Could not fetch requested file"}},
+      plain);
+  EXPECT_EQ(failed.status, host::task_failed);
+  ASSERT_FALSE(failed.seen.empty());
+  EXPECT_EQ(std::vector<int>({failed.seen.back().fetches_done, failed.seen.back().fetches_failed}),
+            std::vector<int>({0, 1}));
+  EXPECT_EQ(failed.report.cause.rfind("could not fetch " + missing + ": ", 0), 0u)
+      << failed.report.cause;
+  EXPECT_NE(failed.progress.find("standin: ERROR: Could not fetch requested file\n"),
+            std::string::npos);
 }
 
 // What a terminal keeps of the progress: each "\r\033[K" wipes the line it is on.

@@ -109,6 +109,10 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
                 "Analyzing Page(s)...\nStarting pagegrab -r0\n"
                 "Building doc database \"Browser Clip\" from clipout.tmp\nWrote " +
                 database + "\nDone.\n");
+  EXPECT_EQ(support::read_file(home.file("steps.txt")),
+            "Fetched " + address + " (83 bytes)\nAnalyzing Page(s)...\n"
+            "Building the doc database \"Browser Clip\"\nWrote Browser_Clip.pdb to the output "
+            "folder\nDone.\n");
   EXPECT_EQ(support::read_file(home.file("preview.txt")),
             address + "\n\n\xC2\xBB\xC2\xBBStory\n\n\nFirst & last.<\xC2\xBB\xC2\xBB>");
 
@@ -189,8 +193,8 @@ TEST_F(ServeTest, ABrowserTurnsHandheldScreensCancelsARunUploadsAFileAndDeletesO
             "opened: Screen 1 of 2\nEvening Edition\nTides turn early tonight; "
             "see\nthe harbour page for times.\n" +
                 first_items +
-                "next: Screen 2 of 2\nprevious: Screen 1 of 2\nlink: Screen 2 of "
-                "2\n" +
+                "next: Screen 2 of 2\nprevious: Screen 1 of 2\narrow: Screen 2 of 2\n"
+                "link: Screen 2 of 2\n" +
                 last_items +
                 "Page 1 - Harbour\nHigh water at 21:40.\nbookmark: Screen 1 of 2\n"
                 "locked:\nLocked\n<LOCK=4EE2UZZZ>\npassword asked every time\n");
@@ -209,10 +213,61 @@ TEST_F(ServeTest, ABrowserTurnsHandheldScreensCancelsARunUploadsAFileAndDeletesO
   EXPECT_EQ(support::read_file(params.substr(line, params.find_first_of("\r\n", at) - line)),
             "a,b\n1,2\n");
   // The cancelled run delivered nothing, and Locked.pdb was deleted from the start page.
-  EXPECT_EQ(support::read_file(home.file("files.txt")),
-            "Download Sample.pdb Preview Handheld view Delete\n");
+  EXPECT_EQ(support::read_file(home.file("files.txt")), "Sample.pdb\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output_folder()), {}), 1);
   EXPECT_EQ(support::read_file(screenshot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// The pages a user meets, each as a phone (360 px) and a desktop show it, in light and
+// dark mode: none scrolls sideways, none breaks a WCAG 2.1 A or AA rule that axe-core
+// checks. The desktop views are kept as the README's screenshots (scripts/screenshots).
+TEST_F(ServeTest, EveryPageFitsANarrowScreenAndPassesTheAccessibilityRules) {
+  Browser found = browser_setup();
+  if (found.chromium.empty() || found.node.empty()) GTEST_SKIP() << found.missing;
+  ASSERT_EQ(found.missing, "");
+  std::filesystem::create_directories(output_folder());
+  support::write_file(home.file("sample.txt"), sample_doc);
+  support::RunResult built = support::run_program(
+      PROGRAM_TEXTPRESS, {"sample.txt", output_folder() + "/Evening.pdb", "Evening Edition", "-t"},
+      {home.path(), "", {}, 60, ""});
+  ASSERT_EQ(built.exit_status, 0) << built.err;
+  support::write_file(home.file("prices.csv"),
+                      "Name,Price,Change\nAcme Tools,12.50,+0.30\nGlobex,7.25,-0.10\n"
+                      "Initech,101.00,+2.20\nUmbrella Works,33.10,0.00\n");
+  start(false);
+  // A table turned into a folio, a run that cannot find its file, a saved task.
+  std::string token = this->token("/plugins/tableclip");
+  httplib::Params table = {{"token", token},     {"action", "run"},    {"controls", "5"},
+                           {"c1", home.file("prices.csv")}, {"c2", "Price List"},
+                           {"c3.2", "1"},        {"c4", "500"}};
+  ASSERT_EQ(run_number(post("/plugins/tableclip", table)), 1);
+  wait_for_run(1);
+  table.find("c1")->second = home.file("no-such-sheet.csv");
+  table.find("c2")->second = "Missing Sheet";
+  ASSERT_EQ(run_number(post("/plugins/tableclip", table)), 2);
+  wait_for_run(2);
+  table.find("action")->second = "save";
+  table.emplace("task_name", "Weekly prices");
+  ASSERT_EQ(post("/plugins/tableclip", table)->status, 303);
+
+  std::string shots = ARTEFACT_FOLDER;
+  support::RunResult drove =
+      drive(found, "tour_pages.mjs", server->port(), home.path(), shots,
+            {"/=home.png", "/plugins/pagegrab=form.png", "/plugins/tableclip",
+             "/tasks/Weekly%20prices", "/runs/1=run.png", "/runs/2=failed-run.png",
+             "/handheld/Evening.pdb=handheld-doc.png", "/handheld/Evening.pdb?screen=2",
+             "/handheld/Price_List.pdb=handheld-folio.png", "/preview/Evening.pdb=preview.png",
+             "/preview/Price_List.pdb", "/no-such-page"});
+  ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
+  EXPECT_EQ(support::read_file(home.file("tour.txt")),
+            "/: fine\n/plugins/pagegrab: fine\n/plugins/tableclip: fine\n"
+            "/tasks/Weekly%20prices: fine\n/runs/1: fine\n/runs/2: fine\n"
+            "/handheld/Evening.pdb: fine\n/handheld/Evening.pdb?screen=2: fine\n"
+            "/handheld/Price_List.pdb: fine\n/preview/Evening.pdb: fine\n"
+            "/preview/Price_List.pdb: fine\n/no-such-page: fine\n");
+  for (const char* shot : {"home.png", "form.png", "run.png", "failed-run.png", "handheld-doc.png",
+                           "handheld-folio.png", "preview.png"})
+    EXPECT_EQ(support::read_file(shots + "/" + shot).substr(0, 8), "\x89PNG\r\n\x1a\n") << shot;
 }
 
 }  // namespace

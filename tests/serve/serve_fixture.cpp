@@ -47,6 +47,14 @@ std::string steady(const std::string &progress) {
          progress.substr(end == std::string::npos ? progress.size() : end);
 }
 
+std::string and_steps(const std::vector<std::pair<std::string, std::string>> &steps) {
+  std::string out = ", \"steps\": [";
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    out += std::string(i ? ", " : "") + "{\"class\": \"" + steps[i].first + "\", \"text\": \"" +
+           steps[i].second + "\"}";
+  return out + "]}\n";
+}
+
 std::string token_in(const std::string &page) {
   const std::string field = "name=\"token\" value=\"";
   std::size_t at = page.find(field);

@@ -29,12 +29,15 @@ std::string steady(const std::string &progress);
 // The live counts of a run that fetched nothing (or whose counts are not fed),
 // after the state and progress text.
 inline const std::string no_counts =
-    ", \"round\": 0, \"pages_done\": 0, \"pages_total\": 0, \"bytes\": 0, "
-    "\"bytes_total\": 0, \"elapsed\": E}\n";
+    ", \"round\": 0, \"pages_done\": 0, \"pages_failed\": 0, \"pages_total\": 0, \"bytes\": 0, "
+    "\"bytes_total\": 0, \"elapsed\": E";
 // The live counts left by a task whose first round fetched one page.
 inline const std::string one_page_counts =
-    ", \"round\": 0, \"pages_done\": 1, \"pages_total\": 1, \"bytes\": 0, \"bytes_total\": 0, "
-    "\"elapsed\": E}\n";
+    ", \"round\": 0, \"pages_done\": 1, \"pages_failed\": 0, \"pages_total\": 1, \"bytes\": 0, "
+    "\"bytes_total\": 0, \"elapsed\": E";
+// The end of a progress answer: the steps the run page lists, each {class, text} with
+// the text as JSON writes it.
+std::string and_steps(const std::vector<std::pair<std::string, std::string>> &steps);
 
 // The token of the server's pages, taken from a page's hidden field.
 std::string token_in(const std::string &page);

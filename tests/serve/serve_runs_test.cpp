@@ -48,7 +48,7 @@ TEST_F(ServeRunsTest, CancelStopsAWaitingRunAndTheRunningPluginAndDeliversNothin
   ASSERT_EQ(run_number(post("/plugins/fake", fields)), 2);
   ASSERT_TRUE(eventually_shows("/runs/1/progress", "Starting fake -s"));
   EXPECT_NE(client().Get("/runs/1")->body.find("<button type=\"submit\" id=\"cancel\" "
-                                               "class=\"delete\">Cancel</button>"),
+                                               "class=\"danger\">Cancel</button>"),
             std::string::npos);
 
   httplib::Result cancelled = post("/runs/2/cancel", {{"token", token}});
@@ -59,15 +59,19 @@ TEST_F(ServeRunsTest, CancelStopsAWaitingRunAndTheRunningPluginAndDeliversNothin
             "{\"state\": \"cancelled\", \"progress\": "
             "\"Waiting for the task before this one to "
             "finish\\nCancelled before it began.\\n\"" +
-                no_counts);
+                no_counts +
+                and_steps({{"step", "Waiting for the task before this one to finish"},
+                           {"step outcome", "Cancelled before it began."}}));
   ASSERT_EQ(post("/runs/1/cancel", {{"token", token}})->status, 303);
   EXPECT_EQ(wait_for_run(1),
             "{\"state\": \"cancelled\", \"progress\": \"Starting fake -s\\n"
             "cliphost: fake -s wrote no answer (no status.out)\\nCancelled.\\n\"" +
-                no_counts);
+                no_counts +
+                and_steps({{"step fault", "fake -s wrote no answer (no status.out)"},
+                           {"step outcome", "Cancelled."}}));
   EXPECT_TRUE(std::filesystem::is_empty(output_folder()));
   std::string page = client().Get("/runs/1")->body;
-  EXPECT_NE(page.find("<a class=\"button\" id=\"retry\" "
+  EXPECT_NE(page.find("<a class=\"button primary\" id=\"retry\" "
                       "href=\"/runs/1/edit\">Edit and retry</a>"),
             std::string::npos);
   EXPECT_EQ(page.find("id=\"cancel\""), std::string::npos);
@@ -126,18 +130,19 @@ TEST_F(ServeRunsTest, AFailedRunShowsItsCauseFirstAndRetriesWithItsValues) {
                       "value=\"typed\" maxlength=\"20\" size=\"20\">"),
             std::string::npos);
 
-  // The runs list names each run's task, plug-in, start, outcome and databases.
+  // The runs list names each run (after its database when the form names one, else its
+  // plug-in), with its plug-in, start and outcome.
   std::string home_page = client().Get("/")->body;
-  std::size_t row = home_page.find("<tr><td><a href=\"/runs/1\">1</a></td>");
-  ASSERT_NE(row, std::string::npos);
-  std::string line = home_page.substr(row, home_page.find('\n', row) - row);
-  std::string started = line.substr(line.find("</td><td>fake</td><td>") + 22, 19);
-  EXPECT_EQ(line,
-            "<tr><td><a href=\"/runs/1\">1</a></td><td>(not "
-            "saved)</td><td>fake</td><td>" +
-                started +
-                "</td><td><span class=\"state "
-                "failed\">failed</span></td><td>none</td></tr>");
+  std::size_t card = home_page.find("<li class=\"card run\" id=\"run-1\">");
+  ASSERT_NE(card, std::string::npos);
+  std::string shown = home_page.substr(card, home_page.find("</li>", card) + 5 - card);
+  std::size_t at = shown.find(" &middot; fake &middot; ") + 24;
+  EXPECT_EQ(shown,
+            "<li class=\"card run\" id=\"run-1\">\n<div class=\"card-head\">\n"
+            "<h3 class=\"card-title\"><a href=\"/runs/1\">fake</a></h3>\n"
+            "<span class=\"badge state failed\">failed</span>\n</div>\n"
+            "<p class=\"meta\">Run 1 &middot; fake &middot; " +
+                shown.substr(at, 19) + "</p>\n</li>");
 }
 
 TEST_F(ServeRunsTest, OnlyPlainFilesDirectlyInTheOutputFolderAreDeleted) {
@@ -188,7 +193,8 @@ TEST_F(ServeRunsTest, AFileFieldTakesAnUploadKeptWithTheRun) {
   int id = run_number(client().Post("/plugins/fake", parts));
   ASSERT_EQ(id, 1);
   EXPECT_EQ(wait_for_run(id),
-            "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nDone.\\n\"" + no_counts);
+            "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nDone.\\n\"" + no_counts +
+                and_steps({{"step outcome", "Done."}}));
   std::string params = support::read_file(plugin_folder() + "/fake.params");
   std::size_t at = params.find("/cliphost-upload-");
   ASSERT_NE(at, std::string::npos) << params;
@@ -211,23 +217,27 @@ TEST_F(ServeRunsTest, ATemplateValueIsAHintAndARunStillHoldingItIsRefused) {
   const std::string fields_html =
       "<div class=\"control TEXTAREA\">\n<label for=\"c0\">Download URLs or "
       "Paths</label>\n"
-      "<textarea id=\"c0\" name=\"c0\" cols=\"50\" rows=\"10\" "
+      "<textarea id=\"c0\" name=\"c0\" aria-describedby=\"c0-help\" cols=\"50\" rows=\"10\" "
       "maxlength=\"10000\" placeholder=\"" +
-      hint + "\">\n</textarea>\n</div>\n";
+      hint +
+      "\">\n</textarea>\n<p class=\"help\" id=\"c0-help\">One web address or file on this "
+      "computer a line; each becomes a part of the doc.</p>\n</div>\n";
   const std::string fault =
       "<p class=\"fault field-fault\" id=\"c0-fault\">Fill in &quot;Download "
       "URLs or Paths&quot;: the text in "
       "brackets only says what goes there.</p>\n";
   const std::string choices =
-      "<fieldset class=\"control RADIO\" id=\"c1\">\n<legend>Output "
-      "Format</legend>\n"
-      "<label><input type=\"radio\" name=\"c1\" value=\"0\" checked> Pelagra "
+      "</fieldset>\n<fieldset class=\"group\">\n<legend>On the handheld</legend>\n"
+      "<fieldset class=\"control RADIO\" id=\"c1\" aria-describedby=\"c1-help\">\n<legend>Output "
+      "Format</legend>\n<p class=\"help\" id=\"c1-help\">Which reader on the handheld opens the "
+      "database.</p>\n"
+      "<div class=\"choice\"><label><input type=\"radio\" name=\"c1\" value=\"0\" checked> Pelagra "
       "<span class=\"reader-note\">(needs the "
       "maker's reader, Pelagra; keeps headings, rules, links and "
-      "bookmarks)</span></label>\n"
-      "<label><input type=\"radio\" name=\"c1\" value=\"1\"> Generic Doc <span "
+      "bookmarks)</span></label>\n</div>\n"
+      "<div class=\"choice\"><label><input type=\"radio\" name=\"c1\" value=\"1\"> Generic Doc <span "
       "class=\"reader-note\">(opens in every "
-      "doc reader; plain text)</span></label>\n</fieldset>\n";
+      "doc reader; plain text)</span></label>\n</div>\n</fieldset>\n";
   std::string form = client().Get("/plugins/fake")->body;
   EXPECT_NE(form.find(fields_html + choices), std::string::npos) << form;
 
@@ -262,36 +272,127 @@ TEST_F(ServeRunsTest, ATemplateValueIsAHintAndARunStillHoldingItIsRefused) {
   EXPECT_NE(saved_run->body.find(fault), std::string::npos);
 }
 
-TEST_F(ServeRunsTest, TheHandheldViewListsAFoliosObjectsAndDrawsItsFirstScreen) {
+// The folio drawn as the viewer shows it: a window with the rows of the text resource it
+// refers to, cells at its tab stops, an inverted label, a check box, a list with its
+// chosen line, the button of a pop-up and the pop-up opened; then the objects.
+TEST_F(ServeRunsTest, TheHandheldViewDrawsAFoliosObjectsAndItsPopUps) {
   start(true);
-  support::write_file(home.file("folio.txt"),
-                      "LABEL Title\r\n\tX\t1\r\n\tY\t1\r\n\tTEXT \" <Quotes> & more \"\r\n"
-                      "LIST Items\r\n\tX\t10\r\n\tY\t30\r\n\tW\t100\r\n\tH\t50\r\n\tTEXT "
-                      "\"one\"\r\n");
+  support::write_file(
+      home.file("folio.txt"),
+      "TRES rows\r\n\tTEXT \"<$FONT=1>Name</$FONT>\" \"Price\"\r\n\t\"Acme & Co\" \"12.50\"\r\n"
+      "LABEL Title\r\n\tX\t1\r\n\tY\t1\r\n\tSTYLE\tINVERTED\r\n\tTEXT \" <Quotes> \"\r\n"
+      "WINDOW\r\n\tX\t1\r\n\tY\t15\r\n\tW\t100\r\n\tH\t40\r\n\tTABS\t50 90\r\n"
+      "\tSTYLE\tHORIZ_RULE\r\n\tTEXT @rows\r\n"
+      "POPWINDOW\r\n\tBX\t120\r\n\tBY\t1\r\n\tBW\t15\r\n\tBH\t11\r\n\tBTEXT\t\"?\"\r\n"
+      "\tX\t10\r\n\tY\t60\r\n\tW\t100\r\n\tH\t30\r\n\tSTYLE\tALIGN_CENTER\r\n\tTEXT \"Help\"\r\n"
+      "CHECKMARK\r\n\tX\t1\r\n\tY\t100\r\n\tW\t60\r\n\tH\t11\r\n\tDEFAULT\t1\r\n"
+      "\tTEXT \"Done\"\r\n"
+      "LIST\r\n\tX\t70\r\n\tY\t100\r\n\tW\t60\r\n\tH\t35\r\n\tDEFAULT\t1\r\n"
+      "\tTEXT \"one\"\r\n\tTEXT \"two\"\r\n");
   support::RunResult built = support::run_program(
       PROGRAM_FOLIOPRESS, {"folio.txt", output_folder() + "/Quotes.pdb", "Quotes"},
       {home.path(), "", {}, 60, ""});
   ASSERT_EQ(built.exit_status, 0) << built.out;
   std::string page = client().Get("/handheld/Quotes.pdb")->body;
-  std::size_t start = page.find("<div class=\"handheld\">"), end = page.find("</main>");
+  std::size_t start = page.find("<div class=\"handheld\""), end = page.find("</main>");
   ASSERT_NE(start, std::string::npos) << page;
   EXPECT_EQ(page.substr(start, end - start),
-            "<div class=\"handheld\">\n"
-            "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" "
-            "height=\"320\" role=\"img\" "
-            "aria-label=\"first screen\">\n<rect class=\"hh-ground\" x=\"0\" "
-            "y=\"0\" width=\"160\" height=\"160\"/>\n"
-            "<text x=\"3\" y=\"10\"> &lt;Quotes&gt; &amp; more </text>\n"
-            "<rect x=\"10\" y=\"30\" width=\"100\" height=\"50\"/>\n<text "
-            "x=\"12\" y=\"39\">one</text>\n</svg>\n</div>\n"
+            "<div class=\"handheld\" id=\"handheld\">\n"
+            "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" role=\"img\" aria-label=\"The first screen of Quotes\">\n"
+            "<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
+            "<rect x=\"1\" y=\"1\" width=\"52\" height=\"11\" class=\"hh-inverted\"/>\n"
+            "<text x=\"2\" y=\"10\" class=\"hh-on-dark\"> &lt;Quotes&gt; </text>\n"
+            "<rect x=\"1\" y=\"15\" width=\"100\" height=\"40\"/>\n"
+            "<svg x=\"1\" y=\"15\" width=\"100\" height=\"40\">\n"
+            "<svg x=\"0\" y=\"1\" width=\"49\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\"><tspan class=\"hh-bold\">Name</tspan></text>\n"
+            "</svg>\n"
+            "<svg x=\"50\" y=\"1\" width=\"39\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\">Price</text>\n"
+            "</svg>\n"
+            "<line x1=\"0\" y1=\"12\" x2=\"100\" y2=\"12\"/>\n"
+            "<svg x=\"0\" y=\"12\" width=\"49\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\">Acme &amp; Co</text>\n"
+            "</svg>\n"
+            "<svg x=\"50\" y=\"12\" width=\"39\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\">12.50</text>\n"
+            "</svg>\n"
+            "<line x1=\"0\" y1=\"23\" x2=\"100\" y2=\"23\"/>\n"
+            "</svg>\n"
+            "<rect x=\"120\" y=\"1\" width=\"15\" height=\"11\" rx=\"3\" class=\"hh-button\"/>\n"
+            "<svg x=\"120\" y=\"1\" width=\"15\" height=\"11\">\n"
+            "<text x=\"7\" y=\"8\" text-anchor=\"middle\">?</text>\n"
+            "</svg>\n"
+            "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
+            "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
+            "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
+            "<text x=\"11\" y=\"109\">Done</text>\n"
+            "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
+            "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
+            "<text x=\"2\" y=\"10\">one</text>\n"
+            "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
+            "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
+            "</svg>\n"
+            "</svg>\n"
+            "</div>\n"
+            "<div class=\"folio-pops\">\n"
+            "<figure class=\"hh-pop\">\n"
+            "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" role=\"img\" aria-label=\"Tapping \xE2\x80\x9C" "?\xE2\x80\x9D" "\">\n"
+            "<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
+            "<g class=\"hh-under\">\n"
+            "<rect x=\"1\" y=\"1\" width=\"52\" height=\"11\" class=\"hh-inverted\"/>\n"
+            "<text x=\"2\" y=\"10\" class=\"hh-on-dark\"> &lt;Quotes&gt; </text>\n"
+            "<rect x=\"1\" y=\"15\" width=\"100\" height=\"40\"/>\n"
+            "<svg x=\"1\" y=\"15\" width=\"100\" height=\"40\">\n"
+            "<svg x=\"0\" y=\"1\" width=\"49\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\"><tspan class=\"hh-bold\">Name</tspan></text>\n"
+            "</svg>\n"
+            "<svg x=\"50\" y=\"1\" width=\"39\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\">Price</text>\n"
+            "</svg>\n"
+            "<line x1=\"0\" y1=\"12\" x2=\"100\" y2=\"12\"/>\n"
+            "<svg x=\"0\" y=\"12\" width=\"49\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\">Acme &amp; Co</text>\n"
+            "</svg>\n"
+            "<svg x=\"50\" y=\"12\" width=\"39\" height=\"11\">\n"
+            "<text x=\"2\" y=\"9\">12.50</text>\n"
+            "</svg>\n"
+            "<line x1=\"0\" y1=\"23\" x2=\"100\" y2=\"23\"/>\n"
+            "</svg>\n"
+            "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
+            "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
+            "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
+            "<text x=\"11\" y=\"109\">Done</text>\n"
+            "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
+            "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
+            "<text x=\"2\" y=\"10\">one</text>\n"
+            "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
+            "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
+            "</svg>\n"
+            "</g>\n"
+            "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\" class=\"hh-sheet\"/>\n"
+            "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\"/>\n"
+            "<svg x=\"10\" y=\"60\" width=\"100\" height=\"30\">\n"
+            "<text x=\"50\" y=\"10\" text-anchor=\"middle\">Help</text>\n"
+            "</svg>\n"
+            "</svg>\n"
+            "<figcaption>Tapping \xE2\x80\x9C" "?\xE2\x80\x9D" "</figcaption>\n"
+            "</figure>\n"
+            "</div>\n"
+            "<details class=\"folio-list\">\n"
+            "<summary>Objects</summary>\n"
+            "<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" aria-label=\"Objects\">\n"
             "<table class=\"folio-objects\">\n"
-            "<tr><th>#</th><th>Kind</th><th>X</th><th>Y</th><th>W</th><th>H</"
-            "th><th>Text</th></tr>\n"
-            "<tr><td>0</td><td>LABEL</td><td>1</td><td>1</td><td>150</"
-            "td><td>130</td><td> &lt;Quotes&gt; &amp; more "
-            "</td></tr>\n<tr><td>1</td><td>LIST</td><td>10</td><td>30</"
-            "td><td>100</td><td>50</td><td>one</td></tr>\n"
-            "</table>\n");
+            "<tr><th>#</th><th>Kind</th><th>X</th><th>Y</th><th>W</th><th>H</th><th>Text</th></tr>\n"
+            "<tr><td>0</td><td>TRES</td><td></td><td></td><td></td><td></td><td>Name | Price / Acme &amp; Co | 12.50</td></tr>\n"
+            "<tr><td>1</td><td>LABEL</td><td>1</td><td>1</td><td>150</td><td>130</td><td> &lt;Quotes&gt; </td></tr>\n"
+            "<tr><td>2</td><td>WINDOW</td><td>1</td><td>15</td><td>100</td><td>40</td><td>Name | Price / Acme &amp; Co | 12.50</td></tr>\n"
+            "<tr><td>3</td><td>POPWINDOW</td><td>10</td><td>60</td><td>100</td><td>30</td><td>? / Help</td></tr>\n"
+            "<tr><td>4</td><td>CHECKMARK</td><td>1</td><td>100</td><td>60</td><td>11</td><td>Done</td></tr>\n"
+            "<tr><td>5</td><td>LIST</td><td>70</td><td>100</td><td>60</td><td>35</td><td>one / two</td></tr>\n"
+            "</table>\n"
+            "</div>\n"
+            "</details>\n");
   EXPECT_EQ(client().Get("/handheld/..%2Ffolio.txt")->status, 404);
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "cliphost/serve/serve.h"
 #include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/occurrences.h"
@@ -85,38 +86,34 @@ TEST_F(ServeTest, TextsFromPluginsRunsAndTasksAreEscaped) {
   ASSERT_TRUE(form_page);
   EXPECT_EQ(form_of(form_page->body),
             "<form method=\"post\" action=\"/plugins/fake\" class=\"task-form\">\n"
-            "<h2 class=\"form-title\">[ &lt;b&gt;Hostile&lt;/b&gt; &amp; "
-            "&quot;Task&quot; ]</h2>\n"
+            "<fieldset class=\"group\">\n<legend>Options</legend>\n"
             "<div class=\"control TEXT\">\n"
             "<label for=\"c1\">&lt;i&gt;Name&lt;/i&gt;</label>\n"
             "<input type=\"text\" id=\"c1\" name=\"c1\" "
-            "value=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\" "
-            "maxlength=\"20\" size=\"20\">\n"
+            "value=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\" maxlength=\"20\" size=\"20\">\n"
             "</div>\n"
-            "<fieldset class=\"control CHECKBOX\" "
-            "id=\"c2\">\n<legend>Options</legend>\n"
-            "<label><input type=\"checkbox\" name=\"c2.0\" value=\"1\" checked> "
-            "&lt;u&gt;first box&lt;/u&gt;</label>\n"
-            "<label><input type=\"checkbox\" name=\"c2.1\" value=\"1\"> second "
-            "box</label>\n"
+            "<fieldset class=\"control CHECKBOX\" id=\"c2\">\n<legend class=\"unseen\">Options</legend>\n"
+            "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c2.0\" value=\"1\" checked> "
+            "&lt;u&gt;first box&lt;/u&gt;</label>\n</div>\n"
+            "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c2.1\" value=\"1\"> second "
+            "box</label>\n</div>\n"
             "</fieldset>\n"
-            "<div class=\"control DROPDOWN\">\n<label "
-            "for=\"c3\">Pick</label>\n<select id=\"c3\" name=\"c3\">\n"
-            "<option "
-            "value=\"0\">&lt;/option&gt;&lt;script&gt;choice()&lt;/script&gt;</"
-            "option>\n"
+            "<div class=\"control DROPDOWN\">\n<label for=\"c3\">Pick</label>\n<select id=\"c3\" "
+            "name=\"c3\">\n"
+            "<option value=\"0\">&lt;/option&gt;&lt;script&gt;choice()&lt;/script&gt;</option>\n"
             "<option value=\"1\" selected>plain choice</option>\n"
-            "</select>\n</div>\n"
+            "</select>\n</div>\n</fieldset>\n"
             "<input type=\"hidden\" name=\"controls\" value=\"4\">\n"
             "<div class=\"actions\">\n"
-            "<button type=\"submit\" name=\"action\" value=\"run\" "
-            "class=\"run\">Run</button>\n"
-            "<label for=\"task_name\">Task name</label>\n"
-            "<input type=\"text\" id=\"task_name\" name=\"task_name\" "
-            "maxlength=\"64\" size=\"30\">\n"
-            "<button type=\"submit\" name=\"action\" value=\"save\">Save "
-            "task</button>\n"
-            "</div>\n</form>\n");
+            "<button type=\"submit\" name=\"action\" value=\"run\" class=\"primary run\">Run</button>\n"
+            "</div>\n"
+            "<fieldset class=\"group save\">\n<legend>Keep as a task</legend>\n"
+            "<label for=\"task_name\">Task name</label>\n<div class=\"row\">\n"
+            "<input type=\"text\" id=\"task_name\" name=\"task_name\" maxlength=\"64\" value=\"\" "
+            "aria-describedby=\"task_name-help\">\n"
+            "<button type=\"submit\" name=\"action\" value=\"save\">Save task</button>\n</div>\n"
+            "<p class=\"help\" id=\"task_name-help\">Saved tasks wait on the start page, to run again "
+            "with one click.</p>\n</fieldset>\n</form>\n");
 
   std::string token = token_in(form_page->body);
   httplib::Params fields = {
@@ -135,7 +132,9 @@ TEST_F(ServeTest, TextsFromPluginsRunsAndTasksAreEscaped) {
             "{\"state\": \"done\", \"progress\": \"Starting fake "
             "-s\\n\\u003cscript\\u003eprogress()"
             "\\u003c/script\\u003e \\u0026 done\\nDone.\\n\"" +
-                no_counts);
+                no_counts +
+                and_steps({{"step", "\\u003cscript\\u003eprogress()\\u003c/script\\u003e \\u0026 done"},
+                           {"step outcome", "Done."}}));
 
   std::vector<std::string> pages = {"/", "/plugins/fake", "/runs/1",
                                     "/tasks/%253Cscript%253Et%253C%252Fscript%253E"};
@@ -146,15 +145,18 @@ TEST_F(ServeTest, TextsFromPluginsRunsAndTasksAreEscaped) {
     // The page's own script tag is the only one; no tag from a plug-in or task
     // survives.
     EXPECT_EQ(count_of(answer->body, "<script"), 1u) << path;
-    for (const char *tag : {"<b>", "<i>", "<u>", "<img", "</option><script"})
+    for (const char *tag : {"<b>", "<i>", "<u>", "<img src=x", "</option><script"})
       EXPECT_EQ(answer->body.find(tag), std::string::npos) << path << " " << tag;
     EXPECT_EQ(answer->get_header_value("Content-Security-Policy")
                   .rfind("default-src 'none'; script-src 'self';", 0),
               0u);
   }
   EXPECT_NE(http.Get("/runs/1")->body.find(
-                "<pre id=\"progress\" class=\"progress\">Starting fake -s\n"
+                "<pre id=\"progress\" class=\"progress\" tabindex=\"0\">Starting fake -s\n"
                 "&lt;script&gt;progress()&lt;/script&gt; &amp; done\nDone.\n</pre>"),
+            std::string::npos);
+  EXPECT_NE(http.Get("/runs/1")->body.find(
+                "<li class=\"step\">&lt;script&gt;progress()&lt;/script&gt; &amp; done</li>"),
             std::string::npos);
   EXPECT_NE(http.Get("/")->body.find(">&lt;script&gt;t&lt;/script&gt;</a>"), std::string::npos);
 }
@@ -257,7 +259,8 @@ TEST_F(ServeTest, DownloadsServeOnlyFilesOfTheOutputFolder) {
   }
   // The start page lists the plain files of the output folder only.
   std::string home_page = http.Get("/")->body;
-  EXPECT_NE(home_page.find("<a href=\"/out/Book.pdb\" download>Download Book.pdb</a>"),
+  EXPECT_NE(home_page.find("<a href=\"/out/Book.pdb\" download class=\"button\">Download<span "
+                           "class=\"unseen\"> Book.pdb</span></a>"),
             std::string::npos);
   EXPECT_EQ(home_page.find("link.pdb"), std::string::npos);
   EXPECT_EQ(home_page.find(".hidden"), std::string::npos);
@@ -315,8 +318,8 @@ TEST_F(ServeTest, TasksAreSavedListedEditedRunAgainAndDeleted) {
 
   // Listed on the start page; its page shows the stored values.
   httplib::Client http = client();
-  EXPECT_NE(http.Get("/")->body.find("<tr><td><a href=\"/tasks/Morning%20news\">Morning "
-                                     "news</a></td><td>fake</td>"),
+  EXPECT_NE(http.Get("/")->body.find("<h3 class=\"card-title\"><a href=\"/tasks/Morning%20news\">"
+                                     "Morning news</a></h3>\n<p class=\"meta\">fake</p>"),
             std::string::npos);
   std::string task_page = http.Get("/tasks/Morning%20news")->body;
   EXPECT_NE(task_page.find("value=\"Morning\""), std::string::npos);
@@ -345,7 +348,7 @@ TEST_F(ServeTest, TasksAreSavedListedEditedRunAgainAndDeleted) {
   EXPECT_EQ(wait_for_run(id),
             "{\"state\": \"done\", \"progress\": \"Starting "
             "fake -s\\nWorking\\nDone.\\n\"" +
-                no_counts);
+                no_counts + and_steps({{"step", "Working"}, {"step outcome", "Done."}}));
   EXPECT_EQ(support::read_file(plugin_folder() + "/fake.params"), edited_form);
   EXPECT_NE(http.Get("/runs/1")->body.find("<h1>Run 1: Morning news</h1>"), std::string::npos);
 
@@ -395,11 +398,11 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
   const std::string running =
       "{\"state\": \"running\", \"progress\": \"Starting fake -s\\nFirst "
       "step\\nStarting fake -r0\\n\"" +
-      no_counts;
+      no_counts + and_steps({{"step", "First step"}});
   const std::string waiting =
       "{\"state\": \"waiting\", \"progress\": \"Waiting for the task before "
       "this one to finish\\n\"" +
-      no_counts;
+      no_counts + and_steps({{"step", "Waiting for the task before this one to finish"}});
   std::string first, second;
   for (int i = 0; i < 3000 && (first != running || second != waiting); ++i) {
     first = steady(http.Get("/runs/1/progress")->body);
@@ -409,7 +412,7 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
   EXPECT_EQ(first, running);
   EXPECT_EQ(second, waiting);
   std::string run_page = http.Get("/runs/1")->body;
-  EXPECT_NE(run_page.find("<pre id=\"progress\" class=\"progress\" "
+  EXPECT_NE(run_page.find("<pre id=\"progress\" class=\"progress\" tabindex=\"0\" "
                           "data-progress=\"/runs/1/progress\">Starting fake -s\n"
                           "First step\nStarting fake -r0\n</pre>"),
             std::string::npos)
@@ -421,13 +424,18 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
   EXPECT_EQ(wait_for_run(1),
             "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFirst step\\n"
             "Starting fake -r0\\nSecond step\\nDone.\\n\"" +
-                no_counts);
+                no_counts +
+                and_steps({{"step", "First step"}, {"step", "Second step"}, {"step outcome", "Done."}}));
   EXPECT_EQ(wait_for_run(2),
             "{\"state\": \"done\", \"progress\": \"Waiting "
             "for the task before this one to finish\\n"
             "Starting fake -s\\nFirst step\\nStarting fake "
             "-r0\\nSecond step\\nDone.\\n\"" +
-                no_counts);
+                no_counts +
+                and_steps({{"step", "Waiting for the task before this one to finish"},
+                           {"step", "First step"},
+                           {"step", "Second step"},
+                           {"step outcome", "Done."}}));
   EXPECT_EQ(http.Get("/runs/1")->body.find("data-progress="),
             std::string::npos);  // over: no more polling
 }
@@ -463,7 +471,7 @@ TEST_F(ServeTest, AFetchShowsItsByteCounterWhileItRuns) {
       1);
   const std::string fetching =
       "{\"state\": \"running\", \"progress\": \"Starting fake -s\\n\", \"round\": 0, "
-      "\"pages_done\": 0, \"pages_total\": 1, \"bytes\": ";
+      "\"pages_done\": 0, \"pages_failed\": 0, \"pages_total\": 1, \"bytes\": ";
   httplib::Client http = client();
   // The live counts are redrawn as the bytes come, so they show some count up to the
   // 40 KiB sent (the length is not announced: no total).
@@ -476,11 +484,14 @@ TEST_F(ServeTest, AFetchShowsItsByteCounterWhileItRuns) {
   }
   EXPECT_GT(counted, 0);
   EXPECT_LE(counted, 40960);
-  EXPECT_EQ(seen, fetching + std::to_string(counted) + ", \"bytes_total\": 0, \"elapsed\": E}\n");
+  EXPECT_EQ(seen, fetching + std::to_string(counted) + ", \"bytes_total\": 0, \"elapsed\": E" +
+                      and_steps({}));
   release = true;
   EXPECT_EQ(wait_for_run(1),
             "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFetching " + address +
-                " into page.tmp: 40963 bytes\\nStarting fake -r0\\nDone.\\n\"" + one_page_counts);
+                " into page.tmp: 40963 bytes\\nStarting fake -r0\\nDone.\\n\"" + one_page_counts +
+                and_steps({{"step", "Fetched " + address + " (40963 bytes)"},
+                           {"step outcome", "Done."}}));
   slow.stop();
   serving.join();
 }
@@ -527,16 +538,17 @@ TEST_F(ServeTest, PreviewsShowWhatTheInspectorReads) {
   };
   httplib::Client http = client();
   std::string folio = http.Get("/preview/Quotes.pdb")->body;
-  EXPECT_NE(folio.find("<h3>Objects</h3>\n<pre class=\"folio\">" +
+  EXPECT_NE(folio.find("<h4>Objects</h4>\n<pre class=\"folio\" tabindex=\"0\">" +
                        escaped(inspected("--objects", "Quotes.pdb"), false) + "</pre>\n"),
             std::string::npos)
       << folio;
   EXPECT_NE(folio.find("&lt;Quotes&gt; &amp; more"), std::string::npos);
   EXPECT_NE(
-      folio.find("<pre class=\"header\">" + escaped(inspected("", "Quotes.pdb"), false) + "</pre>"),
+      folio.find("<pre class=\"header\" tabindex=\"0\">" + escaped(inspected("", "Quotes.pdb"), false) +
+                 "</pre>"),
       std::string::npos);
   std::string doc = http.Get("/preview/Doc.pdb")->body;
-  EXPECT_NE(doc.find("<h3>Text</h3>\n<pre class=\"doc-text\">" +
+  EXPECT_NE(doc.find("<h4>Text</h4>\n<pre class=\"doc-text\" tabindex=\"0\">" +
                      escaped(inspected("--text", "Doc.pdb"), false) + "</pre>\n"),
             std::string::npos)
       << doc;
@@ -597,15 +609,7 @@ TEST(ServeCommandLine, APortInUseOrAWrongPortIsReported) {
                             "the port; choose another with "
                             "--port N)\n");
 
-  const std::string usage =
-      "Usage: cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins "
-      "DIR]\n"
-      "  --port N       the port on 127.0.0.1 (default 8080; 0 picks a free "
-      "one)\n"
-      "  --tasks DIR    where saved tasks are kept (default tasks)\n"
-      "  --out DIR      the output folder, the install queue (default out)\n"
-      "  --plugins DIR  every program there is a plug-in (default: the kit's "
-      "beside cliphost)\n";
+  const std::string usage = host::serve_usage_text;
   const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
       {{"--port", "70000"},
        "cliphost serve: --port takes a number from 0 to 65535, not "
@@ -666,14 +670,20 @@ TEST_F(ServeTest, APageClipperRunShowsItsProgressAndPreviewsItsDatabase) {
                 " into clip0000.tmp: 83 bytes\\nAnalyzing Page(s)...\\nStarting "
                 "pagegrab -r0\\n"
                 "Building doc database \\\"Story Doc\\\" from clipout.tmp\\nWrote " +
-                database + "\\nDone.\\n\"" + one_page_counts);
+                database + "\\nDone.\\n\"" + one_page_counts +
+                and_steps({{"step", "Fetched " + address + " (83 bytes)"},
+                           {"step", "Analyzing Page(s)..."},
+                           {"step", "Building the doc database \\\"Story Doc\\\""},
+                           {"step", "Wrote Story_Doc.pdb to the output folder"},
+                           {"step outcome", "Done."}}));
   httplib::Client http = client();
   std::string run_page = http.Get("/runs/1")->body;
-  EXPECT_NE(run_page.find("<a href=\"/out/Story_Doc.pdb\" download>Download Story_Doc.pdb</a>"),
+  EXPECT_NE(run_page.find("<a href=\"/out/Story_Doc.pdb\" download class=\"button\">Download<span "
+                          "class=\"unseen\"> Story_Doc.pdb</span></a>"),
             std::string::npos);
   // The doc's own bytes: 0xBB (the header marks of the generic doc) shown as
   // UTF-8.
-  EXPECT_NE(run_page.find("<pre class=\"doc-text\">" + address +
+  EXPECT_NE(run_page.find("<pre class=\"doc-text\" tabindex=\"0\">" + address +
                           "\n\n\xC2\xBB\xC2\xBBStory\n\n\nFirst &amp; "
                           "last.&lt;\xC2\xBB\xC2\xBB&gt;</pre>"),
             std::string::npos)

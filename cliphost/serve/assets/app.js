@@ -1,5 +1,5 @@
 // cliphost serve: the run page follows its task's progress; delete buttons ask first;
-// the handheld view turns its screens.
+// the handheld view turns its screens; a new task's name follows its database's.
 "use strict";
 
 function shownBytes(count) {
@@ -8,21 +8,39 @@ function shownBytes(count) {
   return (count / 1048576).toFixed(1) + " MB";
 }
 
+function setText(id, text) {
+  const element = document.getElementById(id);
+  if (element) element.textContent = text;
+}
+
+// The counts, each in its own field, as the page first drew them.
 function showLive(run) {
-  const pages = document.getElementById("pages");
-  const bytes = document.getElementById("bytes");
-  const elapsed = document.getElementById("elapsed");
+  const pages = run.pages_total > 0;
+  setText("round", String(run.round + 1));
+  setText("pages-done", pages ? run.pages_done + " of " + run.pages_total : "\u2013");
+  setText("pages-failed", pages ? String(run.pages_failed) : "\u2013");
+  setText("bytes", run.bytes > 0
+    ? shownBytes(run.bytes) + (run.bytes_total > 0 ? " of " + shownBytes(run.bytes_total) : "")
+    : "\u2013");
+  setText("elapsed", run.elapsed + " s");
   const bar = document.getElementById("bar");
-  if (!pages) return;
-  pages.textContent = run.pages_total > 0 ? "Pages " + run.pages_done + " of " + run.pages_total : "";
-  bytes.textContent =
-    run.bytes > 0 ? shownBytes(run.bytes) + (run.bytes_total > 0 ? " of " + shownBytes(run.bytes_total) : "") : "";
-  elapsed.textContent = run.elapsed + " s";
+  if (!bar) return;
   bar.hidden = !(run.bytes_total > 0);
   if (run.bytes_total > 0) {
     bar.max = run.bytes_total;
     bar.value = Math.min(run.bytes, run.bytes_total);
   }
+}
+
+function showSteps(steps) {
+  const list = document.getElementById("steps");
+  if (!list) return;
+  list.replaceChildren(...steps.map((step) => {
+    const item = document.createElement("li");
+    item.className = step.class;
+    item.textContent = step.text;
+    return item;
+  }));
 }
 
 function followProgress(box) {
@@ -32,8 +50,9 @@ function followProgress(box) {
       .then((answer) => answer.json())
       .then((run) => {
         box.textContent = run.progress;
+        showSteps(run.steps);
         state.textContent = run.state;
-        state.className = "state " + run.state;
+        state.className = "badge state " + run.state;
         showLive(run);
         if (run.state === "waiting" || run.state === "running") {
           setTimeout(poll, 300);
@@ -46,43 +65,43 @@ function followProgress(box) {
   poll();
 }
 
+// A new task's name follows the database name field until the user types one.
+function followName(name) {
+  const source = document.getElementById(name.dataset.follows);
+  if (!source) return;
+  let following = name.value === source.value;
+  name.addEventListener("input", () => { following = false; });
+  source.addEventListener("input", () => { if (following) name.value = source.value; });
+}
+
+// The handheld view: each screen is a page of its own; the arrow keys turn them, a
+// bookmark jumps as soon as it is chosen, and the zoom is kept from screen to screen.
 function turnScreens(handheld) {
-  const screens = Array.from(handheld.querySelectorAll(".hh-page"));
-  const where = document.getElementById("hh-where");
-  let current = 0;
-  const show = (index) => {
-    if (index < 0 || index >= screens.length) return;
-    screens[current].hidden = true;
-    current = index;
-    screens[current].hidden = false;
-    if (where) where.textContent = "Screen " + (current + 1) + " of " + screens.length;
+  const go = (id) => {
+    const link = document.getElementById(id);
+    if (link && link.href) location.href = link.href;
   };
-  const previous = document.getElementById("hh-previous");
-  const next = document.getElementById("hh-next");
-  if (previous) previous.addEventListener("click", () => show(current - 1));
-  if (next) next.addEventListener("click", () => show(current + 1));
-  handheld.querySelectorAll("a.hh-link[data-screen]").forEach((link) => {
-    link.addEventListener("click", (event) => {
-      event.preventDefault();
-      show(Number(link.dataset.screen) - 1);
-    });
+  document.addEventListener("keydown", (event) => {
+    if (event.target.closest("input, select, textarea")) return;
+    if (event.key === "ArrowRight" || event.key === "PageDown") go("hh-next");
+    if (event.key === "ArrowLeft" || event.key === "PageUp") go("hh-previous");
   });
   const bookmarks = document.getElementById("hh-bookmarks");
   if (bookmarks)
     bookmarks.addEventListener("change", () => {
-      if (bookmarks.value) show(Number(bookmarks.value) - 1);
-      bookmarks.value = "";
+      if (bookmarks.value) bookmarks.form.submit();
     });
   const zoom = document.getElementById("hh-zoom");
-  if (zoom)
-    zoom.addEventListener("click", () => {
-      const large = handheld.classList.toggle("hh-x3");
-      zoom.textContent = large ? "2x" : "3x";
-    });
-  document.addEventListener("keydown", (event) => {
-    if (event.key === "ArrowRight" || event.key === "PageDown") show(current + 1);
-    if (event.key === "ArrowLeft" || event.key === "PageUp") show(current - 1);
-  });
+  const setZoom = (large) => {
+    handheld.classList.toggle("hh-x3", large);
+    zoom.textContent = large ? "2x" : "3x";
+    zoom.setAttribute("aria-pressed", String(large));
+    sessionStorage.setItem("hh-zoom", large ? "3" : "2");
+  };
+  if (zoom) {
+    setZoom(sessionStorage.getItem("hh-zoom") === "3");
+    zoom.addEventListener("click", () => setZoom(!handheld.classList.contains("hh-x3")));
+  }
 }
 
 document.addEventListener("DOMContentLoaded", () => {
@@ -96,4 +115,5 @@ document.addEventListener("DOMContentLoaded", () => {
   });
   const handheld = document.getElementById("handheld");
   if (handheld) turnScreens(handheld);
+  document.querySelectorAll("input[data-follows]").forEach(followName);
 });

@@ -18,11 +18,12 @@ await withPage(executablePath, sandbox, { acceptDownloads: true }, async (page) 
   await page.getByRole("button", { name: "Run", exact: true }).click();
   await page.waitForURL(/\/runs\/\d+$/);
   // The progress lines come while the task runs; the page reloads with the results.
-  await page.locator("#progress", { hasText: "Fetching " + pageAddress }).waitFor();
+  await page.locator("#steps", { hasText: "Fetched " + pageAddress }).waitFor();
   await page.locator("#run-state", { hasText: "done" }).waitFor();
   const preview = page.locator("pre.doc-text");
   await preview.waitFor();
   writeFileSync(join(results, "progress.txt"), await page.locator("#progress").textContent());
+  writeFileSync(join(results, "steps.txt"), (await page.locator("#steps").innerText()) + "\n");
   writeFileSync(join(results, "preview.txt"), await preview.textContent());
 
   const [download] = await Promise.all([

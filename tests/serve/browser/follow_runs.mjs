@@ -1,5 +1,5 @@
 // Drives headless Chromium through the handheld view and a cancelled run: the screens of
-// a doc turned with Next, a link and the bookmark menu, a locked doc, a run cancelled
+// a doc turned with Next and the arrow keys, a link and the bookmark menu, a locked doc, a run cancelled
 // from its page and edited for a retry, a template hint refused beside its field, a file
 // uploaded into a FILE field, and a database deleted from the start page. What it saw
 // goes into files of the result folder.
@@ -12,18 +12,26 @@ const [server, executablePath, results, screenshot, sandbox] = process.argv.slic
 await withPage(executablePath, sandbox, {}, async (page) => {
   const seen = [];
   const where = async () => (await page.locator("#hh-where").textContent()).trim();
-  const screen = async () => (await page.locator(".hh-page:visible").innerText()).replace(/\u00a0/g, " ");
+  const screen = async () => (await page.locator("#handheld .hh-page").innerText()).replace(/\u00a0/g, " ");
 
   await page.goto(server + "/handheld/Sample.pdb");
   seen.push("opened: " + (await where()), await screen());
   await page.locator("#handheld").screenshot({ path: screenshot });
-  await page.getByRole("button", { name: "Next" }).click();
+  await page.getByRole("link", { name: "Next" }).click();
+  await page.waitForURL(/screen=2/);
   seen.push("next: " + (await where()));
-  await page.getByRole("button", { name: "Previous" }).click();
+  await page.getByRole("link", { name: "Previous" }).click();
+  await page.waitForURL(/screen=1/);
   seen.push("previous: " + (await where()));
+  await page.keyboard.press("ArrowRight");
+  await page.waitForURL(/screen=2/);
+  seen.push("arrow: " + (await where()));
+  await page.goto(server + "/handheld/Sample.pdb");
   await page.getByRole("link", { name: "the harbour page" }).click();
+  await page.waitForURL(/screen=2/);
   seen.push("link: " + (await where()), await screen());
   await page.getByLabel("Bookmarks").selectOption({ label: "Front" });
+  await page.waitForURL(/screen=1/);
   seen.push("bookmark: " + (await where()));
   await page.goto(server + "/handheld/Locked.pdb");
   seen.push("locked:", await screen());
@@ -33,7 +41,7 @@ await withPage(executablePath, sandbox, {}, async (page) => {
   await page.getByLabel("Name", { exact: true }).fill("kept value");
   await page.getByRole("button", { name: "Run", exact: true }).click();
   await page.waitForURL(/\/runs\/\d+$/);
-  await page.locator("#progress", { hasText: "Starting fake -s" }).waitFor();
+  await page.locator("#run-state", { hasText: "running" }).waitFor();
   await page.getByRole("button", { name: "Cancel" }).click();
   await page.locator("#run-state", { hasText: "cancelled" }).waitFor();
   const progress = await page.locator("#progress").textContent();
@@ -60,5 +68,6 @@ await withPage(executablePath, sandbox, {}, async (page) => {
   page.once("dialog", (dialog) => dialog.accept());
   await page.locator("li", { hasText: "Download Locked.pdb" }).getByRole("button", { name: "Delete" }).click();
   await page.waitForURL(/\/#output$/);
-  writeFileSync(join(results, "files.txt"), (await page.locator("#output ul.files").innerText()) + "\n");
+  const files = await page.locator("#output .card-title").allInnerTexts();
+  writeFileSync(join(results, "files.txt"), files.join("\n") + "\n");
 });

@@ -1,0 +1,185 @@
+// The book plug-in's -s and -r0 runs: what kind of file was fetched, the doc text written
+// from it, and the build request under the book's own title or the name given.
+#include "plugins/bookclip/runs.h"
+
+#include <algorithm>
+
+#include "platform/ascii.h"
+#include "platform/files.h"
+#include "platform/text_translation.h"
+#include "platform/textfile.h"
+#include "plugins/bookclip/book_doc.h"
+#include "plugins/bookclip/content_document.h"
+#include "plugins/bookclip/settings.h"
+#include "plugins/bookclip/texts.h"
+#include "plugins/bookclip/work_files.h"
+#include "plugins/bookclip/xml_tree.h"
+#include "plugins/common/database_name.h"
+#include "protocol/command_script.h"
+
+namespace bookclip {
+namespace {
+
+enum class SourceKind { book, page, text };
+
+// The last part of the path or address the user gave.
+std::string file_part(const std::string& source) {
+  std::size_t slash = source.find_last_of("/\\");
+  return slash == std::string::npos ? source : source.substr(slash + 1);
+}
+
+std::string extension(const std::string& name) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = platform::to_lower_ascii(c);
+  return ext;
+}
+
+// A zip archive is a book whatever its name; otherwise the name tells a text file from a page.
+SourceKind source_kind(const std::string& path, const std::string& name) {
+  std::string start;
+  platform::File file = platform::open_file(path, "rb");
+  char head[4] = {};
+  if (file && std::fread(head, 1, sizeof head, file.get()) == sizeof head &&
+      std::string_view(head, 2) == "PK")
+    return SourceKind::book;
+  std::string ext = extension(name);
+  if (ext == "epub") return SourceKind::book;
+  return ext == "txt" ? SourceKind::text : SourceKind::page;
+}
+
+// The database name from the book's title: one line of handheld text without double
+// quotes (they would end the name in MAKEDOC), through the name rule's cut.
+std::string name_from_title(const std::string& title, const std::string& language,
+                            const std::string& file) {
+  platform::TranslationContext context;
+  context.language = language;
+  std::string name = platform::to_handheld(collapse_white_space(title), context);
+  if (name.empty()) {
+    name = file_part(file);
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+  }
+  std::replace(name.begin(), name.end(), '"', '\'');
+  return plugin::cut_database_name(name);
+}
+
+struct Conversion {
+  bool ok = false;
+  std::string message;   // when not ok: the whole error text after "ERROR: "
+  std::string title;     // UTF-8 or handheld text
+  std::string language;  // the book's, for the title's spelling
+};
+
+Conversion convert_book(const std::string& path, const std::string& book_name,
+                        const DocOptions& options, std::FILE* output, const ArchiveLimits& limits) {
+  Conversion result;
+  std::string problem;
+  BookArchive archive(path, limits, problem);
+  if (!archive.is_open()) {
+    result.message = book_name + " cannot be read as a book: " + problem;
+    return result;
+  }
+  Book book;
+  BookReading reading = read_book(archive, book);
+  if (reading.fault == BookFault::encrypted) {
+    result.message = encrypted_message(book_name);
+    return result;
+  }
+  if (reading.fault != BookFault::none) {
+    result.message = book_name + " " + reading.problem;
+    return result;
+  }
+  if (book.chapters.empty()) book.chapters = chapters_from_titles(archive, book);
+  if (!write_book_doc(archive, book, options, output, problem)) {
+    result.message = book_name + " " + problem;
+    return result;
+  }
+  result.ok = true;
+  result.title = book.title;
+  result.language = book.language;
+  return result;
+}
+
+Conversion convert_single_file(const std::string& path, SourceKind kind, const std::string& name,
+                               const DocOptions& options, std::FILE* output) {
+  Conversion result;
+  std::string bytes;
+  if (!platform::read_binary_file(path, bytes)) {
+    result.message = name + " cannot be read";
+    return result;
+  }
+  // The host has put a page or text into the handheld's code page already.
+  if (kind == SourceKind::page) {
+    result.title = document_title(bytes);
+    write_page_doc(bytes, result.title, options, output);
+  } else {
+    write_text_doc(bytes, "", options, output);
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+std::string encrypted_message(const std::string& book) {
+  return book + " is encrypted (DRM); only books without DRM can be read";
+}
+
+void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console&) {
+  Settings settings = read_settings(workspace.params_path());
+  workspace.write_status(plugin::CommandWriter()
+                             .http_quoted(settings.book_file, fetched_file_name)
+                             .message(fetch_message)
+                             .again()
+                             .text());
+}
+
+void convert_fetched_book(const plugin::Workspace& workspace, const plugin::Console&,
+                          const ArchiveLimits& limits) {
+  Settings settings = read_settings(workspace.params_path());
+  std::string input = workspace.path(fetched_file_name);
+  std::string output_path = workspace.path(text_file_name);
+  std::string book_name = file_part(settings.book_file);
+  DocOptions options{settings.output_format, settings.contents};
+  Conversion conversion;
+  if (!platform::file_exists(input)) {
+    conversion.message = book_name + " was not fetched";
+  } else if (platform::File output = platform::open_file(output_path, "wb"); !output) {
+    conversion.message = "cannot write " + std::string(text_file_name);
+  } else {
+    SourceKind kind = source_kind(input, settings.book_file);
+    conversion = kind == SourceKind::book
+                     ? convert_book(input, book_name, options, output.get(), limits)
+                     : convert_single_file(input, kind, book_name, options, output.get());
+    if (std::fflush(output.get()) != 0 && conversion.ok)
+      conversion = {false, "cannot write " + std::string(text_file_name), {}, {}};
+  }
+  if (!conversion.ok) {
+    platform::remove_file(output_path);
+    workspace.write_status("ERROR: " + conversion.message);
+    return;
+  }
+  std::string name =
+      settings.database_name.empty()
+          ? name_from_title(conversion.title, conversion.language, settings.book_file)
+          : plugin::cut_database_name(settings.database_name);
+  workspace.write_status(plugin::makedoc_request(text_file_name, name, settings.output_format));
+}
+
+plugin::PluginDescription description() {
+  plugin::PluginDescription plugin;
+  plugin.banner = banner();
+  plugin.menu_name = menu_name();
+  plugin.about = about_text();
+  plugin.form = form();
+  plugin.error_line = plugin::file_fetch_error;
+  plugin.start = write_fetch_script;
+  plugin.first_return = [](const plugin::Workspace& workspace, const plugin::Console& console) {
+    convert_fetched_book(workspace, console);
+  };
+  return plugin;
+}
+
+}  // namespace bookclip

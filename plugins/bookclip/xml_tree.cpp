@@ -1,0 +1,144 @@
+// libxml2 behind a safe parse and the element walks of the package reader.
+#include "plugins/bookclip/xml_tree.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <climits>
+#include <mutex>
+
+namespace bookclip {
+namespace {
+
+// A book is read from its own bytes alone: any DTD or external entity it names is an
+// empty input, never a file or an address.
+xmlParserInputPtr refuse_external_entity(const char*, const char*, xmlParserCtxtPtr context) {
+  return xmlNewStringInputStream(context, reinterpret_cast<const xmlChar*>(""));
+}
+
+void quiet_errors(void*, const char*, ...) {}
+
+void set_up_libxml2() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(refuse_external_entity);
+    xmlSetGenericErrorFunc(nullptr, quiet_errors);
+  });
+}
+
+// No network, no DTD loading, no entity substitution (so no entity expansion beyond
+// libxml2's own guarded one), no messages on standard error.
+constexpr int xml_options =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+constexpr int html_options =
+    HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+}  // namespace
+
+XmlDocument parse_xml(std::string_view bytes, bool html_fallback, std::string& problem) {
+  set_up_libxml2();
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    problem = "it is too large";
+    return nullptr;
+  }
+  int size = static_cast<int>(bytes.size());
+  XmlDocument document(xmlReadMemory(bytes.data(), size, nullptr, nullptr,
+                                     xml_options | (html_fallback ? XML_PARSE_RECOVER : 0)));
+  if ((!document || !xmlDocGetRootElement(document.get())) && html_fallback)
+    document.reset(htmlReadMemory(bytes.data(), size, nullptr, nullptr, html_options));
+  if (document && xmlDocGetRootElement(document.get())) return document;
+  const xmlError* error = xmlGetLastError();
+  problem = "it is not XML";
+  if (error && error->message) {
+    std::string message = collapse_white_space(error->message);
+    problem += " (line " + std::to_string(error->line) + ": " + message + ")";
+  }
+  return nullptr;
+}
+
+xmlNode* root_element(const XmlDocument& document) {
+  return document ? xmlDocGetRootElement(document.get()) : nullptr;
+}
+
+std::string_view local_name(const xmlNode* node) {
+  return node && node->name ? reinterpret_cast<const char*>(node->name) : "";
+}
+
+std::vector<xmlNode*> children_named(const xmlNode* node, std::string_view name) {
+  std::vector<xmlNode*> found;
+  if (!node) return found;
+  for (xmlNode* child = node->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && local_name(child) == name) found.push_back(child);
+  return found;
+}
+
+xmlNode* first_child_named(const xmlNode* node, std::string_view name) {
+  if (!node) return nullptr;
+  for (xmlNode* child = node->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && local_name(child) == name) return child;
+  return nullptr;
+}
+
+std::string attribute(const xmlNode* node, std::string_view name) {
+  if (!node || node->type != XML_ELEMENT_NODE) return {};
+  for (xmlAttr* property = node->properties; property; property = property->next) {
+    if (reinterpret_cast<const char*>(property->name) != name) continue;
+    xmlChar* value = xmlNodeListGetString(node->doc, property->children, 1);
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+  }
+  return {};
+}
+
+bool has_word(std::string_view list, std::string_view word) {
+  std::size_t at = 0;
+  while (at < list.size()) {
+    while (at < list.size() && is_space(list[at])) ++at;
+    std::size_t end = at;
+    while (end < list.size() && !is_space(list[end])) ++end;
+    if (end > at && list.substr(at, end - at) == word) return true;
+    at = end;
+  }
+  return false;
+}
+
+std::string collapse_white_space(std::string_view text) {
+  std::string result;
+  bool blank = false;
+  for (char c : text) {
+    if (is_space(c)) {
+      blank = !result.empty();
+      continue;
+    }
+    if (blank) result += ' ';
+    blank = false;
+    result += c;
+  }
+  return result;
+}
+
+// Text and CDATA only: an entity reference (expanded nowhere) adds nothing, so no entity
+// of the book's can make its text grow.
+void append_text(const xmlNode* node, std::string& text) {
+  for (const xmlNode* child = node->children; child; child = child->next) {
+    if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
+      text += reinterpret_cast<const char*>(child->content);
+    else if (child->type == XML_ELEMENT_NODE)
+      append_text(child, text);
+  }
+}
+
+std::string text_of(const xmlNode* node) {
+  if (!node) return {};
+  std::string text;
+  append_text(node, text);
+  return collapse_white_space(text);
+}
+
+}  // namespace bookclip
