@@ -1,6 +1,9 @@
 // Reading the fetched feed files and choosing their items.
 #include "plugins/feedclip/feed_list.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/files.h"
 #include "plugins/feedclip/work_files.h"
 
@@ -9,10 +12,20 @@ namespace {
 
 constexpr std::size_t identity_limit = 1000;
 
-// The bytes of a working file; false when it is missing or empty (a fetch that failed).
+// The bytes of a working file, its first feed_read_limit; false when it is missing or
+// empty (a fetch that failed). A longer feed is read as cut short there.
 bool read_work_file(const plugin::Workspace& workspace, const std::string& name,
                     std::string& bytes) {
-  return platform::read_binary_file(workspace.path(name), bytes) && !bytes.empty();
+  platform::File file = platform::open_file(workspace.path(name), "rb");
+  if (!file) return false;
+  bytes.clear();
+  char buffer[1 << 16];
+  std::size_t got;
+  while (bytes.size() < feed_read_limit &&
+         (got = std::fread(buffer, 1, std::min(sizeof buffer, feed_read_limit - bytes.size()),
+                           file.get())) > 0)
+    bytes.append(buffer, got);
+  return !bytes.empty();
 }
 
 // The feed's items read from `bytes`; false (with the reason) when they are no feed.

@@ -1,6 +1,7 @@
 // The task's feeds as one run finds them in the working directory: each listed line read
 // as a feed (or as a page that names one), and the items of each that go into the doc.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,10 @@
 namespace feedclip {
 
 enum class Pass { first, second };  // -r0, -r1
+
+// At most this much of a feed is read (what the host fetches by default at most): a feed
+// of 100 MB is read as cut short after it, and its items there are kept.
+inline constexpr std::size_t feed_read_limit = 64u << 20;
 
 struct ListedFeed {
   int line = 0;         // its number in the feed list

@@ -241,6 +241,24 @@ TEST(Feedclip, FeedsThatCannotBeUsed) {
   }
 }
 
+// A feed of 100 MB whose second item never ends within the part that is read: the first
+// item makes the doc, nothing is read past the limit.
+TEST(Feedclip, AHundredMegabyteFeed) {
+  Task task;
+  task.fill_in_form({{"feeds/huge.xml"}, "News", "20", {0, 0, 0}});
+  std::string feed =
+      "<rss><channel><title>Huge</title><item><title>First</title><guid>1</guid></item>"
+      "<item><title>Endless</title><description>";
+  feed.append(100u << 20, 'x');
+  feed += "</description></item></channel></rss>";
+  task.put("feed0000.tmp", feed);
+  task.run("-r0");
+  EXPECT_EQ(task.status(), "MAKEDOC feedout.tmp \"News\" /t\nDONE\n");
+  std::string doc = task.file("feedout.tmp");
+  EXPECT_NE(doc.find("TEXT=\"First\""), std::string::npos);
+  EXPECT_EQ(doc.find("Endless"), std::string::npos);
+}
+
 // An item page that failed (the host leaves it empty) keeps the feed's text.
 TEST(Feedclip, FailedItemPageKeepsTheFeedText) {
   Task task;
