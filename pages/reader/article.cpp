@@ -1,9 +1,12 @@
-// Article scoring. Every paragraph-like block scores by its text (length, commas, low link
-// density) and hands its score to its parent, half to its grandparent, less further up;
-// an element's own score starts from its tag and its class and id hints. The best
-// element, moved up while its parent holds about as much, is the article; its siblings
-// join when they score near it or read as paragraphs. The page's JSON-LD article body,
-// when it has one, picks the element whose words match it best instead.
+// Article scoring. Every block holding no blocks, and the bare text of a block that does,
+// scores by its text (length, commas, low link density) and hands its score to its
+// parent, half to its grandparent, less further up; an element's own score starts from
+// its tag and its class and id hints. The best element, moved up while its parent holds
+// about as much, and widened to an ancestor that adds chunks of prose, is the article;
+// its siblings join when they score near it or read as paragraphs. The page's JSON-LD
+// article body, when it has one, picks the element whose words match it best instead.
+// What is inside the article but not of it is then dropped: link rows and cards, other
+// stories, and (boilerplate.h) the short blocks at its ends.
 #include "pages/reader/article.h"
 
 #include <algorithm>
@@ -42,22 +45,23 @@ struct HintWords {
 
 // The parts of a page that are not its article.
 constexpr std::string_view unlikely_stems[] = {
-    "comment",  "sidebar",   "share",      "sharing",   "related",     "footer",     "promo",
-    "advert",   "banner",    "cookie",     "consent",   "newsletter",  "subscri",    "popup",
-    "modal",    "breadcrumb", "pagination", "pager",    "widget",      "sponsor",    "outbrain",
-    "taboola",  "recommend", "signup",     "login",     "masthead",    "toolbar",    "disqus",
-    "respond",  "reply",     "replies",    "navbar",     "navigation", "rating",     "popular",    "trending",
-    "teaser",   "byline",    "dateline",   "caption",   "credit",      "print",      "paywall",
-    "hidden",   "offscreen", "slider",     "carousel",  "author",      "timestamp",  "standfirst",
-    "kicker",   "eyebrow",   "tooltip",   "hovercard",   "complementary",
-    "contentinfo",
+    "comment",       "sidebar",     "share",      "sharing",    "related",    "footer",
+    "promo",         "advert",      "banner",     "cookie",     "consent",    "newsletter",
+    "subscri",       "popup",       "modal",      "breadcrumb", "pagination", "pager",
+    "widget",        "sponsor",     "outbrain",   "taboola",    "recommend",  "signup",
+    "login",         "masthead",    "toolbar",    "disqus",     "respond",    "reply",
+    "replies",       "navbar",      "navigation", "rating",     "popular",    "trending",
+    "teaser",        "byline",      "dateline",   "caption",    "credit",     "print",
+    "paywall",       "hidden",      "offscreen",  "slider",     "carousel",   "author",
+    "timestamp",     "standfirst",  "kicker",     "eyebrow",    "tooltip",    "hovercard",
+    "complementary", "contentinfo",
 };
 constexpr std::string_view unlikely_whole_words[] = {
-    "ad",    "ads",     "nav",     "menu",   "meta",      "aside",     "header",   "tools",
-    "bio",   "more",    "search",  "skip",   "sr",        "prev",      "previous", "next",
-    "follow", "icons",  "buttons", "tags",   "tag",       "topics",    "keywords", "category",
-    "categories", "date", "time",  "dek",    "dialog",    "alert",     "banner",   "promoted",
-    "top", "bottom", "deck", "subtitle", "summary", "excerpt",
+    "ad",         "ads",   "nav",      "menu",    "meta",    "aside",  "header",   "tools",
+    "bio",        "more",  "search",   "skip",    "sr",      "prev",   "previous", "next",
+    "follow",     "icons", "buttons",  "tags",    "tag",     "topics", "keywords", "category",
+    "categories", "date",  "time",     "dek",     "dialog",  "alert",  "promoted", "top",
+    "bottom",     "deck",  "subtitle", "summary", "excerpt",
 };
 constexpr HintWords unlikely_hints = {true, std::begin(unlikely_stems), std::end(unlikely_stems),
                                       std::begin(unlikely_whole_words),
@@ -67,8 +71,8 @@ constexpr std::string_view thread_stems[] = {"comment", "disqus", "respond", "re
 constexpr HintWords thread_hints = {true, std::begin(thread_stems), std::end(thread_stems), nullptr,
                                     nullptr};
 // The article.
-constexpr std::string_view likely_stems[] = {"article", "body", "content", "entry", "main",
-                                             "post",    "story", "text",   "blog",  "prose"};
+constexpr std::string_view likely_stems[] = {"article", "body",  "content", "entry", "main",
+                                             "post",    "story", "text",    "blog",  "prose"};
 constexpr std::string_view likely_whole_words[] = {"page"};
 constexpr HintWords likely_hints = {false, std::begin(likely_stems), std::end(likely_stems),
                                     std::begin(likely_whole_words), std::end(likely_whole_words)};
@@ -76,7 +80,7 @@ constexpr HintWords likely_hints = {false, std::begin(likely_stems), std::end(li
 bool word_matches(std::string_view word, const HintWords& hints) {
   for (const std::string_view* stem = hints.stems_begin; stem != hints.stems_end; ++stem)
     if (hints.anywhere ? word.find(*stem) != std::string_view::npos
-                 : word.substr(0, stem->size()) == *stem)
+                       : word.substr(0, stem->size()) == *stem)
       return true;
   for (const std::string_view* whole = hints.words_begin; whole != hints.words_end; ++whole)
     if (word == *whole) return true;
@@ -424,8 +428,9 @@ Below count_below(const PageTree& tree, const std::vector<int>& parts) {
     }
     for (std::size_t i = begin + 1; i < end; ++i) {
       const PageNode& parent = tree.nodes[tree.nodes[i].parent];
-      below.in_paragraph[i] = parent.tag == GUMBO_TAG_P ||
-                              (!is_block_tag(parent.tag) && below.in_paragraph[tree.nodes[i].parent]);
+      below.in_paragraph[i] =
+          parent.tag == GUMBO_TAG_P ||
+          (!is_block_tag(parent.tag) && below.in_paragraph[tree.nodes[i].parent]);
     }
   }
   return below;
@@ -491,8 +496,7 @@ bool link_card(const PageTree& tree, const Below& below, int index) {
 
 // Another story's <article> inside the article: a teaser under a linked heading, or mostly
 // links.
-bool other_story(const PageTree& tree, const Below& below, int index,
-                 std::size_t article_length) {
+bool other_story(const PageTree& tree, const Below& below, int index, std::size_t article_length) {
   const PageNode& node = tree.nodes[index];
   if (node.tag != GUMBO_TAG_ARTICLE || node.text_length * 2 >= article_length) return false;
   return link_density(node) > 0.3 || below.linked_headings[index] > 0;

@@ -21,92 +21,206 @@ constexpr std::size_t short_end_block = 300;
 
 // Whole blocks that label an advertisement or a break in the story.
 constexpr std::string_view ad_labels[] = {
-    "advertisement",         "advertising",
-    "ad",                    "sponsored",
-    "sponsored content",     "story continues below",
-    "story continues below advertisement", "article continues below",
-    "continue reading below", "continue reading the main story",
-    "scroll to continue with content", "anzeige",
-    "werbung",               "publicit\xC3\xA9",
-    "publicidad",            "pubblicit\xC3\xA0",
-    "reklama",               "\xD1\x80\xD0\xB5\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xBC\xD0\xB0",
-    "\xD0\xA0\xD0\xB5\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xBC\xD0\xB0", "iklan",
+    "advertisement",
+    "advertising",
+    "ad",
+    "sponsored",
+    "sponsored content",
+    "story continues below",
+    "story continues below advertisement",
+    "article continues below",
+    "continue reading below",
+    "continue reading the main story",
+    "scroll to continue with content",
+    "anzeige",
+    "werbung",
+    "publicité",
+    "publicidad",
+    "pubblicità",
+    "reklama",
+    "реклама",
+    "Реклама",
+    "iklan",
     "advertentie",
 };
 
 // Openings of picture credits.
 constexpr std::string_view credit_openings[] = {
-    "photo:",  "photos:", "photo by",  "photograph:", "image:",        "images:",
-    "image by", "picture:", "credit:", "credits:",    "photo credit",  "image credit",
-    "foto:",   "fotos:",  "bild:",     "(photo",      "(image",        "(credit",
+    "photo:",   "photos:",  "photo by", "photograph:", "image:",       "images:",
+    "image by", "picture:", "credit:",  "credits:",    "photo credit", "image credit",
+    "foto:",    "fotos:",   "bild:",    "(photo",      "(image",       "(credit",
 };
 
 // Openings of a line that leads in to links to other stories.
 constexpr std::string_view lead_in_openings[] = {
-    "read also", "read more", "also read", "see also", "related", "more:", "more on",
-    "more from", "you may also like", "you might also like", "recommended", "don't miss",
-    "don\xE2\x80\x99t miss", "see more", "watch:", "watch more", "further reading", "read next",
-    "up next", "previous article", "next article", "previous post", "next post",
-    "previous story", "next story", "older post", "newer post", "lire aussi", "\xC3\xA0 lire aussi", "\xC3\x80 lire aussi", "a lire aussi",
-    "voir aussi", "lesen sie auch", "lesen sie mehr", "mehr zum thema", "auch interessant",
-    "das k\xC3\xB6nnte sie auch interessieren", "leia tamb\xC3\xA9m", "leia mais",
-    "veja tamb\xC3\xA9m", "veja mais", "lee tambi\xC3\xA9n", "leer m\xC3\xA1s",
-    "te puede interesar", "ver tambi\xC3\xA9n", "baca juga", "leggi anche", "lees ook",
-    "lees meer", "czytaj te\xC5\xBC", "czytaj tak\xC5\xBC" "e", "l\xC3\xA4s ocks\xC3\xA5",
-    "les ogs\xC3\xA5", "l\xC3\xA6s ogs\xC3\xA5",
-    // "Читайте также", "читайте также", "Смотрите также", "смотрите также"
-    "\xD0\xA7\xD0\xB8\xD1\x82\xD0\xB0\xD0\xB9\xD1\x82\xD0\xB5 \xD1\x82\xD0\xB0\xD0\xBA\xD0\xB6\xD0\xB5",
-    "\xD1\x87\xD0\xB8\xD1\x82\xD0\xB0\xD0\xB9\xD1\x82\xD0\xB5 \xD1\x82\xD0\xB0\xD0\xBA\xD0\xB6\xD0\xB5",
-    "\xD0\xA1\xD0\xBC\xD0\xBE\xD1\x82\xD1\x80\xD0\xB8\xD1\x82\xD0\xB5 \xD1\x82\xD0\xB0\xD0\xBA\xD0\xB6\xD0\xB5",
-    "\xD1\x81\xD0\xBC\xD0\xBE\xD1\x82\xD1\x80\xD0\xB8\xD1\x82\xD0\xB5 \xD1\x82\xD0\xB0\xD0\xBA\xD0\xB6\xD0\xB5",
-    // "関連記事", "相关阅读", "延伸阅读"
-    "\xE9\x96\xA2\xE9\x80\xA3\xE8\xA8\x98\xE4\xBA\x8B", "\xE7\x9B\xB8\xE5\x85\xB3\xE9\x98\x85\xE8\xAF\xBB",
-    "\xE5\xBB\xB6\xE4\xBC\xB8\xE9\x98\x85\xE8\xAF\xBB",
+    "read also",
+    "read more",
+    "also read",
+    "see also",
+    "related",
+    "more:",
+    "more on",
+    "more from",
+    "you may also like",
+    "you might also like",
+    "recommended",
+    "don't miss",
+    "don’t miss",
+    "see more",
+    "watch:",
+    "watch more",
+    "further reading",
+    "read next",
+    "up next",
+    "previous article",
+    "next article",
+    "previous post",
+    "next post",
+    "previous story",
+    "next story",
+    "older post",
+    "newer post",
+    "lire aussi",
+    "à lire aussi",
+    "À lire aussi",
+    "a lire aussi",
+    "voir aussi",
+    "lesen sie auch",
+    "lesen sie mehr",
+    "mehr zum thema",
+    "auch interessant",
+    "das könnte sie auch interessieren",
+    "leia também",
+    "leia mais",
+    "veja também",
+    "veja mais",
+    "lee también",
+    "leer más",
+    "te puede interesar",
+    "ver también",
+    "baca juga",
+    "leggi anche",
+    "lees ook",
+    "lees meer",
+    "czytaj też",
+    "czytaj także",
+    "läs också",
+    "les også",
+    "læs også",
+    "Читайте также",
+    "читайте также",
+    "Смотрите также",
+    "смотрите также",
+    "関連記事",
+    "相关阅读",
+    "延伸阅读",
 };
 
 // Words of the lines after a story: pitches, follow-us and contact lines, author notes,
 // notices.
 constexpr std::string_view end_words[] = {
-    "follow us", "follow him", "follow her", "follow them", "follow me on", "subscribe",
-    "sign up", "newsletter", "let us know", "contact us", "email us", "e-mail us",
-    "write to us", "all rights reserved", "\xC2\xA9", "share this", "tags:", "filed under",
-    "posted in", "more from", "don't miss", "don\xE2\x80\x99t miss", "see more", "read more",
-    "read next", "join our", "join the conversation", "click here", "download our", "our app",
-    "comment policy", "comments are", "leave a comment", "terms of use", "terms of service",
-    "privacy policy", "is a contributor", "is a staff writer", "is a reporter",
-    "is a freelance", "is a senior", "is an editor", "reach him at", "reach her at",
-    "contact the author", "have a tip", "news tip", "got a tip", "we may earn",
-    "may get a share", "affiliate link", "learn more", "more stories", "related stories",
-    "related articles", "you may also like", "you might also like", "most popular",
-    "most read", "folgen sie", "abonnieren", "suivez-nous", "abonnez", "s\xC3\xADguenos",
-    "suscr\xC3\xAD" "bete", "siga-nos", "ikuti kami", "seguici", "iscriviti", "volg ons",
-    "reporting by", "editing by", "writing by", "additional reporting", "contributed to this report",
+    "follow us",
+    "follow him",
+    "follow her",
+    "follow them",
+    "follow me on",
+    "subscribe",
+    "newsletter",
+    "let us know",
+    "contact us",
+    "email us",
+    "e-mail us",
+    "write to us",
+    "all rights reserved",
+    "©",
+    "share this",
+    "tags:",
+    "filed under",
+    "posted in",
+    "more from",
+    "don't miss",
+    "don’t miss",
+    "see more",
+    "read more",
+    "read next",
+    "join our",
+    "join the conversation",
+    "click here",
+    "download our",
+    "our app",
+    "comment policy",
+    "comments are",
+    "leave a comment",
+    "terms of use",
+    "terms of service",
+    "privacy policy",
+    "is a contributor",
+    "is a staff writer",
+    "is a reporter",
+    "is a freelance",
+    "is a senior",
+    "is an editor",
+    "reach him at",
+    "reach her at",
+    "contact the author",
+    "have a tip",
+    "news tip",
+    "got a tip",
+    "we may earn",
+    "may get a share",
+    "affiliate link",
+    "learn more",
+    "more stories",
+    "related stories",
+    "related articles",
+    "you may also like",
+    "you might also like",
+    "most popular",
+    "most read",
+    "folgen sie",
+    "abonnieren",
+    "suivez-nous",
+    "abonnez",
+    "síguenos",
+    "suscríbete",
+    "siga-nos",
+    "ikuti kami",
+    "seguici",
+    "iscriviti",
+    "volg ons",
+    "reporting by",
+    "editing by",
+    "writing by",
+    "additional reporting",
+    "contributed to this report",
     "compiled by",
 };
 
 // Words of the lines before a story: when it was posted, how long it reads.
 constexpr std::string_view start_words[] = {
-    "posted", "updated", "published", "min read", "minute read", "minutes read",
-    "reading time", "last modified", "written by", "\xC2\xA9", "ago",
+    "posted",       "updated",       "published",  "min read", "minute read", "minutes read",
+    "reading time", "last modified", "written by", "©",        "ago",
 };
 
 // Openings of a byline.
-constexpr std::string_view byline_openings[] = {"by ",  "von ", "par ", "por ", "oleh ",
-                                                "door ", "di ", "av ",  "af ",  "from "};
+constexpr std::string_view byline_openings[] = {"by ",   "von ", "par ", "por ", "oleh ",
+                                                "door ", "di ",  "av ",  "af ",  "from "};
 
 // Openings of a section about the writer or the company at the end of a press release.
-constexpr std::string_view about_openings[] = {"about ", "\xC3\xBC" "ber ", "\xC3\xA0 propos",
-                                               "a propos", "acerca de", "sobre ", "tentang "};
+constexpr std::string_view about_openings[] = {"about ",    "über ",  "à propos", "a propos",
+                                               "acerca de", "sobre ", "tentang "};
 
 constexpr std::string_view month_words[] = {
-    "jan", "january", "feb", "february", "mar", "march", "apr", "april", "may", "jun", "june",
-    "jul", "july", "aug", "august", "sep", "sept", "september", "oct", "october", "nov",
-    "november", "dec", "december", "januar", "februar", "m\xC3\xA4rz", "mai", "juni", "juli",
-    "oktober", "dezember", "janvier", "f\xC3\xA9vrier", "mars", "avril", "juin", "juillet",
-    "ao\xC3\xBBt", "septembre", "octobre", "novembre", "d\xC3\xA9" "cembre", "enero", "febrero",
-    "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre", "noviembre",
-    "diciembre", "janeiro", "fevereiro", "mar\xC3\xA7o", "maio", "junho", "julho", "setembro",
-    "outubro", "novembro", "dezembro",
+    "jan",       "january",  "feb",        "february",  "mar",       "march",     "apr",
+    "april",     "may",      "jun",        "june",      "jul",       "july",      "aug",
+    "august",    "sep",      "sept",       "september", "oct",       "october",   "nov",
+    "november",  "dec",      "december",   "januar",    "februar",   "märz",      "mai",
+    "juni",      "juli",     "oktober",    "dezember",  "janvier",   "février",   "mars",
+    "avril",     "juin",     "juillet",    "août",      "septembre", "octobre",   "novembre",
+    "décembre",  "enero",    "febrero",    "marzo",     "abril",     "mayo",      "junio",
+    "julio",     "agosto",   "septiembre", "octubre",   "noviembre", "diciembre", "janeiro",
+    "fevereiro", "março",    "maio",       "junho",     "julho",     "setembro",  "outubro",
+    "novembro",  "dezembro",
 };
 
 struct Block {
@@ -130,8 +244,8 @@ std::size_t subtree_end(const PageTree& tree, int index) {
 }
 
 bool is_heading(GumboTag tag) {
-  return tag == GUMBO_TAG_H1 || tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 ||
-         tag == GUMBO_TAG_H4 || tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
+  return tag == GUMBO_TAG_H1 || tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4 ||
+         tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
 }
 
 bool is_cell(GumboTag tag) {
@@ -221,8 +335,8 @@ bool dated(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') continue;
     digit = true;
-    if (i + 2 < text.size() && (text[i + 1] == '/' || text[i + 1] == '.' || text[i + 1] == ':' ||
-                                text[i + 1] == '-') &&
+    if (i + 2 < text.size() &&
+        (text[i + 1] == '/' || text[i + 1] == '.' || text[i + 1] == ':' || text[i + 1] == '-') &&
         text[i + 2] >= '0' && text[i + 2] <= '9')
       numeric_date = true;
   }
@@ -260,7 +374,7 @@ bool credit(const Block& block) {
   return block.length <= short_block &&
          (starts_with_any(trimmed(block.text), std::begin(credit_openings),
                           std::end(credit_openings)) ||
-          block.text.find("\xC2\xA9") != std::string::npos);
+          block.text.find("©") != std::string::npos);
 }
 
 bool lead_in(const Block& block) {
@@ -270,14 +384,26 @@ bool lead_in(const Block& block) {
          (!block.text.empty() && block.text.back() == ':');
 }
 
+bool ends_sentence(std::string_view text) {
+  for (std::string_view end : {".", "!", "?", "。", "！", "？"})
+    if (text.size() >= end.size() && text.substr(text.size() - end.size()) == end) return true;
+  return false;
+}
+
+// A line of the story's own, however short: a sentence of five words or more ("On 12 May
+// the council voted.", "By noon the river had risen.").
+bool sentence(std::string_view text) { return ends_sentence(text) && word_count(text) >= 5; }
+
 bool before_story(const PageTree& tree, const Block& block) {
   if (block.length > short_block || is_cell(block.tag) || is_heading(block.tag)) return false;
   std::string_view text = block.text;
   int words = word_count(text);
-  return (dated(text) && words <= 15) ||
-         (starts_with_any(text, std::begin(byline_openings), std::end(byline_openings)) &&
-          words <= 12) ||
-         (holds_any(text, std::begin(start_words), std::end(start_words)) && words <= 15) ||
+  bool line = !sentence(text);
+  return (line && dated(text) && words <= 15) ||
+         (line && words <= 12 &&
+          starts_with_any(text, std::begin(byline_openings), std::end(byline_openings))) ||
+         (line && words <= 15 &&
+          holds_any(text, std::begin(start_words), std::end(start_words))) ||
          block.density > 0.5 || shouted(tree, block);
 }
 
@@ -286,8 +412,7 @@ bool before_story(const PageTree& tree, const Block& block) {
 bool label(const Block& block) {
   if (block.length > 20 || word_count(block.text) > 1) return false;
   std::string_view text = block.text;
-  for (std::string_view end : {".", "!", "?", "\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F"})
-    if (text.size() >= end.size() && text.substr(text.size() - end.size()) == end) return false;
+  if (ends_sentence(text)) return false;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
@@ -337,8 +462,8 @@ void drop_about_section(PageTree& tree, std::vector<Block>& blocks) {
     after += block.length;
     if (after * 5 > total * 2) return;
     bool heading = is_heading(block.tag) || (block.length <= 60 && word_count(block.text) <= 6);
-    if (!heading || !starts_with_any(block.text, std::begin(about_openings),
-                                     std::end(about_openings)))
+    if (!heading ||
+        !starts_with_any(block.text, std::begin(about_openings), std::end(about_openings)))
       continue;
     for (std::size_t j = i; j < blocks.size(); ++j)
       if (blocks[j].length > 0) drop(tree, blocks[j]);

@@ -61,7 +61,7 @@ std::string hint_words(std::string_view names) {
 // An alt text that names the picture's file or says only that it is one ("IMG_0412.jpg",
 // "DSC01234", "image"), which is no text for the reader.
 bool file_name_like(std::string_view alt) {
-  static constexpr std::string_view placeholders[] = {"image", "img", "photo", "picture",
+  static constexpr std::string_view placeholders[] = {"image",     "img",  "photo", "picture",
                                                       "thumbnail", "logo", "icon"};
   std::string lowered = platform::lowered_ascii(alt);
   for (std::string_view word : placeholders)

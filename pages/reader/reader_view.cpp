@@ -382,9 +382,14 @@ ReaderPage reader_page(std::string_view utf8_html) {
   } else {
     body_paragraphs(data.article_body, content);
   }
-  page.html = "<!DOCTYPE html>\n<html>\n<head>\n<title>";
-  escape(page.title, page.html, false);
-  page.html += "</title>\n";
+  // Without a headline there is no <title> either, so the page clipper writes no empty
+  // title heading.
+  page.html = "<!DOCTYPE html>\n<html>\n<head>\n";
+  if (!page.title.empty()) {
+    page.html += "<title>";
+    escape(page.title, page.html, false);
+    page.html += "</title>\n";
+  }
   if (!tree.base.empty()) {
     page.html += "<base href=\"";
     escape(tree.base, page.html, true);

@@ -203,9 +203,8 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            "</div>",
        kept},
       {"teasers in blockquotes and link-wrapped cards beside the story",
-       "<div id=\"wrap\"><div class=\"story\">" + story +
-           "</div><div class=\"more\"><blockquote>" + teaser +
-           "</blockquote><a href=\"/leeks\"><div><h3>Leeks from seed</h3>" + teaser +
+       "<div id=\"wrap\"><div class=\"story\">" + story + "</div><div class=\"more\"><blockquote>" +
+           teaser + "</blockquote><a href=\"/leeks\"><div><h3>Leeks from seed</h3>" + teaser +
            "</div></a></div></div>",
        kept},
       {"another story's article inside the article",
@@ -238,6 +237,12 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            "<ul><li><a href=\"/t/beans\">Beans</a></li><li><a href=\"/t/spring\">Spring</a></li>"
            "</ul></article>",
        kept},
+      {"a short first sentence with a date, and one starting \"By\", are the story's",
+       "<article><p>On 12 May the allotment committee voted.</p><p>By noon the first row was "
+       "in.</p>" +
+           story + "</article>",
+       "<p>On 12 May the allotment committee voted.</p>\n<p>By noon the first row was in.</p>\n" +
+           kept},
       {"a press release's section about the company",
        "<article>" + story +
            "<h2>About Garden Weekly</h2><p>Garden Weekly is the allotment holders' paper, "
@@ -263,8 +268,7 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
        "href=\"/ann/feed\">her stories</a> <a href=\"/ann/mail\">write to her</a></span> from "
        "the allotments, where the beans went in late this year.</p>" +
            story + "</article>",
-       "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" +
-           kept},
+       "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" + kept},
       {"alt texts that are file names",
        "<article><p><img src=\"a.jpg\" alt=\"IMG_0412.jpg\"><img src=\"b.jpg\" alt=\"The row "
        "in May\"> The row, sown late.</p>" +
@@ -287,6 +291,10 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
     EXPECT_TRUE(page.article) << c.name;
     EXPECT_EQ(page.html, reader_of(c.reader)) << c.name;
   }
+  // A story without any headline: no empty title for the page clipper to write.
+  ReaderPage untitled = reader_page("<html><body>" + story + "</body></html>");
+  EXPECT_EQ(untitled.html,
+            "<!DOCTYPE html>\n<html>\n<head>\n</head>\n<body>\n" + kept + "</body>\n</html>\n");
 }
 
 TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {

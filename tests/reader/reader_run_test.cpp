@@ -110,10 +110,9 @@ TEST(ReaderRun, TheHeadlineShowsOnceWhateverTheTitleOption) {
   for (const Case& c : cases) {
     support::TempDir dir;
     support::RunResult result;
-    std::string text =
-        clipped(dir, story, true, result,
-                {"--set", std::string("Output Format=") + c.format, "--set",
-                 std::string("Include Title in Page=") + c.include_title});
+    std::string text = clipped(dir, story, true, result,
+                               {"--set", std::string("Output Format=") + c.format, "--set",
+                                std::string("Include Title in Page=") + c.include_title});
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(text, c.doc) << c.format << ", title " << c.include_title;
   }
