@@ -82,9 +82,9 @@ int list_plugins(const Options& options, const HostEnvironment& environment, std
   return 0;
 }
 
-std::optional<plugin::Form> read_form(const std::string& text, const std::string& where,
+std::optional<protocol::Form> read_form(const std::string& text, const std::string& where,
                                       std::ostream& err) {
-  plugin::ParsedForm parsed = plugin::parse_form(text);
+  protocol::ParsedForm parsed = protocol::parse_form(text);
   if (!parsed.complete()) {
     std::string start = "cliphost: " + where + ": ";
     err << start << join_form_problems(parsed.problems, "\n" + start) << "\n";
@@ -95,10 +95,10 @@ std::optional<plugin::Form> read_form(const std::string& text, const std::string
 
 // The form to run: the task file, or the plug-in's own form, with the --set values.
 // `status` tells a fault of the plug-in's form (task_failed) from the user's (exit_usage).
-std::optional<plugin::Form> task_form(const Options& options, const std::string& program,
+std::optional<protocol::Form> task_form(const Options& options, const std::string& program,
                                       std::ostream& err, int& status) {
   status = exit_usage;
-  std::optional<plugin::Form> form;
+  std::optional<protocol::Form> form;
   if (!options.load_task.empty()) {
     std::string text;
     if (!platform::read_text_file(options.load_task, text)) {
@@ -112,7 +112,7 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
     if (!form) status = task_failed;
   }
   if (!form) return std::nullopt;
-  std::set<const plugin::Control*> set_areas;
+  std::set<const protocol::Control*> set_areas;
   for (const std::string& setting : options.settings) {
     std::string problem;
     if (!apply_setting(*form, setting, set_areas, problem)) {
@@ -125,7 +125,7 @@ std::optional<plugin::Form> task_form(const Options& options, const std::string&
 
 // Runs the plug-in's task on `form` in the --work folder or a scratch folder of its own.
 int run_form(const Options& options, const HostEnvironment& environment, const std::string& name,
-             const std::string& program, plugin::Form form, std::ostream& out, std::ostream& err,
+             const std::string& program, protocol::Form form, std::ostream& out, std::ostream& err,
              TaskReport* report) {
   std::optional<ScratchFolder> scratch;
   Task task;
@@ -166,10 +166,10 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
   std::optional<std::string> program = found_plugin(options, environment, err);
   if (!program) return exit_usage;
   int form_status = exit_usage;
-  std::optional<plugin::Form> form = task_form(options, *program, err, form_status);
+  std::optional<protocol::Form> form = task_form(options, *program, err, form_status);
   if (!form) return form_status;
   if (!options.save_task.empty() &&
-      !platform::write_text_file(options.save_task, plugin::write_form(*form))) {
+      !platform::write_text_file(options.save_task, protocol::write_form(*form))) {
     err << "cliphost: cannot write the task file " << options.save_task << "\n";
     return task_failed;
   }
@@ -188,7 +188,7 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
   int status = task_failed;
   TaskReport report;
   std::optional<std::string> program;
-  std::optional<plugin::Form> form;
+  std::optional<protocol::Form> form;
   std::string text;
   if (!saved.problem.empty()) {
     err << "cliphost: " << saved.name << ": " << saved.problem << "\n";
@@ -260,7 +260,7 @@ int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironmen
       out << *text;
       return 0;
     }
-    std::optional<plugin::Form> form = read_form(*text, options.plugin + " -p", err);
+    std::optional<protocol::Form> form = read_form(*text, options.plugin + " -p", err);
     if (!form) return task_failed;
     out << describe_form(*form);
     return 0;

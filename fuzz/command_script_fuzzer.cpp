@@ -60,13 +60,13 @@ void check_file_name(std::string_view database_name) {
 
 // A script the reader accepted, written and read again, is the same script; only its line
 // numbers may differ (the writer leaves out empty lines).
-void check_round_trip(plugin::CommandScript script) {
+void check_round_trip(protocol::CommandScript script) {
   int line = 0;
-  for (plugin::Command& command : script.commands) command.line = ++line;
-  std::string written = plugin::write_command_script(script);
-  plugin::CommandScript again;
+  for (protocol::Command& command : script.commands) command.line = ++line;
+  std::string written = protocol::write_command_script(script);
+  protocol::CommandScript again;
   std::string problem;
-  if (!plugin::parse_command_script(written, again, problem) || !(again == script)) {
+  if (!protocol::parse_command_script(written, again, problem) || !(again == script)) {
     std::fprintf(stderr, "written script not read back: %s\n%s", problem.c_str(), written.c_str());
     std::abort();
   }
@@ -76,16 +76,16 @@ void check_round_trip(plugin::CommandScript script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  plugin::CommandScript script;
+  protocol::CommandScript script;
   std::string problem;
-  if (plugin::parse_command_script(text, script, problem)) {
-    for (const plugin::Command& command : script.commands) {
-      if (plugin::command_word(command.kind) == nullptr) std::abort();
-      if (command.kind == plugin::CommandKind::http) check_path(command.file, true);
-      if (command.kind == plugin::CommandKind::unzip || command.kind == plugin::CommandKind::install ||
-          command.kind == plugin::CommandKind::make_doc || command.kind == plugin::CommandKind::make_folio)
+  if (protocol::parse_command_script(text, script, problem)) {
+    for (const protocol::Command& command : script.commands) {
+      if (protocol::command_word(command.kind) == nullptr) std::abort();
+      if (command.kind == protocol::CommandKind::http) check_path(command.file, true);
+      if (command.kind == protocol::CommandKind::unzip || command.kind == protocol::CommandKind::install ||
+          command.kind == protocol::CommandKind::make_doc || command.kind == protocol::CommandKind::make_folio)
         check_path(command.file, false);
-      if (command.kind == plugin::CommandKind::make_doc || command.kind == plugin::CommandKind::make_folio)
+      if (command.kind == protocol::CommandKind::make_doc || command.kind == protocol::CommandKind::make_folio)
         check_file_name(command.text);
     }
     check_round_trip(script);

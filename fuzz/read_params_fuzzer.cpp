@@ -47,20 +47,20 @@ void read_as_params(std::FILE* stream) {
     if (!fits(line)) std::abort();
 }
 
-bool same_form(const plugin::Form& a, const plugin::Form& b) {
+bool same_form(const protocol::Form& a, const protocol::Form& b) {
   if (a.title != b.title || a.controls.size() != b.controls.size()) return false;
   for (std::size_t i = 0; i < a.controls.size(); ++i) {
-    const plugin::Control& x = a.controls[i];
-    const plugin::Control& y = b.controls[i];
+    const protocol::Control& x = a.controls[i];
+    const protocol::Control& y = b.controls[i];
     if (x.kind != y.kind || x.numbers != y.numbers || x.lines != y.lines || x.label != y.label) return false;
   }
   return true;
 }
 
-bool ends_in_return(const plugin::Form& form) {
+bool ends_in_return(const protocol::Form& form) {
   auto returns = [](const std::string& line) { return !line.empty() && line.back() == '\r'; };
   if (returns(form.title)) return true;
-  for (const plugin::Control& control : form.controls) {
+  for (const protocol::Control& control : form.controls) {
     if (returns(control.label)) return true;
     for (const std::string& line : control.lines)
       if (returns(line)) return true;
@@ -74,18 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::ScratchFile params;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   read_as_params(params.holding(text));
-  plugin::header_numbers(text);
+  protocol::header_numbers(text);
 
-  plugin::ParsedForm parsed = plugin::parse_form(text);
-  for (const plugin::Control& control : parsed.form.controls) {
+  protocol::ParsedForm parsed = protocol::parse_form(text);
+  for (const protocol::Control& control : parsed.form.controls) {
     control.value();
     control.selected();
-    plugin::control_header(control);
+    protocol::control_header(control);
   }
   // Written back as a template and read again, a form is the same form (unless a line
   // ends in a carriage return, which the reading takes for part of the line end).
   if (!ends_in_return(parsed.form)) {
-    plugin::ParsedForm again = plugin::parse_form(plugin::write_form(parsed.form));
+    protocol::ParsedForm again = protocol::parse_form(protocol::write_form(parsed.form));
     if (!same_form(again.form, parsed.form)) std::abort();
   }
   return 0;

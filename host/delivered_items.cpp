@@ -86,12 +86,12 @@ bool remember_delivered(const std::string& folder, std::string_view name, std::s
   if (!recall_delivered(folder, name, kept, problem)) return false;
   std::vector<std::string> fresh;
   std::unordered_set<std::string> fresh_set;
-  for (const std::string& line : plugin::split_lines(lines)) {
+  for (const std::string& line : protocol::split_lines(lines)) {
     std::string identity = identity_line(line);
     if (!identity.empty() && fresh_set.insert(identity).second) fresh.push_back(identity);
   }
   std::deque<std::string> list;
-  for (const std::string& line : plugin::split_lines(kept))
+  for (const std::string& line : protocol::split_lines(kept))
     if (!line.empty() && !fresh_set.count(line)) list.push_back(line);
   for (std::string& identity : fresh) list.push_back(std::move(identity));
   while (list.size() > delivered_limit) list.pop_front();

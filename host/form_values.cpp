@@ -8,8 +8,8 @@
 namespace host {
 namespace {
 
-using plugin::Control;
-using plugin::ControlKind;
+using protocol::Control;
+using protocol::ControlKind;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -23,7 +23,7 @@ struct Target {
   int box = -1;
 };
 
-std::vector<Target> labelled(plugin::Form& form) {
+std::vector<Target> labelled(protocol::Form& form) {
   std::vector<Target> targets;
   for (Control& control : form.controls) {
     if (control.kind == ControlKind::update) continue;
@@ -130,7 +130,7 @@ bool set_value(Control& control, std::string_view value, std::set<const Control*
   return false;
 }
 
-const char* kind_name(ControlKind kind) { return plugin::control_keyword(kind); }
+const char* kind_name(ControlKind kind) { return protocol::control_keyword(kind); }
 
 }  // namespace
 
@@ -180,8 +180,8 @@ std::vector<std::string> text_area_lines(std::string_view value) {
   return lines;
 }
 
-bool apply_setting(plugin::Form& form, std::string_view setting,
-                   std::set<const plugin::Control*>& set_areas, std::string& problem) {
+bool apply_setting(protocol::Form& form, std::string_view setting,
+                   std::set<const protocol::Control*>& set_areas, std::string& problem) {
   std::vector<Target> targets = labelled(form);
   // The label ends at the first "=" that makes it a known label, so labels may hold "=".
   for (std::size_t equals = setting.find('='); equals != std::string_view::npos;
@@ -211,7 +211,7 @@ std::string join_form_problems(const std::vector<std::string>& problems, std::st
   return text;
 }
 
-std::string describe_form(const plugin::Form& form) {
+std::string describe_form(const protocol::Form& form) {
   std::string text = form.title + "\n";
   for (const Control& control : form.controls) {
     std::string kind = kind_name(control.kind);

@@ -20,25 +20,25 @@ namespace host {
 //   CHECKBOX box        0 or 1
 // False, with `problem` naming the label or value that is wrong. `set_areas` remembers
 // the text areas already set in this run.
-bool apply_setting(plugin::Form& form, std::string_view setting,
-                   std::set<const plugin::Control*>& set_areas, std::string& problem);
+bool apply_setting(protocol::Form& form, std::string_view setting,
+                   std::set<const protocol::Control*>& set_areas, std::string& problem);
 
 // The checks every value typed for a control passes, from --set and from serve's form.
 // TEXT, NUMBER and FILE take one line (no CR or LF) within the maximum (NUMBER digits
 // only, its maximum counted in digits); false with `problem` naming the label.
-bool set_line_value(plugin::Control& control, std::string_view value, std::string& problem);
+bool set_line_value(protocol::Control& control, std::string_view value, std::string& problem);
 // A text area's lines: CR LF, LF and a lone CR each end a line, a final line end does not
 // start one more, and an empty value is no line at all.
 std::vector<std::string> text_area_lines(std::string_view value);
 // False, with `problem`, when `length` passes the control's maximum (TEXT, NUMBER and FILE
 // keep it as their second number, TEXTAREA as its third; none when there is none).
-bool within_maximum(const plugin::Control& control, std::size_t length, std::string& problem);
+bool within_maximum(const protocol::Control& control, std::size_t length, std::string& problem);
 
 // A form's problems as one text, `between` each two: "; " on a page, a line end and the
 // message's start again on the command line.
 std::string join_form_problems(const std::vector<std::string>& problems, std::string_view between);
 
 // Each control on a line of its own: kind, label and value; choices and boxes below it.
-std::string describe_form(const plugin::Form& form);
+std::string describe_form(const protocol::Form& form);
 
 }  // namespace host

@@ -6,27 +6,27 @@
 namespace host {
 namespace {
 
-plugin::Form sample_form() {
+protocol::Form sample_form() {
   return {
       "[ Task ]",
       {
-          plugin::text_area_control(300, 50, 40, {"http://[ default ]"}, "Download URLs or Paths"),
-          plugin::text_control(250, 32, "", "occurance of"),
-          plugin::text_control(250, 32, "", "   occurance of"),
-          plugin::radio_control(0, {"Pelagra", "Generic Doc", "0"}, "Output Format"),
-          plugin::checkbox_control({0, 1}, {"Add Date to Name", "Add Time to Name"}, "Options"),
-          plugin::text_control(100, 20, "", "Rate=Value"),
+          protocol::text_area_control(300, 50, 40, {"http://[ default ]"}, "Download URLs or Paths"),
+          protocol::text_control(250, 32, "", "occurance of"),
+          protocol::text_control(250, 32, "", "   occurance of"),
+          protocol::radio_control(0, {"Pelagra", "Generic Doc", "0"}, "Output Format"),
+          protocol::checkbox_control({0, 1}, {"Add Date to Name", "Add Time to Name"}, "Options"),
+          protocol::text_control(100, 20, "", "Rate=Value"),
       }};
 }
 
 TEST(FormValues, TextAreasTakeLinesFromEverySetting) {
-  plugin::Form form = sample_form();
-  std::set<const plugin::Control*> set_areas;
+  protocol::Form form = sample_form();
+  std::set<const protocol::Control*> set_areas;
   std::string problem;
   ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://a\nhttp://b", set_areas, problem));
   ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://c", set_areas, problem));
   EXPECT_EQ(form.controls[0].lines, (std::vector<std::string>{"http://a", "http://b", "http://c"}));
-  EXPECT_EQ(plugin::control_header(form.controls[0]), "TEXTAREA 4 300 50 40");
+  EXPECT_EQ(protocol::control_header(form.controls[0]), "TEXTAREA 4 300 50 40");
   EXPECT_FALSE(
       apply_setting(form, "Download URLs or Paths=" + std::string(20, 'x'), set_areas, problem));
   EXPECT_EQ(problem, "\"Download URLs or Paths\" takes at most 40 characters");
@@ -47,12 +47,12 @@ TEST(FormValues, TextAreasCountOnlyTheLinesEntered) {
            {"http://a\rhttp://b\r", {"http://a", "http://b"}, "TEXTAREA 3 300 50 40"},
            {"http://a\r\rhttp://b", {"http://a", "", "http://b"}, "TEXTAREA 4 300 50 40"},
        }) {
-    plugin::Form form = sample_form();
-    std::set<const plugin::Control*> set_areas;
+    protocol::Form form = sample_form();
+    std::set<const protocol::Control*> set_areas;
     std::string problem;
     ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=" + each.value, set_areas, problem));
     EXPECT_EQ(form.controls[0].lines, each.lines) << each.value;
-    EXPECT_EQ(plugin::control_header(form.controls[0]), each.header) << each.value;
+    EXPECT_EQ(protocol::control_header(form.controls[0]), each.header) << each.value;
   }
 }
 
@@ -72,10 +72,10 @@ TEST(FormValues, SingleLineValuesAreChecked) {
            {"Count=12a", "\"Count\" takes digits only, not \"12a\""},
            {"Count=1234", "\"Count\" takes at most 3 digits"},
        }) {
-    plugin::Form form{
+    protocol::Form form{
         "[ Task ]",
-        {plugin::text_control(100, 4, "", "Name"), plugin::number_control(100, 3, "", "Count")}};
-    std::set<const plugin::Control*> set_areas;
+        {protocol::text_control(100, 4, "", "Name"), protocol::number_control(100, 3, "", "Count")}};
+    std::set<const protocol::Control*> set_areas;
     std::string problem;
     EXPECT_EQ(apply_setting(form, each.setting, set_areas, problem), each.problem.empty())
         << each.setting;
@@ -84,8 +84,8 @@ TEST(FormValues, SingleLineValuesAreChecked) {
 }
 
 TEST(FormValues, LabelsMatchExactlyFirstThenWithoutBlanks) {
-  plugin::Form form = sample_form();
-  std::set<const plugin::Control*> set_areas;
+  protocol::Form form = sample_form();
+  std::set<const protocol::Control*> set_areas;
   std::string problem;
   ASSERT_TRUE(apply_setting(form, "occurance of=<b>", set_areas, problem));
   ASSERT_TRUE(apply_setting(form, "   occurance of=</b>", set_areas, problem));
@@ -98,8 +98,8 @@ TEST(FormValues, LabelsMatchExactlyFirstThenWithoutBlanks) {
 }
 
 TEST(FormValues, ChoicesByCaptionBeforeIndexAndBoxesByCaption) {
-  plugin::Form form = sample_form();
-  std::set<const plugin::Control*> set_areas;
+  protocol::Form form = sample_form();
+  std::set<const protocol::Control*> set_areas;
   std::string problem;
   ASSERT_TRUE(apply_setting(form, "Output Format=0", set_areas, problem));
   EXPECT_EQ(form.controls[3].selected(), 2);  // the caption "0", the third choice
@@ -107,7 +107,7 @@ TEST(FormValues, ChoicesByCaptionBeforeIndexAndBoxesByCaption) {
   EXPECT_EQ(form.controls[3].selected(), 1);
   ASSERT_TRUE(apply_setting(form, "Add Date to Name=1", set_areas, problem));
   ASSERT_TRUE(apply_setting(form, "Add Time to Name=0", set_areas, problem));
-  EXPECT_EQ(plugin::control_header(form.controls[4]), "CHECKBOX 3 1 0");
+  EXPECT_EQ(protocol::control_header(form.controls[4]), "CHECKBOX 3 1 0");
 }
 
 }  // namespace

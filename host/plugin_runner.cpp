@@ -146,7 +146,7 @@ PluginAnswer run_plugin_program(const std::string &program, const std::string &m
   // The child enters the work folder before exec, so a relative --plugins path
   // would no longer name the program there.
   const std::string absolute_program = absolute_folder(program);
-  plugin::Workspace workspace{work_folder};
+  protocol::Workspace workspace{work_folder};
   platform::remove_file(workspace.data_path());
   platform::remove_file(workspace.status_path());
   pid_t child = ::fork();

@@ -33,9 +33,9 @@ SavedTaskFile task_file(const std::filesystem::path& file) {
     task.problem = "cannot read " + task.params_path;
     return task;
   }
-  plugin::ParsedForm parsed = plugin::parse_form(text);
-  for (const plugin::Control& control : parsed.form.controls)
-    if (control.kind == plugin::ControlKind::update && !control.lines.empty()) {
+  protocol::ParsedForm parsed = protocol::parse_form(text);
+  for (const protocol::Control& control : parsed.form.controls)
+    if (control.kind == protocol::ControlKind::update && !control.lines.empty()) {
       task.plugin = plugin_of_program_file(control.lines[0]);
       break;
     }
@@ -49,7 +49,7 @@ SavedTaskFile read_task_folder(const std::string& folder_path) {
   std::filesystem::path folder(folder_path);
   SavedTaskFile task;
   task.name = folder.filename().string();
-  task.params_path = (folder / plugin::params_file_name).string();
+  task.params_path = (folder / protocol::params_file_name).string();
   std::string name;
   if (!platform::read_binary_file((folder / plugin_file).string(), name) ||
       first_line(name).empty())
@@ -62,13 +62,13 @@ SavedTaskFile read_task_folder(const std::string& folder_path) {
   return task;
 }
 
-bool write_task_folder(const std::string& folder, const std::string& plugin, const plugin::Form& form,
+bool write_task_folder(const std::string& folder, const std::string& plugin, const protocol::Form& form,
                        bool reader) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  std::string params = folder + "/" + plugin::params_file_name;
+  std::string params = folder + "/" + protocol::params_file_name;
   std::string options = folder + "/" + options_file;
-  if (!platform::write_text_file(params + ".new", plugin::write_form(form)) ||
+  if (!platform::write_text_file(params + ".new", protocol::write_form(form)) ||
       !platform::write_binary_file(folder + "/" + plugin_file, plugin + "\n") ||
       !(reader ? platform::write_binary_file(options, reader_option)
                : platform::remove_file(options) || !platform::file_exists(options)))
@@ -92,7 +92,7 @@ std::vector<SavedTaskFile> saved_tasks(const std::string& folder) {
     std::string name = entry.path().filename().string();
     if (name.empty() || name[0] == '.') continue;
     if (entry.is_directory(error)) {
-      if (platform::file_exists((entry.path() / plugin::params_file_name).string()))
+      if (platform::file_exists((entry.path() / protocol::params_file_name).string()))
         tasks.push_back(read_task_folder(entry.path().string()));
     } else if (entry.is_regular_file(error)) {
       tasks.push_back(task_file(entry.path()));

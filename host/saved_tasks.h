@@ -33,7 +33,7 @@ SavedTaskFile read_task_folder(const std::string& folder);
 // Writes the task folder `folder` (made when missing); params.in is written beside and
 // renamed over, so a task is never left half written. False when a file cannot be
 // written.
-bool write_task_folder(const std::string& folder, const std::string& plugin, const plugin::Form& form,
+bool write_task_folder(const std::string& folder, const std::string& plugin, const protocol::Form& form,
                        bool reader);
 
 // The plug-in an UPDATE block's program file stands for: "pagegrab.exe" is "pagegrab".

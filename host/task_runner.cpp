@@ -25,9 +25,9 @@
 namespace host {
 namespace {
 
-using plugin::Command;
-using plugin::CommandKind;
-using plugin::CommandScript;
+using protocol::Command;
+using protocol::CommandKind;
+using protocol::CommandScript;
 
 constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
 const char *const return_modes[] = {"-r0", "-r1"};
@@ -465,9 +465,9 @@ Outcome run_round(TaskState &state, const std::string &mode) {
 
 int run_rounds(TaskState &state) {
   const Task &task = state.task;
-  plugin::Workspace workspace{task.work_folder};
-  const plugin::Form& form = task.pages.keep_bytes ? task.form : form_for_handheld(task.form);
-  if (!platform::write_text_file(workspace.params_path(), plugin::write_form(form))) {
+  protocol::Workspace workspace{task.work_folder};
+  const protocol::Form& form = task.pages.keep_bytes ? task.form : form_for_handheld(task.form);
+  if (!platform::write_text_file(workspace.params_path(), protocol::write_form(form))) {
     fail(state, "cannot write " + workspace.params_path());
     return task_failed;
   }

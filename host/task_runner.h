@@ -43,7 +43,7 @@ struct TaskControl {
 struct Task {
   std::string plugin_name;
   std::string plugin_program;
-  plugin::Form form;          // filled in; written as params.in
+  protocol::Form form;          // filled in; written as params.in
   std::string work_folder;    // absolute, exists
   std::string output_folder;  // absolute, exists
   FetchSettings fetch;

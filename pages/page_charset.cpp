@@ -454,15 +454,15 @@ std::string page_for_handheld(std::string_view utf8, PageKind kind,
   return std::string(utf8);
 }
 
-plugin::Form form_for_handheld(plugin::Form form) {
+protocol::Form form_for_handheld(protocol::Form form) {
   auto address = [](const std::string& value) {
     return value.find("://") != std::string::npos ||
            platform::starts_with_ignoring_ascii_case(value, "file:");
   };
-  for (plugin::Control& control : form.controls) {
-    bool typed = control.kind == plugin::ControlKind::text ||
-                 control.kind == plugin::ControlKind::number ||
-                 control.kind == plugin::ControlKind::text_area;
+  for (protocol::Control& control : form.controls) {
+    bool typed = control.kind == protocol::ControlKind::text ||
+                 control.kind == protocol::ControlKind::number ||
+                 control.kind == protocol::ControlKind::text_area;
     if (!typed) continue;
     for (std::string& line : control.lines)
       if (!address(line)) line = platform::to_handheld(line);

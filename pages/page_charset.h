@@ -49,6 +49,6 @@ std::string with_byte_declaration(std::string_view text);
 // fields and areas become handheld text. Addresses (with "://" or "file:") and file fields
 // keep their bytes, since the host fetches what they name; labels and choices are the
 // plug-in's own.
-plugin::Form form_for_handheld(plugin::Form form);
+protocol::Form form_for_handheld(protocol::Form form);
 
 }  // namespace host

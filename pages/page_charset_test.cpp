@@ -155,23 +155,23 @@ TEST(PageForHandheld, ExpectedBytes) {
 }
 
 TEST(FormForHandheld, TypedValuesOnly) {
-  plugin::Form form{"[ Caf\xC3\xA9 ]",
-                    {plugin::text_control(30, 31, "Caf\xC3\xA9 Notes", "Name"),
-                     plugin::text_control(30, 99, "http://x/caf\xC3\xA9", "Address"),
-                     plugin::text_control(30, 31, "Caf\xE9 \x84", "Old"),
-                     plugin::file_control(30, 99, "/home/u/caf\xC3\xA9.csv", "File"),
-                     plugin::text_area_control(
+  protocol::Form form{"[ Caf\xC3\xA9 ]",
+                    {protocol::text_control(30, 31, "Caf\xC3\xA9 Notes", "Name"),
+                     protocol::text_control(30, 99, "http://x/caf\xC3\xA9", "Address"),
+                     protocol::text_control(30, 31, "Caf\xE9 \x84", "Old"),
+                     protocol::file_control(30, 99, "/home/u/caf\xC3\xA9.csv", "File"),
+                     protocol::text_area_control(
                          30, 2, 99, {"\xE2\x80\x9Cq\xE2\x80\x9D", "file:/a\xC3\xA9"}, "Area"),
-                     plugin::radio_control(0, {"\xC3\xA9"}, "Format")}};
-  EXPECT_EQ(plugin::write_form(host::form_for_handheld(form)),
-            plugin::write_form(
+                     protocol::radio_control(0, {"\xC3\xA9"}, "Format")}};
+  EXPECT_EQ(protocol::write_form(host::form_for_handheld(form)),
+            protocol::write_form(
                 {"[ Caf\xC3\xA9 ]",
-                 {plugin::text_control(30, 31, "Caf\xE9 Notes", "Name"),
-                  plugin::text_control(30, 99, "http://x/caf\xC3\xA9", "Address"),
-                  plugin::text_control(30, 31, "Caf\xE9 \x84", "Old"),
-                  plugin::file_control(30, 99, "/home/u/caf\xC3\xA9.csv", "File"),
-                  plugin::text_area_control(30, 2, 99, {"\x93q\x94", "file:/a\xC3\xA9"}, "Area"),
-                  plugin::radio_control(0, {"\xC3\xA9"}, "Format")}}));
+                 {protocol::text_control(30, 31, "Caf\xE9 Notes", "Name"),
+                  protocol::text_control(30, 99, "http://x/caf\xC3\xA9", "Address"),
+                  protocol::text_control(30, 31, "Caf\xE9 \x84", "Old"),
+                  protocol::file_control(30, 99, "/home/u/caf\xC3\xA9.csv", "File"),
+                  protocol::text_area_control(30, 2, 99, {"\x93q\x94", "file:/a\xC3\xA9"}, "Area"),
+                  protocol::radio_control(0, {"\xC3\xA9"}, "Format")}}));
 }
 
 // The file in the work folder, rewritten in place, or left as fetched.

@@ -6,7 +6,7 @@
 
 #include "protocol/exchange_files.h"
 
-namespace plugin {
+namespace protocol {
 namespace {
 
 constexpr std::string_view error_prefix = "ERROR: ";
@@ -316,4 +316,4 @@ CommandWriter& CommandWriter::missed(std::string_view text) {
   return add({.kind = CommandKind::missed, .text = std::string(text)});
 }
 
-}  // namespace plugin
+}  // namespace protocol

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plugin {
+namespace protocol {
 
 enum class CommandKind {
   http, message, again, make_doc, make_folio, unzip, install, done, recall, remember, missed
@@ -92,4 +92,4 @@ class CommandWriter {
   std::string text_;
 };
 
-}  // namespace plugin
+}  // namespace protocol

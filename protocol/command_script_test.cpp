@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace plugin {
+namespace protocol {
 namespace {
 
 struct Expected {
@@ -169,4 +169,4 @@ TEST(CommandWriter, AScriptOneCallALine) {
 }
 
 }  // namespace
-}  // namespace plugin
+}  // namespace protocol

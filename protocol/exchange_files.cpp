@@ -1,7 +1,7 @@
 // Paths and writers for the exchange files of a plug-in run.
 #include "protocol/exchange_files.h"
 
-namespace plugin {
+namespace protocol {
 
 std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -27,11 +27,11 @@ std::string Workspace::path(std::string_view name) const {
 }
 
 bool Workspace::write(std::string_view name, std::string_view text) const {
-  return write_text_file(path(name), text);
+  return platform::write_text_file(path(name), text);
 }
 
 bool Workspace::append(std::string_view name, std::string_view text) const {
-  return append_text_file(path(name), text);
+  return platform::append_text_file(path(name), text);
 }
 
-}  // namespace plugin
+}  // namespace protocol

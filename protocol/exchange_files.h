@@ -7,18 +7,11 @@
 
 #include "platform/textfile.h"
 
-namespace plugin {
+namespace protocol {
 
 inline constexpr const char* params_file_name = "params.in";
 inline constexpr const char* data_file_name = "data.out";
 inline constexpr const char* status_file_name = "status.out";
-
-// Creates or empties `path` and writes `text` in text mode (LF becomes CR LF on disk).
-// If the file cannot be opened nothing happens (the result is then false).
-using platform::write_text_file;
-// Appends `text` in text mode to an existing file; if `path` does not exist nothing is
-// written (false). A status script is started with write_text_file and continued here.
-using platform::append_text_file;
 
 // The lines of an exchange file's text: each line end ("\n", "\r\n") and the CRs before
 // it dropped; a last line without a line end counts, an empty text has no lines.
@@ -43,4 +36,4 @@ struct Workspace {
   bool append_status(std::string_view text) const { return append(status_file_name, text); }
 };
 
-}  // namespace plugin
+}  // namespace protocol

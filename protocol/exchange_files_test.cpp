@@ -6,7 +6,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
-namespace plugin {
+namespace protocol {
 namespace {
 
 using support::read_file;
@@ -25,4 +25,4 @@ TEST(Workspace, AppendNeedsAnExistingFile) {
 }
 
 }  // namespace
-}  // namespace plugin
+}  // namespace protocol

@@ -7,7 +7,7 @@
 
 #include "protocol/exchange_files.h"
 
-namespace plugin {
+namespace protocol {
 namespace {
 
 struct KindName {
@@ -221,4 +221,4 @@ ParsedForm parse_form(std::string_view text) {
   return parsed;
 }
 
-}  // namespace plugin
+}  // namespace protocol

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plugin {
+namespace protocol {
 
 enum class ControlKind { update, text, number, file, text_area, dropdown, radio, checkbox };
 
@@ -86,4 +86,4 @@ struct ParsedForm {
 // and dropped. Header words after the count that are not numbers end the numbers.
 ParsedForm parse_form(std::string_view text);
 
-}  // namespace plugin
+}  // namespace protocol

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace plugin {
+namespace protocol {
 namespace {
 
 Form table_form() {
@@ -139,4 +139,4 @@ TEST(HeaderNumbers, ReadsAsScanfWould) {
 }
 
 }  // namespace
-}  // namespace plugin
+}  // namespace protocol

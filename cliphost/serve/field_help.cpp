@@ -101,18 +101,18 @@ const FieldHelp* field_help(std::string_view label) {
   return found == std::end(help_table) ? nullptr : found;
 }
 
-FieldGroup group_of(const plugin::Control& control) {
+FieldGroup group_of(const protocol::Control& control) {
   // A plug-in's FILE or TEXTAREA control is what it reads, whatever its label.
   if (const FieldHelp* help = field_help(control.label)) return help->group;
   bool reads =
-      control.kind == plugin::ControlKind::file || control.kind == plugin::ControlKind::text_area;
+      control.kind == protocol::ControlKind::file || control.kind == protocol::ControlKind::text_area;
   return reads ? FieldGroup::source : FieldGroup::options;
 }
 
-std::string database_name(const plugin::Form& form) {
-  for (const plugin::Control& control : form.controls) {
+std::string database_name(const protocol::Form& form) {
+  for (const protocol::Control& control : form.controls) {
     const FieldHelp* help = field_help(control.label);
-    if (help && help->database_name && control.kind == plugin::ControlKind::text)
+    if (help && help->database_name && control.kind == protocol::ControlKind::text)
       return control.value();
   }
   return "";

@@ -28,10 +28,10 @@ struct FieldHelp {
 const FieldHelp* field_help(std::string_view label);
 
 // The group a control is shown in.
-FieldGroup group_of(const plugin::Control& control);
+FieldGroup group_of(const protocol::Control& control);
 
 // The value of the form's database name field ("File Name on Palm", "Palm File Name"),
 // or empty when it has none.
-std::string database_name(const plugin::Form& form);
+std::string database_name(const protocol::Form& form);
 
 }  // namespace host::web

@@ -9,8 +9,8 @@
 namespace host::web {
 namespace {
 
-using plugin::Control;
-using plugin::ControlKind;
+using protocol::Control;
+using protocol::ControlKind;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -75,7 +75,7 @@ bool apply_control(Control &control, std::size_t index, const PostedFields &fiel
 
 }  // namespace
 
-std::optional<TemplateLeft> template_left(const plugin::Form &blank, const plugin::Form &filled) {
+std::optional<TemplateLeft> template_left(const protocol::Form &blank, const protocol::Form &filled) {
   for (std::size_t i = 0; i < filled.controls.size(); ++i) {
     const Control &control = filled.controls[i];
     bool hinted = i < blank.controls.size() && blank.controls[i].kind == control.kind &&
@@ -92,7 +92,7 @@ bool has_posted_values(const PostedFields &fields) {
   return field(fields, controls_field) != nullptr;
 }
 
-bool apply_posted_values(plugin::Form &form, const PostedFields &fields, std::string &problem) {
+bool apply_posted_values(protocol::Form &form, const PostedFields &fields, std::string &problem) {
   const std::string *count = field(fields, controls_field);
   if (!count || *count != std::to_string(form.controls.size())) {
     problem = "the form has changed since the page was shown; reload the page";

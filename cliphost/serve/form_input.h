@@ -24,7 +24,7 @@ using PostedFields = std::multimap<std::string, std::string>;
 // The page's control count must match the form (else the form changed since the
 // page was shown). False with `problem` naming the label and what is wrong;
 // `form` is then partly set.
-bool apply_posted_values(plugin::Form &form, const PostedFields &fields, std::string &problem);
+bool apply_posted_values(protocol::Form &form, const PostedFields &fields, std::string &problem);
 
 // A control that a run cannot start with: one whose value still holds a
 // template value, or is empty where the plug-in's own form (`blank`) has one as
@@ -33,7 +33,7 @@ struct TemplateLeft {
   std::size_t index = 0;
   std::string message;
 };
-std::optional<TemplateLeft> template_left(const plugin::Form &blank, const plugin::Form &filled);
+std::optional<TemplateLeft> template_left(const protocol::Form &blank, const protocol::Form &filled);
 
 // Whether the request carries the form's controls at all (a "run as saved"
 // button does not).

@@ -6,8 +6,8 @@
 namespace host::web {
 namespace {
 
-plugin::Form sample_form() {
-  return plugin::parse_form(
+protocol::Form sample_form() {
+  return protocol::parse_form(
              "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
              "TEXT 2 100 8\nvalue\nName\nNUMBER 2 70 3\n7\nCount\nTEXTAREA 2 300 50 10\nold\nLines\n"
              "DROPDOWN 3 0\nfirst\nsecond\nPick\nCHECKBOX 3 1\none\ntwo\nBoxes\n")
@@ -15,24 +15,24 @@ plugin::Form sample_form() {
 }
 
 TEST(FormInput, PutsEveryValueIntoItsControl) {
-  plugin::Form form = sample_form();
+  protocol::Form form = sample_form();
   std::string problem;
   ASSERT_TRUE(apply_posted_values(form,
                                   {{"controls", "6"}, {"c0", "ignored"}, {"c1", "Mine"}, {"c2", ""},
                                    {"c3", "ab\r\n\r\ncd\r\n"}, {"c4", "1"}, {"c5.1", "1"}, {"c5.0", "0"}},
                                   problem))
       << problem;
-  EXPECT_EQ(plugin::write_form(form),
+  EXPECT_EQ(protocol::write_form(form),
             "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
             "TEXT 2 100 8\nMine\nName\nNUMBER 2 70 3\n\nCount\nTEXTAREA 4 300 50 10\nab\n\ncd\nLines\n"
             "DROPDOWN 3 1\nfirst\nsecond\nPick\nCHECKBOX 3 0 1\none\ntwo\nBoxes\n");
 }
 
 TEST(FormInput, MissingFieldsEmptyTextsClearBoxesAndKeepChoices) {
-  plugin::Form form = sample_form();
+  protocol::Form form = sample_form();
   std::string problem;
   ASSERT_TRUE(apply_posted_values(form, {{"controls", "6"}}, problem)) << problem;
-  EXPECT_EQ(plugin::write_form(form),
+  EXPECT_EQ(protocol::write_form(form),
             "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
             "TEXT 2 100 8\n\nName\nNUMBER 2 70 3\n\nCount\nTEXTAREA 1 300 50 10\nLines\n"
             "DROPDOWN 3 0\nfirst\nsecond\nPick\nCHECKBOX 3 0 0\none\ntwo\nBoxes\n");
@@ -58,7 +58,7 @@ TEST(FormInput, RefusesWhatTheControlsCannotTake) {
       {"controls", "5", "the form has changed since the page was shown; reload the page"},
   };
   for (const Case& c : cases) {
-    plugin::Form form = sample_form();
+    protocol::Form form = sample_form();
     PostedFields fields = {{"controls", "6"}};
     fields.erase(c.field);
     fields.emplace(c.field, c.value);
@@ -66,7 +66,7 @@ TEST(FormInput, RefusesWhatTheControlsCannotTake) {
     EXPECT_FALSE(apply_posted_values(form, fields, problem)) << c.field << "=" << c.value;
     EXPECT_EQ(problem, c.problem);
   }
-  plugin::Form form = sample_form();
+  protocol::Form form = sample_form();
   std::string problem;
   EXPECT_FALSE(apply_posted_values(form, {}, problem));
   EXPECT_TRUE(apply_posted_values(form, {{"controls", "6"}, {"c3", "1234567890\n"}}, problem)) << problem;

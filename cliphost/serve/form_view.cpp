@@ -9,8 +9,8 @@
 namespace host::web {
 namespace {
 
-using plugin::Control;
-using plugin::ControlKind;
+using protocol::Control;
+using protocol::ControlKind;
 
 int number_at(const Control &control, std::size_t at, int fallback) {
   return control.numbers.size() > at ? control.numbers[at] : fallback;
@@ -182,20 +182,20 @@ bool is_template_value(std::string_view line) {
   return open != std::string_view::npos && line.find(" ]", open + 1) != std::string_view::npos;
 }
 
-bool holds_template_value(const plugin::Control &control) {
+bool holds_template_value(const protocol::Control &control) {
   bool typed = control.kind == ControlKind::text || control.kind == ControlKind::file ||
                control.kind == ControlKind::text_area;
   return typed && std::any_of(control.lines.begin(), control.lines.end(),
                               [](const std::string &line) { return is_template_value(line); });
 }
 
-bool has_file_control(const plugin::Form &form) {
+bool has_file_control(const protocol::Form &form) {
   return std::any_of(
       form.controls.begin(), form.controls.end(),
-      [](const plugin::Control &control) { return control.kind == ControlKind::file; });
+      [](const protocol::Control &control) { return control.kind == ControlKind::file; });
 }
 
-std::string render_form_fields(const plugin::Form &form, const FieldNotes &notes,
+std::string render_form_fields(const protocol::Form &form, const FieldNotes &notes,
                                const std::string &more_options) {
   std::string out;
   for (FieldGroup group : field_groups) {

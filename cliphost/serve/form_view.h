@@ -24,8 +24,8 @@ std::string upload_field_name(std::size_t index);
 // tells the user what to write there and is shown as a hint, never as a value
 // to run with.
 bool is_template_value(std::string_view line);
-bool holds_template_value(const plugin::Control &control);
-bool has_file_control(const plugin::Form &form);
+bool holds_template_value(const protocol::Control &control);
+bool has_file_control(const protocol::Form &form);
 
 // Messages shown beside a control, by its index.
 using FieldNotes = std::map<std::size_t, std::string>;
@@ -44,7 +44,7 @@ using FieldNotes = std::map<std::size_t, std::string>;
 // shown, as faults, beside their controls. The controls come in groups (field_help.h),
 // each field with its line of help; `more_options` (fields of the host's own) ends the
 // Options group.
-std::string render_form_fields(const plugin::Form &form, const FieldNotes &notes = {},
+std::string render_form_fields(const protocol::Form &form, const FieldNotes &notes = {},
                                const std::string &more_options = "");
 
 }  // namespace host::web

@@ -9,23 +9,23 @@ namespace host::web {
 namespace {
 
 TEST(FormView, RendersEachKindOfControl) {
-  plugin::Form form;
+  protocol::Form form;
   form.title = "[ Task ]";
   form.controls = {
-      plugin::update_control("x.exe", "http://example.invalid/x.zip", "Update X"),
-      plugin::number_control(70, 5, "42", "Count"),
-      plugin::file_control(250, 200, "/tmp/a b.csv", "Path"),
-      plugin::text_area_control(300, 50, 10000, {"", "two & more"}, "Lines"),
-      plugin::radio_control(1, {"A", "B"}, "Format"),
+      protocol::update_control("x.exe", "http://example.invalid/x.zip", "Update X"),
+      protocol::number_control(70, 5, "42", "Count"),
+      protocol::file_control(250, 200, "/tmp/a b.csv", "Path"),
+      protocol::text_area_control(300, 50, 10000, {"", "two & more"}, "Lines"),
+      protocol::radio_control(1, {"A", "B"}, "Format"),
   };
   form.controls[4].numbers = {7};  // an index past the choices selects none
-  plugin::Control boxes =
-      plugin::checkbox_control({1}, {"one", "two"}, "Boxes");  // fewer states than boxes
+  protocol::Control boxes =
+      protocol::checkbox_control({1}, {"one", "two"}, "Boxes");  // fewer states than boxes
   form.controls.push_back(boxes);
   // The groups in their order, each control with its help line when the table knows its
   // label or caption.
-  form.controls.push_back(plugin::text_control(200, 32, "Clipped Document", "File Name on Palm"));
-  form.controls.push_back(plugin::checkbox_control({0}, {"Add Date to Name"}, "Options"));
+  form.controls.push_back(protocol::text_control(200, 32, "Clipped Document", "File Name on Palm"));
+  form.controls.push_back(protocol::checkbox_control({0}, {"Add Date to Name"}, "Options"));
   EXPECT_EQ(render_form_fields(form, {{1, "too many"}}, "<p>ours</p>\n"),
             "<fieldset class=\"group\">\n<legend>What to clip</legend>\n"
             "<div class=\"control FILE\">\n<label for=\"c2\">Path</label>\n"

@@ -33,9 +33,16 @@ class Layout {
  public:
   explicit Layout(ScreenLayout &out) : out_(out) {}
 
+  // A line end waits for what follows it: the clippers write one before each inline
+  // link that follows text (so the tag starts a line), and the reader keeps such a link
+  // in the line it continues.
   void character(char character, int link = -1) {
     if (character == '\r') return;
-    if (character == '\n') return line_end();
+    settle();
+    if (character == '\n') {
+      pending_break_ = true;
+      return;
+    }
     if (character == '\t') character = ' ';
     cells_.push_back({character, link});
   }
@@ -50,6 +57,7 @@ class Layout {
   }
 
   void heading(const Attributes &attributes) {
+    settle();
     if (!cells_.empty()) flush(ScreenLine{}, screen_columns);
     ScreenLine style;
     style.kind = ScreenLine::Kind::heading;
@@ -67,6 +75,7 @@ class Layout {
   }
 
   void rule() {
+    settle();
     if (!cells_.empty()) flush(ScreenLine{}, screen_columns);
     ScreenLine line;
     line.kind = ScreenLine::Kind::rule;
@@ -75,6 +84,8 @@ class Layout {
   }
 
   void link(const Attributes &attributes) {
+    if (pending_break_ && attributes.count("INLINE") && !cells_.empty()) pending_break_ = false;
+    settle();
     auto target = attributes.find("TAG");
     auto text = attributes.find("TEXT");
     out_.links.push_back(target == attributes.end() ? std::string() : target->second);
@@ -84,11 +95,19 @@ class Layout {
   }
 
   void mark(std::vector<ScreenMark> &marks, const Attributes &attributes, const char *key) {
+    settle();
     auto name = attributes.find(key);
     marks.push_back({name == attributes.end() ? std::string() : name->second, out_.lines.size()});
   }
 
+  // The line the next text goes on (for a bookmark found in the text).
+  std::size_t line_here() {
+    settle();
+    return out_.lines.size();
+  }
+
   void finish() {
+    settle();
     if (!cells_.empty()) flush(ScreenLine{}, screen_columns);
   }
 
@@ -122,9 +141,16 @@ class Layout {
 
   void add(ScreenLine line) { out_.lines.push_back(std::move(line)); }
 
+  void settle() {
+    if (!pending_break_) return;
+    pending_break_ = false;
+    line_end();
+  }
+
   ScreenLayout &out_;
   std::vector<Cell> cells_;
   bool after_block_ = false;
+  bool pending_break_ = false;
 };
 
 std::string class_list(const ScreenLine &line) {
@@ -191,6 +217,38 @@ std::string doc_html(const formats::Database &database, std::size_t screen) {
   return screen_html(lay_out_doc(doc.text, database.creator == markup_creator), screen);
 }
 
+
+// A generic doc may end with a bookmark request, "<MARK>" (the page clipper's "<\xBB\xBB>"):
+// every MARK in the text then starts a bookmark named by the rest of its line, as doc
+// readers make them; the request itself is not shown. It is a request only when its MARK
+// stands in the text before it.
+constexpr std::size_t max_bookmark_mark = 8;
+
+std::string_view bookmark_mark(std::string_view text) {
+  if (text.empty() || text.back() != '>') return {};
+  std::size_t open = text.rfind('<');
+  if (open == std::string_view::npos || text.size() - open - 2 > max_bookmark_mark) return {};
+  std::string_view mark = text.substr(open + 1, text.size() - open - 2);
+  if (mark.empty() || mark.find_first_of("\r\n") != std::string_view::npos) return {};
+  // A request that marks nothing is text ("<HRULE>" at the end of a plain doc).
+  return text.substr(0, open).find(mark) == std::string_view::npos ? std::string_view() : mark;
+}
+
+void lay_out_generic(std::string_view text, Layout &layout, ScreenLayout &out) {
+  std::string_view mark = bookmark_mark(text);
+  if (!mark.empty()) text.remove_suffix(mark.size() + 2);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!mark.empty() && text.compare(at, mark.size(), mark) == 0) {
+      std::size_t start = at + mark.size();
+      std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+      std::string_view name = text.substr(start, end - start);
+      while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+      out.bookmarks.push_back({std::string(name), layout.line_here()});
+    }
+    layout.character(text[at]);
+  }
+}
+
 }  // namespace
 
 ScreenLayout lay_out_doc(std::string_view text, bool markup) {
@@ -200,7 +258,7 @@ ScreenLayout lay_out_doc(std::string_view text, bool markup) {
     for (char character : run) layout.character(character);
   };
   if (!markup) {
-    characters(text);
+    lay_out_generic(text, layout, out);
     layout.finish();
     return out;
   }

@@ -65,10 +65,18 @@ TEST(HandheldLayout, LinesAsTheReaderShowsThem) {
        "Hb aaaa bbbb cccc dddd eeee\nHb ffff gggg hhhh\n"},
       {"empty lines stay, tabs are blanks", "a\r\n\r\n\tb", false, "T a\nT \nT  b\n"},
       {"markup in a generic doc is text", "<HRULE>", false, "T <HRULE>\n"},
+      {"a generic doc's bookmark request names its bookmarks and is not shown",
+       "\xBB\xBB One\r\ntext\r\n\xBB\xBBTwo\r\n<\xBB\xBB>", false,
+       "T \xBB\xBB One\nT text\nT \xBB\xBBTwo\nbookmark One @0\nbookmark Two @2\n"},
+      {"a request too long to be one is text", "a<123456789>", false, "T a<123456789>\n"},
       {"other tags and an unclosed one are text", "<B>x</B> <HEADER TEXT=\"y", true,
        "T <B>x</B> <HEADER TEXT=\"y\n"},
       {"an unclosed link is text, the tag after it a tag", "<LINK TEXT=\"a <LINK x <HRULE>b",
        true, "T <LINK TEXT=\"a b\n"},
+      {"a line end before an inline link that follows text is the clipper's, not a break",
+       "  \x95 \n<LINK STYLE=UNDERLINED INLINE TEXT=\"One\" TAG=\"$LABEL0001\">\n  \x95 \n<LINK "
+       "INLINE TEXT=\"Two\" TAG=\"$LABEL0002\">\n\na\n<LINK TEXT=\"b\">\n\n<LINK INLINE TEXT=\"c\">",
+       true, "T   \x95 {$LABEL0001:One}\nT   \x95 {$LABEL0002:Two}\nT \nT a\nT {:b}\nT \nT {:c}\n"},
       {"a contents entry keeps its bullet beside its link",
        "  \x95 <LINK STYLE=UNDERLINED INLINE TEXT=\"The second chapter of the book\" "
        "START=CURRENT TAG=\"$LABEL0002\" HEIGHT=9>\r\n",

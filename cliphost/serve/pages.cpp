@@ -169,7 +169,7 @@ std::string reader_box(bool applies, bool checked) {
 
 // The task name field of a new task: named after the database it makes until the user
 // names it otherwise (the page's script follows the database name field).
-std::string save_block(const plugin::Form &form) {
+std::string save_block(const protocol::Form &form) {
   std::string follows;
   for (std::size_t i = 0; i < form.controls.size(); ++i) {
     const FieldHelp *help = field_help(form.controls[i].label);
@@ -189,7 +189,7 @@ std::string save_block(const plugin::Form &form) {
 // The form with its buttons; `action` is the address it posts to. Run comes first, so
 // Enter in a field runs the task. A form with a FILE control is sent as multipart, so it
 // can carry an upload.
-std::string task_form(const plugin::Form &form, const std::string &action, const std::string &token,
+std::string task_form(const protocol::Form &form, const std::string &action, const std::string &token,
                       const std::string &reader, const std::string &buttons,
                       const FieldNotes &notes, const std::string &after = "") {
   return "<form method=\"post\" action=\"" + escape_html(action) + "\"" +
@@ -202,7 +202,7 @@ std::string task_form(const plugin::Form &form, const std::string &action, const
 // "Plug-in pagegrab", with its menu name when the heading is not it already, and the
 // form's own title when it is more than a template's.
 std::string form_lead(const PluginInfo *plugin, const std::string &plugin_name,
-                      const plugin::Form &form, bool menu_name_shown) {
+                      const protocol::Form &form, bool menu_name_shown) {
   std::string out = "<p class=\"lead\">Plug-in " + shown(plugin_name) +
                     (plugin && !menu_name_shown && !plugin->menu_name.empty()
                          ? " &middot; " + shown(plugin->menu_name)
@@ -336,12 +336,12 @@ std::string home_page(const HomeView &view, const std::string &token) {
 }
 
 std::string plugin_page(const PluginInfo &plugin, const std::string &token,
-                        const plugin::Form *values, const FieldNotes &notes) {
+                        const protocol::Form *values, const FieldNotes &notes) {
   if (!plugin.form)
     return page(plugin_title(plugin), "<p class=\"lead\">Plug-in " + shown(plugin.name) + "</p>\n" +
                                           about_block(plugin) + "<p class=\"fault\">" +
                                           shown(plugin.problem) + "</p>\n");
-  const plugin::Form &form = values ? *values : *plugin.form;
+  const protocol::Form &form = values ? *values : *plugin.form;
   return page(plugin_title(plugin),
               form_lead(&plugin, plugin.name, form, true) + about_block(plugin) +
                   task_form(form, "/plugins/" + url_segment(plugin.name), token,

@@ -32,7 +32,7 @@ std::string start_time_text(std::time_t time);
 // instead of the plug-in's own values (a run edited to be tried again, a form
 // sent back), with `notes` beside fields that need another value.
 std::string plugin_page(const PluginInfo &plugin, const std::string &token,
-                        const plugin::Form *values = nullptr, const FieldNotes &notes = {});
+                        const protocol::Form *values = nullptr, const FieldNotes &notes = {});
 // A saved task: its form with its values, with Run, Save and Delete.
 std::string task_page(const SavedTask &task, const PluginInfo *plugin, const std::string &token,
                       bool saved, const FieldNotes &notes = {});

@@ -48,7 +48,7 @@ TEST(RunPage, ARunOfTwoThousandDatabasesPreviewsTwentyAndListsTheRest) {
   EXPECT_EQ(count_of(page, "<p class=\"note\">1980 more, without their previews here:</p>\n"), 1u);
   EXPECT_EQ(count_of(page, "<h1>Run 7: fetchinst</h1>"), 1u);
   // A run is named after the database its form names.
-  run.form.controls = {plugin::text_control(200, 32, "Morning Paper", "File Name on Palm")};
+  run.form.controls = {protocol::text_control(200, 32, "Morning Paper", "File Name on Palm")};
   run.outputs.resize(1);
   EXPECT_EQ(count_of(run_page(run, out.path(), "token"), "<h1>Run 7: Morning Paper</h1>"), 1u);
 }

@@ -21,7 +21,7 @@ PluginInfo ask_all(const std::string& name, const std::string& program) {
     info.problem = name + " -p wrote no answer";
     return info;
   }
-  plugin::ParsedForm parsed = plugin::parse_form(*text);
+  protocol::ParsedForm parsed = protocol::parse_form(*text);
   if (parsed.complete()) {
     info.form = std::move(parsed.form);
     return info;

@@ -17,7 +17,7 @@ struct PluginInfo {
   std::string program;    // its path
   std::string menu_name;  // first line of its -n answer, or empty when it gave none
   std::string about;      // its -a answer
-  std::optional<plugin::Form> form;
+  std::optional<protocol::Form> form;
   std::string problem;    // why there is no form (no answer, or the template's faults)
   bool reader_view = false;  // its description says the reader view switch applies
 };

@@ -37,15 +37,14 @@ class MarkupPreview {
  public:
   explicit MarkupPreview(std::string prefix) : prefix_(std::move(prefix)) {}
 
+  // A line end waits for what follows: one before an inline link that follows text is
+  // the clipper's (the tag starts a line), and the link stays in its paragraph.
   void text(std::string_view run) {
     for (char character : run) {
       if (character == '\r') continue;
+      settle();
       if (character == '\n') {
-        if (paragraph_.empty() && after_block_) {
-          after_block_ = false;  // the line end that closes a heading or a rule
-          continue;
-        }
-        end_paragraph();
+        line_end_ = true;
         continue;
       }
       after_block_ = false;
@@ -54,6 +53,10 @@ class MarkupPreview {
   }
 
   void tag(const MarkupTag &tag) {
+    bool continued = !paragraph_.empty() || !pending_.empty();
+    if (line_end_ && tag.name == "LINK" && tag.attributes.count("INLINE") && continued)
+      line_end_ = false;
+    settle();
     if (tag.name == "HEADER" || tag.name == "HRULE") {
       end_paragraph();
       out_ += tag.name == "HRULE" ? "<hr>\n" : heading(tag);
@@ -75,6 +78,7 @@ class MarkupPreview {
   }
 
   std::string finish() {
+    settle();
     end_paragraph();
     return "<div class=\"doc\" tabindex=\"0\" role=\"region\" aria-label=\"Text\">\n" + out_ +
            "</div>\n";
@@ -97,6 +101,16 @@ class MarkupPreview {
     return id;
   }
 
+  void settle() {
+    if (!line_end_) return;
+    line_end_ = false;
+    if (paragraph_.empty() && pending_.empty() && after_block_) {
+      after_block_ = false;  // the line end that closes a heading or a rule
+      return;
+    }
+    end_paragraph();
+  }
+
   void flush_text() {
     paragraph_ += on_screen(pending_);
     pending_.clear();
@@ -112,6 +126,7 @@ class MarkupPreview {
   std::string out_, paragraph_, pending_;
   std::set<std::string> labels_;  // ids given already: a label named twice keeps its first
   bool after_block_ = false;
+  bool line_end_ = false;  // one waiting for what follows it
 };
 
 std::string markup_html(std::string_view text, const std::string &prefix) {

@@ -44,7 +44,7 @@ struct RunView {
   RunProgress live;                  // the counts of the round in progress
   double elapsed_seconds = 0;        // since it began to run (to its end once over)
   std::vector<std::string> outputs;  // file names written to the output folder
-  plugin::Form form;                 // the values it ran with
+  protocol::Form form;                 // the values it ran with
   int missed = 0;                    // pages of a done run that could not be fetched
 };
 

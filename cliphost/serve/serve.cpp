@@ -131,10 +131,10 @@ std::string posted_value(const PostedFields &fields, const std::string &name) {
 // Files uploaded to FILE controls are kept in a folder of their own for the
 // run, and the control names the kept file. An upload beats a typed path;
 // saving a task keeps paths only.
-bool apply_uploads(plugin::Form &form, const httplib::Request &request,
+bool apply_uploads(protocol::Form &form, const httplib::Request &request,
                    std::shared_ptr<ScratchFolder> &folder, std::string &problem) {
   for (std::size_t i = 0; i < form.controls.size(); ++i) {
-    if (form.controls[i].kind != plugin::ControlKind::file) continue;
+    if (form.controls[i].kind != protocol::ControlKind::file) continue;
     auto part = request.files.find(upload_field_name(i));
     if (part == request.files.end() || part->second.filename.empty()) continue;
     if (!folder) folder = std::make_shared<ScratchFolder>("cliphost-upload-");
@@ -304,7 +304,7 @@ class Site {
     send_html(response, 200, plugin_page(*info, token_));
   }
 
-  void start_run(const PluginInfo &plugin, plugin::Form form, const std::string &task_name,
+  void start_run(const PluginInfo &plugin, protocol::Form form, const std::string &task_name,
                  bool reader, std::shared_ptr<ScratchFolder> uploads, httplib::Response &response) {
     Task task;
     task.plugin_name = plugin.name;
@@ -322,7 +322,7 @@ class Site {
 
   // The field that still holds its template hint, if any: the run is refused
   // beside it.
-  std::optional<TemplateLeft> unfilled(const PluginInfo &plugin, const plugin::Form &form) const {
+  std::optional<TemplateLeft> unfilled(const PluginInfo &plugin, const protocol::Form &form) const {
     return plugin.form ? template_left(*plugin.form, form) : std::nullopt;
   }
 
@@ -330,7 +330,7 @@ class Site {
     std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
     if (!info || !info->form)
       return send_message(response, 404, "Not here", "There is no such plug-in.");
-    plugin::Form form = *info->form;
+    protocol::Form form = *info->form;
     PostedFields fields = posted_fields(request);
     std::string problem, file;
     if (!apply_posted_values(form, fields, problem))
@@ -371,7 +371,7 @@ class Site {
         return send_message(response, 500, "Not deleted", problem);
       return response.set_redirect("/", 303);
     }
-    plugin::Form form = task->form;
+    protocol::Form form = task->form;
     bool posted = has_posted_values(fields);
     if (posted && !apply_posted_values(form, fields, problem))
       return send_message(response, 400, "Not accepted", problem);

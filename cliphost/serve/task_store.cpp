@@ -73,7 +73,7 @@ std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
   std::string params;
   if (!kept.problem.empty() || !platform::read_text_file(kept.params_path, params))
     return std::nullopt;
-  plugin::ParsedForm parsed = plugin::parse_form(params);
+  protocol::ParsedForm parsed = protocol::parse_form(params);
   if (!parsed.complete()) return std::nullopt;
   return SavedTask{*name, std::string(file), kept.plugin, std::move(parsed.form), kept.reader};
 }
@@ -99,7 +99,7 @@ std::vector<SavedTask> TaskStore::list() const {
   return tasks;
 }
 
-bool TaskStore::save(std::string_view name, const std::string& plugin, const plugin::Form& form,
+bool TaskStore::save(std::string_view name, const std::string& plugin, const protocol::Form& form,
                      bool replace, std::string& file, std::string& problem, bool reader) {
   std::optional<std::string> folder_name = task_file_name(name, problem);
   if (!folder_name) return false;

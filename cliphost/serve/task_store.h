@@ -25,7 +25,7 @@ struct SavedTask {
   std::string name;
   std::string file;    // the folder name under the tasks folder
   std::string plugin;
-  plugin::Form form;
+  protocol::Form form;
   bool reader = false;  // the reader view (cliphost run --reader)
 };
 
@@ -39,7 +39,7 @@ class TaskStore {
   std::optional<SavedTask> load(std::string_view file) const;
   // Saves under `name`; with `replace` false an existing task of that name is kept and
   // the save refused. The folder name saved under goes to `file`.
-  bool save(std::string_view name, const std::string& plugin, const plugin::Form& form, bool replace,
+  bool save(std::string_view name, const std::string& plugin, const protocol::Form& form, bool replace,
             std::string& file, std::string& problem, bool reader = false);
   bool remove(std::string_view file, std::string& problem);
 

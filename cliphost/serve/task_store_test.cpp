@@ -40,7 +40,7 @@ TEST(TaskNames, BecomeFolderNamesThatReadBack) {
 TEST(TaskStore, SavesListsLoadsAndRemoves) {
   support::TempDir home;
   TaskStore store(home.file("tasks"));
-  plugin::Form form = plugin::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
+  protocol::Form form = protocol::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
   std::string file, problem;
   ASSERT_TRUE(store.save("Zed", "pagegrab", form, false, file, problem)) << problem;
   EXPECT_EQ(file, "Zed");
@@ -61,7 +61,7 @@ TEST(TaskStore, SavesListsLoadsAndRemoves) {
   ASSERT_EQ(tasks.size(), 2u);
   EXPECT_EQ(tasks[0].name, "Zed");
   EXPECT_EQ(tasks[0].plugin, "pagegrab");
-  EXPECT_EQ(plugin::write_form(tasks[0].form), "[ T ]\nTEXT 2 10 10\nw\nName\n");
+  EXPECT_EQ(protocol::write_form(tasks[0].form), "[ T ]\nTEXT 2 10 10\nw\nName\n");
   EXPECT_EQ(tasks[1].name, "a/b");
   EXPECT_FALSE(store.load("Empty"));
   EXPECT_FALSE(store.load("../tasks/Zed"));
@@ -76,7 +76,7 @@ TEST(TaskStore, SavesListsLoadsAndRemoves) {
 TEST(TaskStore, KeepsTheReaderViewChoice) {
   support::TempDir home;
   TaskStore store(home.file("tasks"));
-  plugin::Form form = plugin::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
+  protocol::Form form = protocol::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
   std::string file, problem;
   ASSERT_TRUE(store.save("News", "pagegrab", form, false, file, problem, true)) << problem;
   EXPECT_EQ(support::read_file(home.file("tasks/News/options")), "reader\n");

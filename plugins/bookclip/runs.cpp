@@ -127,16 +127,16 @@ std::string encrypted_message(const std::string& book) {
   return book + " is encrypted (DRM); only books without DRM can be read";
 }
 
-void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console&) {
+void write_fetch_script(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
-  workspace.write_status(plugin::CommandWriter()
+  workspace.write_status(protocol::CommandWriter()
                              .http_quoted(settings.book_file, fetched_file_name)
                              .message(fetch_message)
                              .again()
                              .text());
 }
 
-void convert_fetched_book(const plugin::Workspace& workspace, const plugin::Console&,
+void convert_fetched_book(const protocol::Workspace& workspace, const plugin::Console&,
                           const ArchiveLimits& limits) {
   Settings settings = read_settings(workspace.params_path());
   std::string input = workspace.path(fetched_file_name);
@@ -176,7 +176,7 @@ plugin::PluginDescription description() {
   plugin.form = form();
   plugin.error_line = plugin::file_fetch_error;
   plugin.start = write_fetch_script;
-  plugin.first_return = [](const plugin::Workspace& workspace, const plugin::Console& console) {
+  plugin.first_return = [](const protocol::Workspace& workspace, const plugin::Console& console) {
     convert_fetched_book(workspace, console);
   };
   return plugin;

@@ -9,10 +9,10 @@ namespace bookclip {
 std::string encrypted_message(const std::string& book);
 
 // -s: ask the host to fetch the book into bookin.tmp, then start again with -r0.
-void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console& console);
+void write_fetch_script(const protocol::Workspace& workspace, const plugin::Console& console);
 // -r0: the fetched book into the doc text bookout.tmp and MAKEDOC, or an "ERROR: " line
 // naming what is wrong with it (and no doc text).
-void convert_fetched_book(const plugin::Workspace& workspace, const plugin::Console& console,
+void convert_fetched_book(const protocol::Workspace& workspace, const plugin::Console& console,
                           const ArchiveLimits& limits = {});
 
 // Texts, form and the -s and -r0 runs.

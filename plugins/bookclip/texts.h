@@ -17,6 +17,6 @@ inline constexpr const char* fetch_message = "Reading book...";
 std::string banner();
 std::string menu_name();
 std::string about_text();
-plugin::Form form();
+protocol::Form form();
 
 }  // namespace bookclip

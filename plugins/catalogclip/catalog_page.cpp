@@ -129,7 +129,7 @@ plugin::FilterCall list_filter_call(int output_format, const char* end_marker) {
   return call;
 }
 
-bool clip_catalog_page(const plugin::Workspace& workspace,
+bool clip_catalog_page(const protocol::Workspace& workspace,
                        const plugin::HomepageSettings& settings, std::ostream& err) {
   platform::File page = platform::open_file(workspace.path(catalog_page_file), "rb");
   if (!page) return false;

@@ -23,7 +23,7 @@ plugin::FilterCall list_filter_call(int output_format, const char* end_marker);
 // both lists under their headings and the closing rule (and in the generic doc the
 // bookmark line). Progress lines go to `err`. False, writing nothing, when the page or
 // the document cannot be opened.
-bool clip_catalog_page(const plugin::Workspace& workspace,
+bool clip_catalog_page(const protocol::Workspace& workspace,
                        const plugin::HomepageSettings& settings, std::ostream& err);
 
 }  // namespace catalogclip

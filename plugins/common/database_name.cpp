@@ -29,11 +29,11 @@ std::string cut_database_name(std::string_view name) {
 std::string makedoc_request(std::string_view file, std::string_view name, int output_format,
                             bool second_pass) {
   std::string_view option = output_format != doc_markup_format ? "" : second_pass ? "-t" : "/t";
-  return CommandWriter().make_doc(file, name, option).done().text();
+  return protocol::CommandWriter().make_doc(file, name, option).done().text();
 }
 
 std::string makefolio_request(std::string_view file, std::string_view name) {
-  return CommandWriter().make_folio(file, name).done().text();
+  return protocol::CommandWriter().make_folio(file, name).done().text();
 }
 
 }  // namespace plugin

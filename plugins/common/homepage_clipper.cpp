@@ -10,7 +10,7 @@
 
 namespace plugin {
 
-HomepageSettings read_homepage_settings(const Workspace& workspace) {
+HomepageSettings read_homepage_settings(const protocol::Workspace& workspace) {
   HomepageSettings settings;
   ParamsReader reader;
   reader
@@ -22,15 +22,15 @@ HomepageSettings read_homepage_settings(const Workspace& workspace) {
   return settings;
 }
 
-void start_homepage_task(const HomepageClipper& clipper, const Workspace& workspace) {
-  workspace.write_status(CommandWriter()
+void start_homepage_task(const HomepageClipper& clipper, const protocol::Workspace& workspace) {
+  workspace.write_status(protocol::CommandWriter()
                              .http(clipper.page_address, clipper.page_file)
                              .message("Analyzing Page...")
                              .again()
                              .text());
 }
 
-void build_homepage_document(const HomepageClipper& clipper, const Workspace& workspace,
+void build_homepage_document(const HomepageClipper& clipper, const protocol::Workspace& workspace,
                              std::ostream& err) {
   HomepageSettings settings = read_homepage_settings(workspace);
   clipper.clip_page(workspace, settings, err);
@@ -39,14 +39,14 @@ void build_homepage_document(const HomepageClipper& clipper, const Workspace& wo
   workspace.write_status(makedoc_request(clipper.document_file, name, settings.output_format));
 }
 
-Form homepage_form(const HomepageTexts& texts) {
+protocol::Form homepage_form(const HomepageTexts& texts) {
   return {
       std::string(texts.site) + " Homepage (" + texts.host + ")",
       {
           plugin_update_control(texts.program, std::string("Update ") + texts.site + " Plug-in"),
-          checkbox_control({0, 0, 1}, {add_date_caption, add_time_caption, "Include Title in Page"},
+          protocol::checkbox_control({0, 0, 1}, {add_date_caption, add_time_caption, "Include Title in Page"},
                            "Options"),
-          radio_control(0, {doc_markup_choice, generic_doc_choice}, "Output Format"),
+          protocol::radio_control(0, {doc_markup_choice, generic_doc_choice}, "Output Format"),
       }};
 }
 
@@ -57,10 +57,10 @@ PluginDescription homepage_plugin(const HomepageTexts& texts, HomepageClipper cl
   plugin.about = site_about_text(texts.title_line, texts.version, texts.description);
   plugin.form = homepage_form(texts);
   plugin.error_line = page_fetch_error;
-  plugin.start = [clipper](const Workspace& workspace, const Console&) {
+  plugin.start = [clipper](const protocol::Workspace& workspace, const Console&) {
     start_homepage_task(clipper, workspace);
   };
-  plugin.first_return = [clipper](const Workspace& workspace, const Console& console) {
+  plugin.first_return = [clipper](const protocol::Workspace& workspace, const Console& console) {
     build_homepage_document(clipper, workspace, console.err);
   };
   return plugin;

@@ -35,7 +35,7 @@ struct HomepageSettings {
 // Reads params.in of the workspace: the "Add Date to Name" boxes (date, time, title) and
 // the "Pelagra" radio. Values not found keep their defaults; a radio index that names
 // neither format counts as the default format.
-HomepageSettings read_homepage_settings(const Workspace& workspace);
+HomepageSettings read_homepage_settings(const protocol::Workspace& workspace);
 
 // One home page plug-in as data: where its page is, its working files, its database name
 // and how it filters the fetched page into the document file (progress lines to `err`).
@@ -44,17 +44,17 @@ struct HomepageClipper {
   const char* page_file;           // where the host puts the fetched page
   const char* document_file;       // doc text for the builder
   const char* database_base_name;  // before the date and time options
-  std::function<void(const Workspace&, const HomepageSettings&, std::ostream& err)> clip_page;
+  std::function<void(const protocol::Workspace&, const HomepageSettings&, std::ostream& err)> clip_page;
 };
 
 // -s: asks the host to fetch the page into its page file. Nothing of params.in is needed.
-void start_homepage_task(const HomepageClipper& clipper, const Workspace& workspace);
+void start_homepage_task(const HomepageClipper& clipper, const protocol::Workspace& workspace);
 // -r0: filters the fetched page and asks the host to build the doc; the build line is
 // written even when there was nothing to filter.
-void build_homepage_document(const HomepageClipper& clipper, const Workspace& workspace,
+void build_homepage_document(const HomepageClipper& clipper, const protocol::Workspace& workspace,
                              std::ostream& err);
 
-Form homepage_form(const HomepageTexts& texts);
+protocol::Form homepage_form(const HomepageTexts& texts);
 
 // The plug-in: banner, menu name, about text and form from `texts`, the page fetch error
 // line, and the -s and -r0 handlers of `clipper` (its progress lines to the console's

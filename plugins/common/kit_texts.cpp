@@ -10,8 +10,8 @@ std::string update_address(std::string_view plugin_name) {
          ".zip";
 }
 
-Control plugin_update_control(std::string_view plugin_name, std::string caption) {
-  return update_control(std::string(plugin_name) + ".exe", update_address(plugin_name),
+protocol::Control plugin_update_control(std::string_view plugin_name, std::string caption) {
+  return protocol::update_control(std::string(plugin_name) + ".exe", update_address(plugin_name),
                         std::move(caption));
 }
 

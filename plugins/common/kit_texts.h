@@ -25,7 +25,7 @@ inline constexpr const char* kit_line = "Part of the Quorvane desktop kit";
 // "http://www.quorvane.example/download/plugins/<plugin_name>.zip"
 std::string update_address(std::string_view plugin_name);
 // The UPDATE control of the form: "<plugin_name>.exe", its update address, `caption`.
-Control plugin_update_control(std::string_view plugin_name, std::string caption);
+protocol::Control plugin_update_control(std::string_view plugin_name, std::string caption);
 
 // "<title>\n<version>\n<kit line>\n\n<description>"; the description ends in "\n".
 std::string site_about_text(std::string_view title, std::string_view version,

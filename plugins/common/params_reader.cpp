@@ -19,7 +19,7 @@ bool starts_with(std::string_view line, std::string_view start) {
 }
 
 void set_boxes(const std::string& header, const std::vector<bool*>& boxes) {
-  std::vector<int> numbers = header_numbers(header);
+  std::vector<int> numbers = protocol::header_numbers(header);
   // numbers[0] is the count; the states follow.
   for (std::size_t i = 0; i + 1 < numbers.size() && i < boxes.size(); ++i) {
     if (boxes[i]) *boxes[i] = numbers[i + 1] != 0;
@@ -72,7 +72,7 @@ ParamsReader& ParamsReader::number(std::string label, int* value) {
                                                            const std::string& line) {
     std::size_t position = 0;
     int number = 0;
-    if (has_previous && value && line == label && leading_number(previous, position, number)) {
+    if (has_previous && value && line == label && protocol::leading_number(previous, position, number)) {
       *value = number;
     }
   });
@@ -84,7 +84,7 @@ ParamsReader& ParamsReader::choice(std::string first_choice, int* selected) {
                             const std::string& previous, bool has_previous,
                             const std::string& line) {
     if (!has_previous || !selected || line != first_choice) return;
-    std::vector<int> numbers = header_numbers(previous);
+    std::vector<int> numbers = protocol::header_numbers(previous);
     if (numbers.size() >= 2) *selected = numbers[1];
   });
   return *this;
@@ -128,7 +128,7 @@ void ParamsReader::read(std::FILE* stream) const {
   while (reader.next(line)) {
     for (const auto& rule : line_rules_) rule(previous, has_previous, line);
     if (starts_with(line, "TEXTAREA") && !text_areas_.empty()) {
-      std::vector<int> numbers = header_numbers(line);
+      std::vector<int> numbers = protocol::header_numbers(line);
       long long text_lines = numbers.empty() ? 0 : static_cast<long long>(numbers.front()) - 1;
       for (const auto& [target, max_lines] : text_areas_) {
         if (target) target->clear();

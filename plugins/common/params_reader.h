@@ -45,7 +45,7 @@ class ParamsReader {
   // opened nothing is set and the result is false.
   bool read(const std::string& path) const;
   // Reads the workspace's params.in.
-  bool read(const Workspace& workspace) const { return read(workspace.params_path()); }
+  bool read(const protocol::Workspace& workspace) const { return read(workspace.params_path()); }
   // The same over an open stream (read from its position, text mode).
   void read(std::FILE* stream) const;
 

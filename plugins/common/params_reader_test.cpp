@@ -170,7 +170,7 @@ TEST(ParamsReader, ReadsTheWorkspaceParams) {
   support::TempDir dir;
   support::write_file(dir.file("params.in"), "TEXT 2 1 1\r\nMine\r\nFile Name on Palm\r\n");
   Settings s;
-  EXPECT_TRUE(reader_for(s).read(Workspace{dir.path()}));
+  EXPECT_TRUE(reader_for(s).read(protocol::Workspace{dir.path()}));
   EXPECT_EQ(s.name, "Mine");
 }
 
@@ -190,7 +190,7 @@ TEST(ParamsReader, MissingFileSetsNothing) {
   support::TempDir dir;
   Settings s;
   EXPECT_FALSE(reader_for(s).read(dir.file("params.in")));
-  EXPECT_FALSE(reader_for(s).read(Workspace{dir.path()}));
+  EXPECT_FALSE(reader_for(s).read(protocol::Workspace{dir.path()}));
   Settings defaults;
   EXPECT_EQ(s.name, defaults.name);
   EXPECT_TRUE(s.addresses.empty());

@@ -11,12 +11,12 @@
 namespace plugin {
 namespace {
 
-void answer(const Workspace& workspace, const std::string& data) {
-  workspace.write(data_file_name, data);
+void answer(const protocol::Workspace& workspace, const std::string& data) {
+  workspace.write(protocol::data_file_name, data);
   workspace.write_status(done_status);
 }
 
-bool run_handler(const RunHandler& handler, const Workspace& workspace, const Console& console) {
+bool run_handler(const RunHandler& handler, const protocol::Workspace& workspace, const Console& console) {
   if (!handler) return false;
   handler(workspace, console);
   return true;
@@ -45,7 +45,7 @@ std::string plugin_usage(const std::string& name) {
 }
 
 int run_plugin(const PluginDescription& plugin, const char* argument, const Console& console,
-               const Workspace& workspace) {
+               const protocol::Workspace& workspace) {
   std::string_view mode = argument ? argument : "";
   if (mode == "--help" || mode == "--version") return answer_standard_option(mode, console.out);
   bool handled = true;
@@ -54,7 +54,7 @@ int run_plugin(const PluginDescription& plugin, const char* argument, const Cons
   } else if (mode == "-a") {
     answer(workspace, plugin.about);
   } else if (mode == "-p") {
-    answer(workspace, write_form(plugin.form));
+    answer(workspace, protocol::write_form(plugin.form));
   } else if (mode == "-e" && !plugin.error_line.empty()) {
     workspace.write_status(plugin.error_line);
   } else if (mode == "-s") {

@@ -19,14 +19,14 @@ struct Console {
 
 // A run of -s, -r0 or -r1: it reads and writes the workspace's files and shows progress
 // on the console.
-using RunHandler = std::function<void(const Workspace&, const Console&)>;
+using RunHandler = std::function<void(const protocol::Workspace&, const Console&)>;
 
 // What a plug-in is, as data. Texts are written as given (each line ending in "\n").
 struct PluginDescription {
   std::string banner;      // no argument or an unknown one: to standard output
   std::string menu_name;   // -n: data.out (no line end unless given)
   std::string about;       // -a: data.out
-  Form form;               // -p: data.out = write_form(form)
+  protocol::Form form;               // -p: data.out = write_form(form)
   std::string error_line;  // -e: status.out, e.g. "ERROR: Could not fetch requested page"
   RunHandler start;        // -s
   RunHandler first_return; // -r0
@@ -42,7 +42,7 @@ struct PluginDescription {
 // anything else prints the banner there; none of these touches a file. Returns 0 (the
 // exit status is not part of the protocol).
 int run_plugin(const PluginDescription& plugin, const char* argument, const Console& console,
-               const Workspace& workspace = {});
+               const protocol::Workspace& workspace = {});
 // Every plug-in's main: run_plugin on argv[1] (argc < 2: no argument) over standard output
 // and standard error, in the current directory.
 int run_plugin_main(const PluginDescription& plugin, int argc, const char* const* argv);

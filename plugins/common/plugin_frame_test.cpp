@@ -23,14 +23,14 @@ PluginDescription sample_plugin(std::string* calls) {
   plugin.menu_name = "* Sample";
   plugin.about = "Sample Module\nVersion 1\n";
   plugin.form.title = "[ Unnamed Sample ]";
-  plugin.form.controls = {text_control(200, 32, "Sample", "Palm File Name")};
+  plugin.form.controls = {protocol::text_control(200, 32, "Sample", "Palm File Name")};
   plugin.error_line = page_fetch_error;
-  plugin.start = [calls](const Workspace& workspace, const Console&) {
+  plugin.start = [calls](const protocol::Workspace& workspace, const Console&) {
     *calls += "s";
     workspace.write_status("HTTP x a.tmp\n");
     workspace.append_status("RETURN\n");
   };
-  plugin.first_return = [calls](const Workspace&, const Console& console) {
+  plugin.first_return = [calls](const protocol::Workspace&, const Console& console) {
     *calls += "0";
     console.err << "progress\n";
   };
@@ -152,7 +152,7 @@ TEST(PluginFrame, UnwritableWorkspaceWritesNothingAndDoesNotFail) {
   support::TempDir dir;
   std::string calls;
   std::ostringstream out;
-  Workspace missing{dir.file("no/such/folder")};
+  protocol::Workspace missing{dir.file("no/such/folder")};
   EXPECT_EQ(run_plugin(sample_plugin(&calls), "-n", {out, out}, missing), 0);
   EXPECT_EQ(run_plugin(sample_plugin(&calls), "-e", {out, out}, missing), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);

@@ -42,7 +42,7 @@ std::string label_name(int number) {
 struct Writer {
   std::FILE* output;
   const Settings& settings;
-  const plugin::Workspace& workspace;
+  const protocol::Workspace& workspace;
   Pass pass;
   DocCounts counts;
 
@@ -193,7 +193,7 @@ bool wants_page(const ListedFeed& feed, const FeedItem& item, const Settings& se
 }
 
 DocCounts write_feed_doc(std::FILE* output, const std::vector<ListedFeed>& feeds,
-                         const Settings& settings, const plugin::Workspace& workspace, Pass pass,
+                         const Settings& settings, const protocol::Workspace& workspace, Pass pass,
                          const std::string& today) {
   Writer w{output, settings, workspace, pass, {}};
   write_title_heading(w, today);

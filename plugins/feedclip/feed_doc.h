@@ -22,7 +22,7 @@ struct DocCounts {
 // second and the page was asked for and arrived) or else the feed's content or summary.
 // `today` is the date shown in the title heading.
 DocCounts write_feed_doc(std::FILE* output, const std::vector<ListedFeed>& feeds,
-                         const Settings& settings, const plugin::Workspace& workspace, Pass pass,
+                         const Settings& settings, const protocol::Workspace& workspace, Pass pass,
                          const std::string& today);
 
 // Whether the item's own page is asked for in the second round.

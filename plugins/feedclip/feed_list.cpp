@@ -14,7 +14,7 @@ constexpr std::size_t identity_limit = 1000;
 
 // The bytes of a working file, its first feed_read_limit; false when it is missing or
 // empty (a fetch that failed). A longer feed is read as cut short there.
-bool read_work_file(const plugin::Workspace& workspace, const std::string& name,
+bool read_work_file(const protocol::Workspace& workspace, const std::string& name,
                     std::string& bytes) {
   platform::File file = platform::open_file(workspace.path(name), "rb");
   if (!file) return false;
@@ -43,7 +43,7 @@ bool read_items(ListedFeed& listed, const std::string& bytes, const std::string&
   return true;
 }
 
-void read_listed(ListedFeed& listed, const plugin::Workspace& workspace, const Settings& settings,
+void read_listed(ListedFeed& listed, const protocol::Workspace& workspace, const Settings& settings,
                  Pass pass) {
   std::string bytes;
   if (!read_work_file(workspace, feed_file_name(listed.line), bytes)) {
@@ -85,16 +85,16 @@ std::string identity_line(const std::string& identity) {
   return line;
 }
 
-std::set<std::string> read_delivered(const plugin::Workspace& workspace) {
+std::set<std::string> read_delivered(const protocol::Workspace& workspace) {
   std::set<std::string> delivered;
   std::string bytes;
   if (!platform::read_binary_file(workspace.path(delivered_file), bytes)) return delivered;
-  for (const std::string& line : plugin::split_lines(bytes))
+  for (const std::string& line : protocol::split_lines(bytes))
     if (!line.empty()) delivered.insert(line);
   return delivered;
 }
 
-std::vector<ListedFeed> list_feeds(const plugin::Workspace& workspace, const Settings& settings,
+std::vector<ListedFeed> list_feeds(const protocol::Workspace& workspace, const Settings& settings,
                                    Pass pass) {
   std::set<std::string> left_out;
   if (settings.new_items_only) left_out = read_delivered(workspace);

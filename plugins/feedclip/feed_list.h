@@ -37,13 +37,13 @@ struct ListedFeed {
 std::string identity_line(const std::string& identity);
 
 // The identities in the host's list of delivered items (empty when there is none).
-std::set<std::string> read_delivered(const plugin::Workspace& workspace);
+std::set<std::string> read_delivered(const protocol::Workspace& workspace);
 
 // Every feed line as found after the first or second round. The first pass reads the
 // fetched lines; a page that names a feed gets `announced`. The second also reads the
 // announced feeds. Items delivered before (new items only) or already chosen from an
 // earlier feed are left out.
-std::vector<ListedFeed> list_feeds(const plugin::Workspace& workspace, const Settings& settings,
+std::vector<ListedFeed> list_feeds(const protocol::Workspace& workspace, const Settings& settings,
                                    Pass pass);
 
 }  // namespace feedclip

@@ -25,7 +25,7 @@ std::string feeds_text(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " feed" : " feeds");
 }
 
-void write_delivering(const plugin::Workspace& workspace, const std::vector<ListedFeed>& feeds) {
+void write_delivering(const protocol::Workspace& workspace, const std::vector<ListedFeed>& feeds) {
   std::string lines;
   for (const ListedFeed& feed : feeds)
     for (std::size_t index : feed.chosen)
@@ -34,8 +34,8 @@ void write_delivering(const plugin::Workspace& workspace, const std::vector<List
 }
 
 // One script line per reason; the fetches that failed the host has named already.
-plugin::CommandWriter missed_lines(const std::vector<ListedFeed>& feeds) {
-  plugin::CommandWriter lines;
+protocol::CommandWriter missed_lines(const std::vector<ListedFeed>& feeds) {
+  protocol::CommandWriter lines;
   for (const ListedFeed& feed : feeds)
     if (!feed.usable && !feed.fetch_failed) lines.missed(feed.reason);
   return lines;
@@ -47,7 +47,7 @@ std::string all_reasons(const std::vector<ListedFeed>& feeds) {
   return reasons;
 }
 
-void finish(const plugin::Workspace& workspace, const Settings& settings,
+void finish(const protocol::Workspace& workspace, const Settings& settings,
             const std::vector<ListedFeed>& feeds, Pass pass) {
   std::size_t usable = 0, items = 0;
   for (const ListedFeed& feed : feeds) {
@@ -59,7 +59,7 @@ void finish(const plugin::Workspace& workspace, const Settings& settings,
                                          : "ERROR: No feed could be read: " + all_reasons(feeds));
     return;
   }
-  plugin::CommandWriter script = missed_lines(feeds);
+  protocol::CommandWriter script = missed_lines(feeds);
   if (items == 0) {
     workspace.write_status(script.message("No new items in " + feeds_text(usable)).done().text());
     return;
@@ -80,11 +80,11 @@ void finish(const plugin::Workspace& workspace, const Settings& settings,
   workspace.write_status(script.done().text());
 }
 
-void run_start(const plugin::Workspace& workspace, const plugin::Console&) {
+void run_start(const protocol::Workspace& workspace, const plugin::Console&) {
   workspace.write_status(first_script(read_settings(workspace.params_path())));
 }
 
-void run_first_return(const plugin::Workspace& workspace, const plugin::Console&) {
+void run_first_return(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   std::vector<ListedFeed> feeds = list_feeds(workspace, settings, Pass::first);
   std::string requests = second_round_requests(feeds, settings);
@@ -95,7 +95,7 @@ void run_first_return(const plugin::Workspace& workspace, const plugin::Console&
   finish(workspace, settings, feeds, Pass::first);
 }
 
-void run_second_return(const plugin::Workspace& workspace, const plugin::Console&) {
+void run_second_return(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   finish(workspace, settings, list_feeds(workspace, settings, Pass::second), Pass::second);
 }
@@ -104,7 +104,7 @@ void run_second_return(const plugin::Workspace& workspace, const plugin::Console
 
 std::string first_script(const Settings& settings) {
   if (settings.feeds.empty()) return "ERROR: No feed to read";
-  plugin::CommandWriter script;
+  protocol::CommandWriter script;
   if (settings.new_items_only) script.recall(list_name(settings), delivered_file);
   for (std::size_t i = 0; i < settings.feeds.size(); ++i)
     script.http_quoted(settings.feeds[i], feed_file_name(static_cast<int>(i)));
@@ -112,7 +112,7 @@ std::string first_script(const Settings& settings) {
 }
 
 std::string second_round_requests(const std::vector<ListedFeed>& feeds, const Settings& settings) {
-  plugin::CommandWriter script;
+  protocol::CommandWriter script;
   bool any = false;
   for (const ListedFeed& feed : feeds) {
     if (feed.announced) {

@@ -11,9 +11,9 @@
 namespace feedclip {
 namespace {
 
-Settings settings_from(const plugin::Form& form) {
+Settings settings_from(const protocol::Form& form) {
   support::TempDir dir;
-  support::write_file(dir.file("params.in"), platform::to_text_mode(plugin::write_form(form)));
+  support::write_file(dir.file("params.in"), platform::to_text_mode(protocol::write_form(form)));
   return read_settings(dir.file("params.in"));
 }
 
@@ -30,7 +30,7 @@ TEST(FeedclipSettings, MissingParamsKeepsTheDefaults) {
 }
 
 TEST(FeedclipSettings, ReadsEveryValueOfTheFilledInForm) {
-  plugin::Form form = feedclip_form();
+  protocol::Form form = feedclip_form();
   form.find("Feed URLs or Paths")->lines = {"  http://a.example/rss ", "", "feeds/local.xml"};
   form.find("File Name on Palm")->lines = {"Morning"};
   form.find("Items per Feed")->lines = {"5"};

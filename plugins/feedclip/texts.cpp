@@ -25,8 +25,9 @@ const char* const about_text =
     "if wished, into one doc file for viewing on\n"
     "the Palm.\n";
 
-plugin::Form feedclip_form() {
+protocol::Form feedclip_form() {
   using namespace plugin;
+  using namespace protocol;
   Form form;
   form.title = "[ Unnamed News Feed Task ]";
   form.controls = {

@@ -18,6 +18,6 @@ extern const char* const menu_name;
 extern const char* const about_text;
 
 // The form template written for -p.
-plugin::Form feedclip_form();
+protocol::Form feedclip_form();
 
 }  // namespace feedclip

@@ -22,7 +22,7 @@ bool is_archive(std::string_view source) {
 // The archive folder's prefix keeps the host command's own separator, "ziptmp\"; the
 // file name follows exactly as the user typed it (subfolders and wildcards included).
 std::string install_script(std::string_view source, std::string_view file_in_archive) {
-  plugin::CommandWriter script;
+  protocol::CommandWriter script;
   script.http_quoted(source, fetched_file).message("Processing File...");
   if (!is_archive(source)) return script.install(fetched_file).done().text();
   script.unzip(fetched_file);

@@ -7,7 +7,7 @@
 
 namespace fetchinst {
 
-void write_install_script(const plugin::Workspace& workspace, const plugin::Console&) {
+void write_install_script(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   workspace.write_status(install_script(settings.source, settings.file_in_archive));
 }

@@ -6,7 +6,7 @@
 namespace fetchinst {
 
 // -s: the whole job in one script; there is no RETURN and so no -r0 run.
-void write_install_script(const plugin::Workspace& workspace, const plugin::Console& console);
+void write_install_script(const protocol::Workspace& workspace, const plugin::Console& console);
 
 // Texts, form and the -s run.
 plugin::PluginDescription description();

@@ -30,12 +30,12 @@ std::string about_text() {
          "for the next HotSync\n";
 }
 
-plugin::Form form() {
+protocol::Form form() {
   return {"[ Unnamed File/Zip Download ]",
           {
               plugin::plugin_update_control("fetchinst", "Update Download Plug-in"),
-              plugin::file_control(300, 200, default_source, source_label),
-              plugin::text_control(150, 200, "hostdoc.prc", file_in_archive_label),
+              protocol::file_control(300, 200, default_source, source_label),
+              protocol::text_control(150, 200, "hostdoc.prc", file_in_archive_label),
           }};
 }
 

@@ -14,7 +14,7 @@ inline constexpr const char* file_in_archive_label = "File to get in Zip (blank 
 std::string banner();
 std::string menu_name();
 std::string about_text();
-plugin::Form form();
+protocol::Form form();
 
 inline constexpr const char* error_line = "ERROR: Could not fetch requested file";
 // The form's default source, the host application's manual; also the built-in default.

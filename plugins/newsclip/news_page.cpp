@@ -76,7 +76,7 @@ plugin::FilterCall body_filter_call(int output_format) {
   return filter_call(body_decorations[format_index(output_format)]);
 }
 
-bool clip_news_page(const plugin::Workspace& workspace,
+bool clip_news_page(const protocol::Workspace& workspace,
                     const plugin::HomepageSettings& settings, std::ostream& err) {
   platform::File page = platform::open_file(workspace.path(news_page_file), "rb");
   if (!page) return false;

@@ -16,7 +16,7 @@ namespace pagegrab {
 namespace {
 
 struct FirstPass {
-  const plugin::Workspace& workspace;
+  const protocol::Workspace& workspace;
   const Settings& settings;
   std::FILE* output;
   std::ostream& err;
@@ -105,7 +105,7 @@ plugin::LinkSettings link_settings(const Settings& settings) {
 
 std::string link_requests(std::FILE* link_list) {
   std::vector<LinkRecord> records = read_link_list(link_list);
-  plugin::CommandWriter script;
+  protocol::CommandWriter script;
   for (std::size_t i = 0; i < records.size(); ++i) {
     // The host splits the line at blanks: an address that is not one word is never
     // passed on (the recorder encodes blanks, so this guards the file alone).
@@ -115,7 +115,7 @@ std::string link_requests(std::FILE* link_list) {
   return script.again().text();
 }
 
-void run_first_return(const plugin::Workspace& workspace, const plugin::Console& console) {
+void run_first_return(const protocol::Workspace& workspace, const plugin::Console& console) {
   Settings settings = read_settings(workspace.params_path());
   std::string output_path = workspace.path(clip_output_name);
   platform::File output = platform::open_file(output_path, "wb");

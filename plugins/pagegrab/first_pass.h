@@ -18,6 +18,6 @@ plugin::LinkSettings link_settings(const Settings& settings);
 std::string link_requests(std::FILE* link_list);
 
 // Progress lines go to the console's `err`.
-void run_first_return(const plugin::Workspace& workspace, const plugin::Console& console);
+void run_first_return(const protocol::Workspace& workspace, const plugin::Console& console);
 
 }  // namespace pagegrab

@@ -7,7 +7,7 @@
 namespace pagegrab {
 
 std::string first_script(const Settings& settings) {
-  plugin::CommandWriter script;
+  protocol::CommandWriter script;
   for (std::size_t i = 0; i < settings.addresses.size(); ++i) {
     const std::string& entry = settings.addresses[i];
     if (entry.empty()) continue;  // keeps its number, fetches nothing
@@ -16,7 +16,7 @@ std::string first_script(const Settings& settings) {
   return script.message("Analyzing Page(s)...").again().text();
 }
 
-void run_start(const plugin::Workspace& workspace, const plugin::Console&) {
+void run_start(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   workspace.write_status(first_script(settings));
 }

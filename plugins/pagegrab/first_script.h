@@ -9,6 +9,6 @@ namespace pagegrab {
 // quotes, with the trailing " -o"), then the message and RETURN.
 std::string first_script(const Settings& settings);
 
-void run_start(const plugin::Workspace& workspace, const plugin::Console& console);
+void run_start(const protocol::Workspace& workspace, const plugin::Console& console);
 
 }  // namespace pagegrab

@@ -35,7 +35,7 @@ void position_after_first_pass(std::FILE* output) {
   }
 }
 
-void append_linked_page(const plugin::Workspace& workspace, const Settings& settings,
+void append_linked_page(const protocol::Workspace& workspace, const Settings& settings,
                         std::FILE* output, const LinkRecord& record, int file_number,
                         std::ostream& out, std::ostream& err) {
   // An address that was never requested has no page of its own.
@@ -54,7 +54,7 @@ void append_linked_page(const plugin::Workspace& workspace, const Settings& sett
   write_body(page.get(), output, settings, nullptr);
 }
 
-void append_linked_pages(const plugin::Workspace& workspace, const Settings& settings,
+void append_linked_pages(const protocol::Workspace& workspace, const Settings& settings,
                          std::FILE* output, std::ostream& out, std::ostream& err) {
   position_after_first_pass(output);
   platform::File link_list = platform::open_file(workspace.path(plugin::link_list_file_name), "rb");
@@ -88,7 +88,7 @@ std::string linked_page_heading(const Settings& settings, int record_number, int
   return text.data();
 }
 
-void run_second_return(const plugin::Workspace& workspace, const plugin::Console& console) {
+void run_second_return(const protocol::Workspace& workspace, const plugin::Console& console) {
   Settings settings = read_settings(workspace.params_path());
   if (!settings.options.clip_linked_pages) {
     settings.start_marker.clear();

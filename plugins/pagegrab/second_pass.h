@@ -15,6 +15,6 @@ std::string linked_page_heading(const Settings& settings, int record_number, int
                                 const std::string& name);
 
 // "Opened ..." lines go to the console's `out`, progress lines to its `err`.
-void run_second_return(const plugin::Workspace& workspace, const plugin::Console& console);
+void run_second_return(const protocol::Workspace& workspace, const plugin::Console& console);
 
 }  // namespace pagegrab

@@ -14,8 +14,8 @@ namespace pagegrab {
 namespace {
 
 // params.in as the host writes it: the form with the user's values, CR LF line ends.
-std::string params_text(const plugin::Form& form) {
-  return platform::to_text_mode(plugin::write_form(form));
+std::string params_text(const protocol::Form& form) {
+  return platform::to_text_mode(protocol::write_form(form));
 }
 
 Settings settings_from(const std::string& bytes) {
@@ -45,7 +45,7 @@ TEST(PagegrabSettings, MissingParamsKeepsBuiltInDefaults) {
 }
 
 TEST(PagegrabSettings, ReadsEveryValueOfTheFilledInForm) {
-  plugin::Form form = pagegrab_form();
+  protocol::Form form = pagegrab_form();
   form.find("File Name on Palm")->lines = {"Garden News"};
   form.find("Download URLs or Paths")->lines = {"http://a.example/x.htm", "", "/home/me/page.html"};
   form.find("Clip each page from the...")->numbers = {1};
@@ -85,7 +85,7 @@ TEST(PagegrabSettings, LabelsInAnotherCaseAreNotRecognised) {
 }
 
 TEST(PagegrabSettings, AddressListKeepsFiftyEntries) {
-  plugin::Form form = pagegrab_form();
+  protocol::Form form = pagegrab_form();
   std::vector<std::string> lines;
   for (int i = 0; i < 60; ++i) lines.push_back("http://a.example/" + std::to_string(i) + ".htm");
   form.find("Download URLs or Paths")->lines = lines;

@@ -32,30 +32,30 @@ const char* const option_captions[13] = {
     "Convert from HTML",
 };
 
-plugin::Form pagegrab_form() {
+protocol::Form pagegrab_form() {
   using namespace plugin;
-  Form form;
+  protocol::Form form;
   form.title = "[ Unnamed Clipping Task ]";
   form.controls = {
-      update_control("pagegrab.exe", "http://www.quorvane.example/download/plugins/pagegrab.zip",
+      protocol::update_control("pagegrab.exe", "http://www.quorvane.example/download/plugins/pagegrab.zip",
                      "Update PageGrab Plug-in"),
-      text_control(200, 32, "Clipped Document", database_name_label),
-      text_area_control(300, 50, 10000,
+      protocol::text_control(200, 32, "Clipped Document", database_name_label),
+      protocol::text_area_control(300, 50, 10000,
                         {"http://[ insert URLs or file paths here on separate lines ]"},
                         "Download URLs or Paths"),
-      dropdown_control(0, {start_occurrence_first_choice, "Second", "Third", "Fourth", "Fifth"},
+      protocol::dropdown_control(0, {start_occurrence_first_choice, "Second", "Third", "Fourth", "Fifth"},
                        "Clip each page from the..."),
-      text_control(250, 32, "", start_marker_label),
-      dropdown_control(
+      protocol::text_control(250, 32, "", start_marker_label),
+      protocol::dropdown_control(
           0,
           {end_occurrence_first_choice, "Second Next", "Third Next", "Fourth Next", "Fifth Next"},
           "   until the..."),
-      text_control(250, 32, "", end_marker_label),
-      checkbox_control(
+      protocol::text_control(250, 32, "", end_marker_label),
+      protocol::checkbox_control(
           {0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1},
           std::vector<std::string>(std::begin(option_captions), std::end(option_captions)),
           "Options"),
-      radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice}, "Output Format"),
+      protocol::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice}, "Output Format"),
   };
   return form;
 }

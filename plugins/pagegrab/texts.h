@@ -21,6 +21,6 @@ extern const char* const about_text;
 extern const char* const option_captions[13];
 
 // The form template written for -p.
-plugin::Form pagegrab_form();
+protocol::Form pagegrab_form();
 
 }  // namespace pagegrab

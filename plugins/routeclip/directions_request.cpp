@@ -13,7 +13,7 @@ std::string directions_request(const Route& route) {
                         "&1c=" + route.start_city + "&1s=" + route.start_state +
                         "&1z=" + route.start_zip + "&2y=US&2a=" + route.end_address +
                         "&2c=" + route.end_city + "&2s=" + route.end_state + "&2z=" + route.end_zip;
-  return plugin::CommandWriter()
+  return protocol::CommandWriter()
       .http(address, directions_page_file)
       .message("Analyzing Page...")
       .again()

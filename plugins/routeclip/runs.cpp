@@ -21,7 +21,7 @@ enum class Outcome { built, retrying };
 
 // The shared body of -r0 and -r1, up to the build line. -r0 starts the doc text with the
 // title and may instead ask for a second fetch; -r1 appends to the text -r0 left.
-Outcome clip_directions(const plugin::Workspace& workspace, Pass pass, RouteSettings& settings) {
+Outcome clip_directions(const protocol::Workspace& workspace, Pass pass, RouteSettings& settings) {
   platform::File page = platform::open_file(workspace.path(directions_page_file), "rb");
   if (!page) return Outcome::built;
   platform::File text =
@@ -43,7 +43,7 @@ Outcome clip_directions(const plugin::Workspace& workspace, Pass pass, RouteSett
   return Outcome::built;
 }
 
-void run_return(const plugin::Workspace& workspace, Pass pass) {
+void run_return(const protocol::Workspace& workspace, Pass pass) {
   RouteSettings settings = read_settings(workspace);
   if (clip_directions(workspace, pass, settings) == Outcome::retrying) return;
   // The build line goes out even when there was no page or no text file to convert.
@@ -54,15 +54,15 @@ void run_return(const plugin::Workspace& workspace, Pass pass) {
 
 }  // namespace
 
-void start_task(const plugin::Workspace& workspace, const plugin::Console&) {
+void start_task(const protocol::Workspace& workspace, const plugin::Console&) {
   workspace.write_status(directions_request(read_settings(workspace).route));
 }
 
-void build_directions(const plugin::Workspace& workspace, const plugin::Console&) {
+void build_directions(const protocol::Workspace& workspace, const plugin::Console&) {
   run_return(workspace, Pass::first);
 }
 
-void build_retried_directions(const plugin::Workspace& workspace, const plugin::Console&) {
+void build_retried_directions(const protocol::Workspace& workspace, const plugin::Console&) {
   run_return(workspace, Pass::second);
 }
 

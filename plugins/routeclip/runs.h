@@ -6,12 +6,12 @@
 namespace routeclip {
 
 // -s: reads params.in and asks the host to fetch the directions page.
-void start_task(const plugin::Workspace& workspace, const plugin::Console& console);
+void start_task(const protocol::Workspace& workspace, const plugin::Console& console);
 // -r0: writes the title, retries with the proposed addresses of a warning page, or
 // converts the page and asks for the doc database.
-void build_directions(const plugin::Workspace& workspace, const plugin::Console& console);
+void build_directions(const protocol::Workspace& workspace, const plugin::Console& console);
 // -r1: appends the page fetched by the retry to the doc text and asks for the database.
-void build_retried_directions(const plugin::Workspace& workspace, const plugin::Console& console);
+void build_retried_directions(const protocol::Workspace& workspace, const plugin::Console& console);
 
 // Texts, form and handlers.
 plugin::PluginDescription description();

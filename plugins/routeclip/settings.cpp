@@ -32,7 +32,7 @@ constexpr AddressField address_fields[] = {
 
 }  // namespace
 
-RouteSettings read_settings(const plugin::Workspace& workspace) {
+RouteSettings read_settings(const protocol::Workspace& workspace) {
   RouteSettings settings;
   std::string typed[std::size(address_fields)];
   plugin::ParamsReader reader;

@@ -21,6 +21,6 @@ struct RouteSettings {
 
 // Reads params.in of the workspace; values not found keep their defaults. A radio index
 // that names neither format counts as the first format.
-RouteSettings read_settings(const plugin::Workspace& workspace);
+RouteSettings read_settings(const protocol::Workspace& workspace);
 
 }  // namespace routeclip

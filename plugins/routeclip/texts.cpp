@@ -21,20 +21,20 @@ std::string banner_text() {
                                       "format for viewing on the Palm.\n");
 }
 
-plugin::Form settings_form() {
+protocol::Form settings_form() {
   return {menu_name(),
           {
               plugin::plugin_update_control("routeclip", "Update Directions Plug-in"),
-              plugin::text_control(200, 30, "Driving Directions", plugin::palm_file_name_label),
-              plugin::text_control(200, 50, "", start_address_label),
-              plugin::text_control(150, 50, "", start_city_label),
-              plugin::text_control(30, 4, "", start_state_label),
-              plugin::text_control(60, 10, "", start_zip_label),
-              plugin::text_control(200, 50, "", end_address_label),
-              plugin::text_control(150, 50, "", end_city_label),
-              plugin::text_control(30, 4, "", end_state_label),
-              plugin::text_control(60, 10, "", end_zip_label),
-              plugin::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
+              protocol::text_control(200, 30, "Driving Directions", plugin::palm_file_name_label),
+              protocol::text_control(200, 50, "", start_address_label),
+              protocol::text_control(150, 50, "", start_city_label),
+              protocol::text_control(30, 4, "", start_state_label),
+              protocol::text_control(60, 10, "", start_zip_label),
+              protocol::text_control(200, 50, "", end_address_label),
+              protocol::text_control(150, 50, "", end_city_label),
+              protocol::text_control(30, 4, "", end_state_label),
+              protocol::text_control(60, 10, "", end_zip_label),
+              protocol::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
                                     "Output Format"),
           }};
 }

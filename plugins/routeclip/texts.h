@@ -25,7 +25,7 @@ inline constexpr const char* directions_host = "directions.example.net";
 std::string menu_name();
 std::string about_text();
 std::string banner_text();
-plugin::Form settings_form();
+protocol::Form settings_form();
 
 // The service's usage disclaimer (one paragraph, no line end) and copyright line.
 std::string disclaimer_text();

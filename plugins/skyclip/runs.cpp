@@ -10,11 +10,11 @@
 
 namespace skyclip {
 
-void start_task(const plugin::Workspace& workspace, const plugin::Console&) {
+void start_task(const protocol::Workspace& workspace, const plugin::Console&) {
   workspace.write_status(weather_request(read_settings(workspace).zip_code));
 }
 
-void build_weather(const plugin::Workspace& workspace, const plugin::Console&) {
+void build_weather(const protocol::Workspace& workspace, const plugin::Console&) {
   WeatherSettings settings = read_settings(workspace);
   // The build line goes out even when the text file cannot be written.
   clip_weather_page(workspace, settings.output_format);

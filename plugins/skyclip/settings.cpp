@@ -8,7 +8,7 @@
 
 namespace skyclip {
 
-WeatherSettings read_settings(const plugin::Workspace& workspace) {
+WeatherSettings read_settings(const protocol::Workspace& workspace) {
   WeatherSettings settings;
   plugin::ParamsReader reader;
   reader.text(zip_code_label, &settings.zip_code)

@@ -16,7 +16,7 @@ struct WeatherSettings {
 
 // Reads params.in of the workspace; values not found keep their defaults. A radio index
 // that names neither format counts as the first format.
-WeatherSettings read_settings(const plugin::Workspace& workspace);
+WeatherSettings read_settings(const protocol::Workspace& workspace);
 
 // "Weather for <ZIP code>", with the date and time options and the cut to 31 characters.
 std::string weather_database_name(const WeatherSettings& settings);

@@ -23,14 +23,14 @@ std::string about_text() {
 
 std::string banner_text() { return plugin::site_banner_text(menu_name(), description()); }
 
-plugin::Form settings_form() {
+protocol::Form settings_form() {
   return {menu_name(),
           {
               plugin::plugin_update_control("skyclip", "Update Weather Plug-in"),
-              plugin::number_control(70, 5, "", zip_code_label),
-              plugin::checkbox_control({0, 0}, {plugin::add_date_caption, plugin::add_time_caption},
+              protocol::number_control(70, 5, "", zip_code_label),
+              protocol::checkbox_control({0, 0}, {plugin::add_date_caption, plugin::add_time_caption},
                                        "Options"),
-              plugin::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
+              protocol::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
                                     "Output Format"),
           }};
 }

@@ -18,6 +18,6 @@ inline constexpr const char* weather_host = "weather.example.net";
 std::string menu_name();
 std::string about_text();
 std::string banner_text();
-plugin::Form settings_form();
+protocol::Form settings_form();
 
 }  // namespace skyclip

@@ -97,7 +97,7 @@ void convert_weather(std::FILE* page, std::FILE* text, int output_format) {
   filter_piece(page, text, output_format, conditions_end);
 }
 
-bool clip_weather_page(const plugin::Workspace& workspace, int output_format) {
+bool clip_weather_page(const protocol::Workspace& workspace, int output_format) {
   platform::File text = platform::open_file(workspace.path(builder_input_file), "wb");
   if (!text) return false;
   if (platform::File page = platform::open_file(workspace.path(weather_page_file), "rb"))

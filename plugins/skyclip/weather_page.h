@@ -19,6 +19,6 @@ void convert_weather(std::FILE* page, std::FILE* text, int output_format);
 // Writes "wthrout.tmp": the converted "wthrin.tmp" (nothing when it is missing) and, in
 // the generic doc, the bookmark line "<", 0x8D, ">". False when "wthrout.tmp" cannot
 // be created.
-bool clip_weather_page(const plugin::Workspace& workspace, int output_format);
+bool clip_weather_page(const protocol::Workspace& workspace, int output_format);
 
 }  // namespace skyclip

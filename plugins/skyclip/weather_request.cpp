@@ -18,7 +18,7 @@ std::string weather_request(std::string_view zip_code) {
   if (!is_zip_code(zip_code)) return zip_code_error;
   std::string address = std::string("http://") + weather_host +
                         "/outlook/homeandgarden/home/local/" + std::string(zip_code);
-  return plugin::CommandWriter()
+  return protocol::CommandWriter()
       .http(address, weather_page_file)
       .message("Analyzing Page...")
       .again()

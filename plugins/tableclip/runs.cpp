@@ -24,16 +24,16 @@ void cut_at_text_end(std::string& text) {
 
 }  // namespace
 
-void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console&) {
+void write_fetch_script(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
-  workspace.write_status(plugin::CommandWriter()
+  workspace.write_status(protocol::CommandWriter()
                              .http_quoted(settings.location, fetched_file_name)
                              .message("Analyzing file...")
                              .again()
                              .text());
 }
 
-void convert_fetched_table(const plugin::Workspace& workspace, const plugin::Console&) {
+void convert_fetched_table(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   std::string csv;
   // A missing csvin.tmp converts nothing; MAKEFOLIO is still asked for.

@@ -6,9 +6,9 @@
 namespace tableclip {
 
 // -s: ask the host to fetch the CSV file into csvin.tmp, then start again with -r0.
-void write_fetch_script(const plugin::Workspace& workspace, const plugin::Console& console);
+void write_fetch_script(const protocol::Workspace& workspace, const plugin::Console& console);
 // -r0: convert csvin.tmp into the folio script csvout.tmp and ask for MAKEFOLIO.
-void convert_fetched_table(const plugin::Workspace& workspace, const plugin::Console& console);
+void convert_fetched_table(const protocol::Workspace& workspace, const plugin::Console& console);
 
 // Texts, form and the -s and -r0 runs.
 plugin::PluginDescription description();

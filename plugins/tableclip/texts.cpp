@@ -28,18 +28,18 @@ std::string about_text() {
          own_line + description;
 }
 
-plugin::Form form() {
+protocol::Form form() {
   return {"[ Unnamed .CSV Table ]",
           {
               plugin::plugin_update_control("tableclip", "Update CSV Plug-in"),
-              plugin::file_control(250, 200, "C:\\sheet.csv", location_label),
-              plugin::text_control(250, 32, "Spreadsheet", plugin::palm_file_name_label),
-              plugin::checkbox_control(
+              protocol::file_control(250, 200, "C:\\sheet.csv", location_label),
+              protocol::text_control(250, 32, "Spreadsheet", plugin::palm_file_name_label),
+              protocol::checkbox_control(
                   {0, 0, 1, 0, 0, 0},
                   {plugin::add_date_caption, plugin::add_time_caption, "Add row/col headers",
                    "Skip first row", "Skip empty rows", "Add edit button"},
                   "Options"),
-              plugin::number_control(50, 4, "500", column_width_label),
+              protocol::number_control(50, 4, "500", column_width_label),
           }};
 }
 

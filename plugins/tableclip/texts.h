@@ -13,7 +13,7 @@ inline constexpr const char* column_width_label = "Maximum Column Width";
 std::string banner();
 std::string menu_name();
 std::string about_text();
-plugin::Form form();
+protocol::Form form();
 
 inline constexpr const char* error_line = "ERROR: Could not fetch requested file";
 

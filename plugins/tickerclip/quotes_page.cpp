@@ -64,7 +64,7 @@ plugin::FilterCall quotes_filter_call(int output_format) {
   return plugin::site_page_call(output_format, end_markers, replacements, no_skips);
 }
 
-bool clip_quotes_page(const plugin::Workspace& workspace, int output_format) {
+bool clip_quotes_page(const protocol::Workspace& workspace, int output_format) {
   platform::File page = platform::open_file(workspace.path(quotes_page_file), "rb");
   if (!page) return false;
   const char* work_file =

@@ -14,6 +14,6 @@ plugin::FilterCall quotes_filter_call(int output_format);
 // format, else "foolout.tmp"): the title, the filtered quotes module and, in the doc
 // formats, the closing sentence (and in the generic doc the bookmark mark). False, with
 // the work file untouched, when the page or the work file cannot be opened.
-bool clip_quotes_page(const plugin::Workspace& workspace, int output_format);
+bool clip_quotes_page(const protocol::Workspace& workspace, int output_format);
 
 }  // namespace tickerclip

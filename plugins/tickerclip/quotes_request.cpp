@@ -24,7 +24,7 @@ std::string encode_symbols(std::string_view symbols) {
 std::string quotes_request(std::string_view symbols) {
   std::string address =
       std::string("http://") + quotes_host + "/q/cq?s=" + encode_symbols(symbols) + "&d=v1";
-  return plugin::CommandWriter()
+  return protocol::CommandWriter()
       .http(address, quotes_page_file)
       .message("Analyzing Page...")
       .again()

@@ -11,12 +11,12 @@
 
 namespace tickerclip {
 
-void start_task(const plugin::Workspace& workspace, const plugin::Console&) {
+void start_task(const protocol::Workspace& workspace, const plugin::Console&) {
   TickerSettings settings = read_settings(workspace);
   workspace.write_status(quotes_request(settings.ticker_symbols));
 }
 
-void build_quotes(const plugin::Workspace& workspace, const plugin::Console&) {
+void build_quotes(const protocol::Workspace& workspace, const plugin::Console&) {
   TickerSettings settings = read_settings(workspace);
   clip_quotes_page(workspace, settings.output_format);
   std::string name =

@@ -6,10 +6,10 @@
 namespace tickerclip {
 
 // -s: reads params.in and asks the host to fetch the quotes page.
-void start_task(const plugin::Workspace& workspace, const plugin::Console& console);
+void start_task(const protocol::Workspace& workspace, const plugin::Console& console);
 // -r0: filters the fetched page, writes the folio script in the folio format, and asks
 // the host to build the database.
-void build_quotes(const plugin::Workspace& workspace, const plugin::Console& console);
+void build_quotes(const protocol::Workspace& workspace, const plugin::Console& console);
 
 // Texts, form and handlers; the plug-in has no -r1 run, so -r1 prints the banner.
 plugin::PluginDescription description();

@@ -7,7 +7,7 @@
 
 namespace tickerclip {
 
-TickerSettings read_settings(const plugin::Workspace& workspace) {
+TickerSettings read_settings(const protocol::Workspace& workspace) {
   TickerSettings settings;
   plugin::ParamsReader reader;
   reader.text(plugin::palm_file_name_label, &settings.database_name)

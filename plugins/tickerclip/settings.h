@@ -17,6 +17,6 @@ struct TickerSettings {
 
 // Reads params.in of the workspace; values not found keep their defaults. A radio index
 // that names none of the three formats counts as the default format.
-TickerSettings read_settings(const plugin::Workspace& workspace);
+TickerSettings read_settings(const protocol::Workspace& workspace);
 
 }  // namespace tickerclip

@@ -28,15 +28,15 @@ std::string banner_text() {
                                                    "on the Palm.\n");
 }
 
-plugin::Form settings_form() {
+protocol::Form settings_form() {
   return {menu_name(),
           {
               plugin::plugin_update_control("tickerclip", "Update Finance Plug-in"),
-              plugin::text_control(500, 100, "", symbols_label),
-              plugin::text_control(200, 30, "Stock Quotes", plugin::palm_file_name_label),
-              plugin::checkbox_control({0, 0}, {plugin::add_date_caption, plugin::add_time_caption},
+              protocol::text_control(500, 100, "", symbols_label),
+              protocol::text_control(200, 30, "Stock Quotes", plugin::palm_file_name_label),
+              protocol::checkbox_control({0, 0}, {plugin::add_date_caption, plugin::add_time_caption},
                                        "Options"),
-              plugin::radio_control(
+              protocol::radio_control(
                   0, {plugin::doc_markup_choice, plugin::generic_doc_choice, "Skerrit Folio"},
                   "Output Format"),
           }};

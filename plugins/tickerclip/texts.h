@@ -19,6 +19,6 @@ using plugin::maker_host;
 std::string menu_name();
 std::string about_text();
 std::string banner_text();
-plugin::Form settings_form();
+protocol::Form settings_form();
 
 }  // namespace tickerclip

@@ -16,14 +16,14 @@ namespace support {
 
 // The form `program` prints for -p (run once per program, in a directory of its own),
 // parsed; a test fails on anything that did not parse.
-inline const plugin::Form& plugin_form(const std::string& program) {
-  static std::map<std::string, plugin::Form> forms;
+inline const protocol::Form& plugin_form(const std::string& program) {
+  static std::map<std::string, protocol::Form> forms;
   auto found = forms.find(program);
   if (found != forms.end()) return found->second;
   PluginTask scratch(program);
   scratch.run("-p");
-  plugin::ParsedForm parsed =
-      plugin::parse_form(platform::from_text_mode(scratch.file("data.out")));
+  protocol::ParsedForm parsed =
+      protocol::parse_form(platform::from_text_mode(scratch.file("data.out")));
   EXPECT_TRUE(parsed.complete()) << program;
   return forms.emplace(program, std::move(parsed.form)).first->second;
 }
@@ -39,25 +39,25 @@ class FilledForm {
   }
   // TEXTAREA: the text lines.
   FilledForm& lines(const std::string& label, std::vector<std::string> text) {
-    if (plugin::Control* control = find(label)) control->lines = std::move(text);
+    if (protocol::Control* control = find(label)) control->lines = std::move(text);
     return *this;
   }
   // DROPDOWN, RADIO: {selected index}; CHECKBOX: one state per box.
   FilledForm& numbers(const std::string& label, std::vector<int> values) {
-    if (plugin::Control* control = find(label)) control->numbers = std::move(values);
+    if (protocol::Control* control = find(label)) control->numbers = std::move(values);
     return *this;
   }
 
   // params.in as the host writes it: write_form in text mode.
-  std::string params_in() const { return platform::to_text_mode(plugin::write_form(form_)); }
+  std::string params_in() const { return platform::to_text_mode(protocol::write_form(form_)); }
 
  private:
-  plugin::Control* find(const std::string& label) {
-    plugin::Control* control = form_.find(label);
+  protocol::Control* find(const std::string& label) {
+    protocol::Control* control = form_.find(label);
     EXPECT_NE(control, nullptr) << "no control labelled \"" << label << "\"";
     return control;
   }
-  plugin::Form form_;
+  protocol::Form form_;
 };
 
 }  // namespace support
