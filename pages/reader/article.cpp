@@ -172,6 +172,7 @@ bool never_article(const PageNode& node, bool in_article) {
   switch (node.tag) {
     case GUMBO_TAG_NAV:
     case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_FIGCAPTION:  // a caption, as blocks whose classes say "caption" are
       return true;
     case GUMBO_TAG_FOOTER:
     case GUMBO_TAG_HEADER: {

@@ -149,6 +149,9 @@ constexpr std::string_view end_words[] = {
     "download our",
     "our app",
     "comment policy",
+    "comments are moderated",
+    "community guidelines",
+    "we reserve the right",
     "comments are",
     "leave a comment",
     "terms of use",
@@ -230,6 +233,7 @@ struct Block {
   std::size_t length = 0;
   double density = 0;
   int links = 0;
+  bool in_footer = false;  // inside a <footer> of the article, where notices sit at any length
 };
 
 bool links_away(const PageNode& node) {
@@ -280,6 +284,10 @@ std::vector<Block> leaf_blocks(const PageTree& tree, const std::vector<int>& par
       block.length = node.text_length;
       block.density = link_density(node);
       block.links = links[i];
+      for (int up = block.index; up >= 0 && !block.in_footer; up = tree.nodes[up].parent) {
+        block.in_footer = tree.nodes[up].tag == GUMBO_TAG_FOOTER;
+        if (up == part) break;
+      }
       blocks.push_back(std::move(block));
     }
   }
@@ -419,8 +427,10 @@ bool label(const Block& block) {
 }
 
 bool after_story(const PageTree& tree, const Block& block) {
-  if (block.length > short_end_block || is_cell(block.tag)) return false;
-  return holds_any(block.text, std::begin(end_words), std::end(end_words)) || label(block) ||
+  if (is_cell(block.tag)) return false;
+  bool notice = holds_any(block.text, std::begin(end_words), std::end(end_words));
+  if (block.length > short_end_block) return notice && block.in_footer;
+  return notice || label(block) ||
          (block.length <= short_block && block.density > 0.3) || is_heading(block.tag) ||
          shouted(tree, block) || credit(block) || lead_in(block);
 }

@@ -243,6 +243,13 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            story + "</article>",
        "<p>On 12 May the allotment committee voted.</p>\n<p>By noon the first row was in.</p>\n" +
            kept},
+      {"the comment policy in the article's footer",
+       "<article>" + story + "<footer><p>" +
+           repeated("Comments are moderated and may take a day to appear; we reserve the right "
+                    "to remove any that break the community guidelines. ",
+                    3) +
+           "</p></footer></article>",
+       kept},
       {"a press release's section about the company",
        "<article>" + story +
            "<h2>About Garden Weekly</h2><p>Garden Weekly is the allotment holders' paper, "
@@ -269,6 +276,12 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
        "the allotments, where the beans went in late this year.</p>" +
            story + "</article>",
        "<p>Reported by from the allotments, where the beans went in late this year.</p>\n" + kept},
+      {"a picture alone in its figure, with its caption",
+       "<article>" + std::string(first_paragraph) +
+           "<figure><img src=\"a.jpg\" alt=\"The row in May\"><figcaption>The row in May, "
+           "sown on the tenth.</figcaption></figure>" +
+           second_paragraph + "</article>",
+       kept},
       {"alt texts that are file names",
        "<article><p><img src=\"a.jpg\" alt=\"IMG_0412.jpg\"><img src=\"b.jpg\" alt=\"The row "
        "in May\"> The row, sown late.</p>" +
