@@ -1,5 +1,6 @@
 // The reader view over any page. A reader page must be whole (its frame from the first
-// byte to the last), hold no script or style, and be valid UTF-8 when the page was.
+// byte to the last; a <title> only when a headline was found), hold no script or style,
+// and be valid UTF-8 when the page was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::string_view html = result.html;
-  if (html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<title>", 0) != 0 || html.size() < 16 ||
+  if (html.rfind("<!DOCTYPE html>\n<html>\n<head>\n", 0) != 0 || html.size() < 16 ||
       html.substr(html.size() - 16) != "</body>\n</html>\n")
     std::abort();
   if (html.find("<script") != std::string_view::npos ||
