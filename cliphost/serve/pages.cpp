@@ -111,7 +111,10 @@ std::string outputs_text(const RunView &run) {
 }
 
 std::string runs_section(const HomeView &view) {
-  if (view.runs.empty()) return "";
+  if (view.runs.empty())
+    return panel("runs", "Runs",
+                 "<p class=\"empty\">No runs yet: the runs you start show here with their "
+                 "outcome.</p>\n");
   std::string out = "<ul class=\"cards runs\">\n";
   for (const RunView &run : view.runs) {
     std::string wrote = outputs_text(run);
