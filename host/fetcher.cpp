@@ -209,6 +209,11 @@ FetchResult web_result(Transfer& transfer, CURLcode code) {
     if (curl_easy_getinfo(transfer.curl.get(), CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK &&
         content_type)
       result.content_type = content_type;
+    curl_header* language = nullptr;
+    if (curl_easy_header(transfer.curl.get(), "Content-Language", 0, CURLH_HEADER, -1,
+                         &language) == CURLHE_OK &&
+        language && language->value)
+      result.content_language = language->value;
   }
   return result;
 }

@@ -57,6 +57,7 @@ struct FetchResult {
   std::uint64_t bytes = 0;
   std::string message;       // why it failed
   std::string content_type;  // the answer's Content-Type (web fetches), as sent
+  std::string content_language;  // the answer's Content-Language (web fetches), as sent
 };
 
 struct FetchJob {

@@ -178,7 +178,7 @@ void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_fi
 Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
   FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
-                   kind == SourceKind::local};
+                   kind == SourceKind::local, fetch.result.content_language};
   // "-r" asks for this page's article, whatever the task's own reader setting.
   PageTreatment treatment = state.task.pages;
   if (fetch.command->option == "-r") treatment.reader = true;

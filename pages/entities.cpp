@@ -1,10 +1,13 @@
-// The 60-row entity table and decode_entities.
+// The 60-row entity table, decode_entities, and the references the table lacks.
 #include "pages/entities.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
+#include "pages/character_references.h"
 #include "platform/ascii.h"
+#include "platform/text_translation.h"
 
 namespace plugin {
 
@@ -57,24 +60,59 @@ std::size_t match_entity(std::string_view after, unsigned char& byte) {
   return 0;
 }
 
-}  // namespace
 
-int decode_entities(std::string& text) {
+void decode(std::string& text, bool may_grow) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '&') continue;
     unsigned char byte = 0;
     std::size_t length = match_entity(std::string_view(text).substr(i + 1), byte);
+    if (length != 0) {
+      text[i] = static_cast<char>(byte);
+      text.erase(i + 1, length);
+      continue;
+    }
+    std::string bytes;
+    length = other_reference(std::string_view(text).substr(i), bytes);
     if (length == 0) continue;
-    text[i] = static_cast<char>(byte);
-    text.erase(i + 1, length);
+    if (!may_grow && bytes.size() > length) bytes = "?";
+    text.replace(i, length, bytes);
+    i += bytes.size() - 1;
   }
+}
+
+}  // namespace
+
+std::size_t other_reference(std::string_view text, std::string& bytes) {
+  std::optional<pages::CharacterReference> reference = pages::character_reference(text);
+  if (!reference) return 0;
+  bytes.clear();
+  const std::string& utf8 = reference->text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::string_view character = std::string_view(utf8).substr(at, size);
+    if (lead < 0x20 ? lead != '\t' && lead != '\n' && lead != '\r' : lead == 0x7F)
+      ;  // a control character: nothing to show
+    else if (lead < 0x80)
+      bytes += static_cast<char>(lead);
+    else if (lead < 0xC4)  // U+0080 to U+00FF: the byte of that value
+      bytes += static_cast<char>(((lead & 0x03) << 6) | (character[1] & 0x3F));
+    else
+      bytes += platform::utf8_to_handheld(character);
+    at += size;
+  }
+  return reference->length;
+}
+
+int decode_entities(std::string& text) {
+  decode(text, true);
   return 0;
 }
 
 int decode_entities(char* text) {
   if (!text) return 0;
   std::string decoded(text);
-  decode_entities(decoded);
+  decode(decoded, false);
   std::memcpy(text, decoded.c_str(), decoded.size() + 1);  // never longer than before
   return 0;
 }

@@ -1,7 +1,9 @@
 // The entity table: named character references and the single bytes they stand for,
 // and decode_entities, which replaces them in a zero-terminated string.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace plugin {
 
@@ -18,10 +20,19 @@ inline constexpr int entity_row_count = 60;
 // The 60 rows in their order, then a row whose name is empty.
 extern const EntityRow entity_table[entity_row_count + 1];
 
-// Replaces each "&" + name in place by the name's byte and returns 0. A replaced byte
-// is not examined again; an "&" that matches no row stays.
+// A reference the table lacks at the start of `text` (an "&"): a number in either base
+// or a name of HTML5's list. Its characters below 256 become their byte (as the table's
+// do), the others the handheld's byte or spelling ("&#8594;" is "->"). Returns the
+// reference's length through its ";", 0 when `text` begins with none.
+std::size_t other_reference(std::string_view text, std::string& bytes);
+
+// Replaces each "&" + name in place by the name's byte, and every other reference as
+// other_reference reads it, and returns 0. A replaced byte is not examined again; an "&"
+// that begins no reference stays. In place, a reference whose spelling would be longer
+// than itself becomes "?".
 int decode_entities(char* text);
-// The same for a string (which may hold NUL bytes; they are ordinary characters).
+// The same for a string (which may hold NUL bytes; they are ordinary characters), where
+// a spelling may be longer than its reference.
 int decode_entities(std::string& text);
 
 }  // namespace plugin

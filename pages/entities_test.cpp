@@ -29,7 +29,7 @@ TEST(DecodeEntities, Cases) {
       {"&EACUTE;", "\xe9"},  // only the case-blind half matches capitals throughout
       {"&amp;lt; stays", "&lt; stays"},
       {"&amp;amp;", "&amp;"},
-      {"&nbsp;&#160;&#8211;", "&nbsp;&#160;&#8211;"},
+      {"&nbsp;&#160;&#8211;", "\xA0\xA0\x96"},
       {"a&#8226;b&#32;c", "a*b c"},
       {"&bull;&div;&COPY;&Copy;", "\x95\xf7\xa9\xa9"},
       {"&gt&lt;", "&gt<"},

@@ -5,6 +5,7 @@
 #include "pages/page_charset.h"
 #include "pages/reader/reader_view.h"
 #include "platform/files.h"
+#include "platform/text_translation.h"
 
 namespace host {
 namespace {
@@ -37,10 +38,16 @@ bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
   }
   if (looks_binary(bytes)) return true;
   std::string text = page_as_utf8(bytes, page.content_type, kind);
+  // Before the reader view, which keeps the article and not the page's root element.
+  std::string language = page_language(text, page.content_language, kind);
   if (reader) text = reader_step(std::move(text), page, notes);
   if (!treatment.keep_bytes) {
     bool xml = !reader && is_xml_document(page.content_type, text);
-    text = page_for_handheld(text, kind);
+    text = page_for_handheld(text, kind, {.language = language, .cancel = treatment.cancel});
+    if (platform::cancelled({.language = {}, .cancel = treatment.cancel})) {
+      problem = "cancelled";
+      return false;
+    }
     if (xml) text = with_byte_declaration(text);
   }
   if (text == bytes) return true;

@@ -2,6 +2,7 @@
 // before the plug-in reads it: charset translation to the handheld's code page,
 // the reader view.
 #pragma once
+#include <atomic>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace host {
 struct PageTreatment {
   bool keep_bytes = false;  // --keep-bytes: the file reaches the plug-in as fetched
   bool reader = false;      // --reader: a page becomes its article (page clippers only)
+  // The run's cancel flag, looked at while text is translated; null: never cancelled.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct FetchedPage {
@@ -18,9 +21,11 @@ struct FetchedPage {
   std::string source;        // the address or path it came from
   std::string content_type;  // the answer's Content-Type, empty for local files
   bool local = false;        // read from a local path or file: address
+  std::string content_language;  // the answer's Content-Language, empty when not sent
 };
 
-// Rewrites the result file in place as the treatment asks. Notes for the user
+// Rewrites the result file in place as the treatment asks; other scripts are spelled in
+// the romanisation of the page's language (page_language). Notes for the user
 // (a page left whole by the reader view, say) go to `notes`, a line each.
 // False, with a message in `problem`, when the file could not be rewritten (it
 // is then as fetched).

@@ -15,19 +15,13 @@
 
 #include "platform/ascii.h"
 #include "platform/text_translation.h"
+#include "pages/character_references.h"
 #include "pages/entities.h"
 
 namespace host {
 namespace {
 
 constexpr std::size_t prescan_length = 1024;  // where a <meta> charset counts
-
-struct Reference {
-  std::string_view name, text;
-};
-constexpr Reference html_references[] = {
-#include "pages/html_references.inc"
-};
 
 std::string_view trimmed(std::string_view text) {
   constexpr std::string_view blanks = " \t\r\n\f\"'";
@@ -213,78 +207,40 @@ std::string xml_declared_charset(std::string_view bytes) {
 
 // ---- references -----------------------------------------------------------------------
 
-void append_utf8(UChar32 c, std::string& out) {
-  uint8_t encoded[U8_MAX_LENGTH];
-  int32_t length = 0;
-  U8_APPEND_UNSAFE(encoded, length, c);
-  out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length));
-}
-
-// Names the plug-ins' entity table reads itself (with its own rules for capitals in bold);
-// they reach the plug-in unchanged.
-bool plugin_reads(std::string_view name) {
-  if (platform::equal_ignoring_ascii_case(name, "nbsp")) return true;
+// References the plug-ins read themselves reach them unchanged: the names of their entity
+// table (with its own rules for capitals in bold) and "&nbsp;", and decimal numbers of two
+// or three digits up to 255, which they write as that byte.
+bool plugin_reads(std::string_view body) {
+  if (platform::equal_ignoring_ascii_case(body, "nbsp")) return true;
   for (int row = 0; row < plugin::entity_row_count; ++row) {
     std::string_view known = plugin::entity_table[row].name;
-    if (platform::equal_ignoring_ascii_case(known.substr(0, known.size() - 1), name)) return true;
+    if (platform::equal_ignoring_ascii_case(known.substr(0, known.size() - 1), body)) return true;
   }
-  return false;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  bool short_decimal = (body.size() == 3 || body.size() == 4) && body[0] == '#' &&
+                       std::all_of(body.begin() + 1, body.end(), digit);
+  return short_decimal && std::stoi(std::string(body.substr(1))) <= 0xFF;
 }
 
-std::optional<std::string_view> named_reference(std::string_view name) {
-  const Reference* end = std::end(html_references);
-  const Reference* found =
-      std::lower_bound(std::begin(html_references), end, name,
-                       [](const Reference& row, std::string_view key) { return row.name < key; });
-  if (found == end || found->name != name) return std::nullopt;
-  return found->text;
-}
-
-std::optional<UChar32> numeric_value(std::string_view digits, int base) {
-  if (digits.empty() || digits.size() > (base == 16 ? 6u : 7u)) return std::nullopt;  // no overflow
-  UChar32 value = 0;
-  for (char digit : digits) {
-    int d = platform::hex_digit_value(digit);
-    if (d < 0 || d >= base) return std::nullopt;
-    value = value * base + d;
-  }
-  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-  return value;
-}
-
-// A referenced character as UTF-8; the values 128 to 159 mean code page 1252's characters,
-// as browsers read them.
-std::string character_text(UChar32 value) {
-  if (value >= 0x80 && value <= 0x9F)
-    return decoded(std::string(1, static_cast<char>(value)), "windows-1252");
-  std::string text;
-  append_utf8(value, text);
-  return text;
-}
-
-// The text of the reference at the start of `text` (an "&"), when the host resolves it:
-// none that the plug-ins' own table reads; hexadecimal references above 127, decimal ones
-// above 255 (the plug-ins write smaller ones as their byte) and named ones to characters
-// above 127. `length` is set to the reference's length through its ";".
+// The text of the reference at the start of `text` (an "&") when the host resolves it: every
+// reference in any spelling that the plug-ins do not read. Its characters above 127 are
+// written as themselves; those below as a decimal reference the plug-ins read ("&#x3C;" is
+// "&#60;"), so that a "<" stays text. `length` is set to the reference's length.
 std::optional<std::string> resolved_reference(std::string_view text, std::size_t& length) {
-  std::size_t semicolon = text.find(';', 1);
-  if (semicolon == std::string_view::npos || semicolon > 40) return std::nullopt;
-  length = semicolon + 1;
-  std::string_view body = text.substr(1, semicolon - 1);
-  if (plugin_reads(body)) return std::nullopt;  // "&eacute;", "&#8226;", ...
-  if (body.size() >= 2 && body[0] == '#' && platform::to_lower_ascii(body[1]) == 'x') {
-    std::optional<UChar32> value = numeric_value(body.substr(2), 16);
-    if (!value || *value < 0x80) return std::nullopt;
-    return character_text(*value);
+  std::optional<pages::CharacterReference> reference = pages::character_reference(text);
+  if (!reference || plugin_reads(reference->body)) return std::nullopt;
+  length = reference->length;
+  std::string resolved;
+  for (unsigned char c : reference->text) {
+    if (c < 0x20 ? c != '\t' && c != '\n' && c != '\r' : c == 0x7F) continue;  // controls go
+    if (c >= 0x80) {
+      resolved += static_cast<char>(c);
+      continue;
+    }
+    resolved += c < 10 ? "&#0" : "&#";
+    resolved += std::to_string(c) + ";";
   }
-  if (!body.empty() && body[0] == '#') {
-    std::optional<UChar32> value = numeric_value(body.substr(1), 10);
-    if (!value || *value <= 0xFF) return std::nullopt;
-    return character_text(*value);
-  }
-  std::optional<std::string_view> named = named_reference(body);
-  if (named && platform::has_high_bytes(*named)) return std::string(*named);
-  return std::nullopt;
+  return resolved;
 }
 
 // `piece` with its references resolved.
@@ -358,6 +314,44 @@ std::string resolved_html(std::string_view text) {
     at = next;
   }
   return out;
+}
+
+// ---- language ---------------------------------------------------------------------------
+
+constexpr std::size_t language_scan_length = 65536;  // where the root element and a feed's
+                                                     // <language> are looked for
+
+// The language the markup names: the lang or xml:lang of its first element that has one
+// before <body> (the root element, an Atom <feed>), or an RSS <language> or <dc:language>.
+std::string markup_language(std::string_view text) {
+  text = text.substr(0, language_scan_length);
+  for (std::size_t at = 0; (at = text.find('<', at)) != std::string_view::npos; ++at) {
+    std::size_t name_end = at + 1;
+    while (name_end < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[name_end])) || text[name_end] == ':'))
+      ++name_end;
+    std::string name = platform::lowered_ascii(text.substr(at + 1, name_end - at - 1));
+    if (name == "body" || name == "item" || name == "entry") break;
+    if (name == "language" || name == "dc:language") {
+      std::size_t close = text.find('>', name_end);
+      std::size_t end = close == std::string_view::npos ? close : text.find('<', close);
+      if (end == std::string_view::npos) break;
+      return std::string(trimmed(text.substr(close + 1, end - close - 1)));
+    }
+    if (name.empty() || (name_end < text.size() && text[name_end] != ' ' &&
+                         text[name_end] != '\t' && text[name_end] != '\n' &&
+                         text[name_end] != '\r'))
+      continue;
+    std::string_view language;
+    read_attributes(text, name_end, [&](std::string_view attribute, std::size_t from,
+                                        std::size_t to) {
+      if (platform::equal_ignoring_ascii_case(attribute, "lang") ||
+          platform::equal_ignoring_ascii_case(attribute, "xml:lang"))
+        language = trimmed(text.substr(from, to - from));
+    });
+    if (!language.empty()) return std::string(language);
+  }
+  return {};
 }
 
 std::string without_controls(std::string text) {
@@ -438,6 +432,16 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
   if (charset.empty() || charset == "utf-8")
     return platform::is_valid_utf8(body) ? std::string(body) : platform::handheld_to_utf8(body);
   return decoded(body, charset);
+}
+
+std::string page_language(std::string_view utf8, std::string_view content_language,
+                          PageKind kind) {
+  if (kind == PageKind::html) {
+    std::string own = markup_language(utf8);
+    if (!own.empty()) return own;
+  }
+  std::string_view first = content_language.substr(0, content_language.find(','));
+  return std::string(trimmed(first.substr(0, first.find(';'))));
 }
 
 std::string page_for_handheld(std::string_view utf8, PageKind kind,

@@ -27,11 +27,19 @@ std::string declared_charset(std::string_view bytes, std::string_view content_ty
 // (code page 1252 with the card suits). A byte order mark goes.
 std::string page_as_utf8(std::string_view bytes, std::string_view content_type, PageKind kind);
 
-// UTF-8 page or text into handheld bytes. In HTML, named and numeric references to
-// characters above 127 become the characters' bytes, except those the plug-ins' own entity
-// table reads; addresses in href and src keep their characters as percent escapes; markup
-// stays. Control bytes other than tab, CR and LF are dropped. `context` carries the text's
-// language (a book's) for the romanisation of other scripts.
+// The language a UTF-8 page is in, as a tag ("ru", "uk-UA"): for HTML and feeds the lang
+// or xml:lang of its root element (or of an Atom <feed>), or an RSS <language>; else the
+// first tag of the Content-Language header (may be empty); empty when none says.
+std::string page_language(std::string_view utf8, std::string_view content_language,
+                          PageKind kind);
+
+// UTF-8 page or text into handheld bytes, other scripts in the romanisation of the
+// context's language. In HTML, every character reference the plug-ins' own entity table
+// and filter do not read, in any spelling (decimal, hexadecimal, HTML5's names), is
+// resolved: characters above 127 become their bytes, those below a decimal reference the
+// plug-ins read ("&#x3C;" becomes "&#60;"). Addresses in href and src keep their characters
+// as percent escapes; markup stays. Control bytes other than tab, CR and LF are dropped.
+// `context` carries the text's language (a page's, a feed's, a book's).
 std::string page_for_handheld(std::string_view utf8, PageKind kind,
                               const platform::TranslationContext& context = {});
 

@@ -113,7 +113,7 @@ const std::vector<PageCase>& page_cases() {
        "\x92\x93\x97\x85\x80\x99\x8FZ"},
       {"numeric references", "text/html", "http://x/",
        "&#x2019;&#8364;&#X201c;&#150;&#x96;&#233;&#x3C;&#60;&#0;",
-       "\x92\x80\x93&#150;\x96&#233;&#x3C;&#60;&#0;"},
+       "\x92\x80\x93&#150;\x96&#233;&#60;&#60;&#0;"},
       {"digits of another base stay", "text/html", "http://x/", "&#82a6; &#x20G1; &#x201C;",
        "&#82a6; &#x20G1; \x93"},
       {"references out of range stay", "text/html", "http://x/",
@@ -172,6 +172,34 @@ TEST(FormForHandheld, TypedValuesOnly) {
                   protocol::file_control(30, 99, "/home/u/caf\xC3\xA9.csv", "File"),
                   protocol::text_area_control(30, 2, 99, {"\x93q\x94", "file:/a\xC3\xA9"}, "Area"),
                   protocol::radio_control(0, {"\xC3\xA9"}, "Format")}}));
+}
+
+// The language that chooses a page's romanisation: its own markup's, else the header's.
+TEST(PageLanguage, MarkupThenHeader) {
+  struct Case {
+    const char* what;
+    std::string page, header;
+    host::PageKind kind;
+    std::string language;
+  };
+  const std::vector<Case> cases = {
+      {"html lang", "<!DOCTYPE html><html lang=\"uk\"><body>", "ru", host::PageKind::html, "uk"},
+      {"xml:lang of a root element", "<?xml version=\"1.0\"?><html xml:lang='sr-Cyrl'>", "",
+       host::PageKind::html, "sr-Cyrl"},
+      {"an Atom feed", "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:lang=\"bg\">", "",
+       host::PageKind::html, "bg"},
+      {"an RSS channel", "<rss><channel><title>t</title><language> be-BY </language>", "",
+       host::PageKind::html, "be-BY"},
+      {"not from the body", "<html><body><p lang=\"el\">x", "", host::PageKind::html, ""},
+      {"the header's first tag", "<html><body>", "mk, en;q=0.5", host::PageKind::html, "mk"},
+      {"plain text by the header", "text lang=\"ru\"", " el ", host::PageKind::text, "el"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::page_language(c.page, c.header, c.kind), c.language) << c.what;
+  // The language reaches the translation: Ukrainian's romanisation, not Russian's.
+  EXPECT_EQ(host::page_for_handheld("<p>\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2</p>", host::PageKind::html,
+                                    {.language = "uk", .cancel = nullptr}),
+            "<p>Kyyiv</p>");
 }
 
 // The file in the work folder, rewritten in place, or left as fetched.

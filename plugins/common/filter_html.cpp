@@ -66,6 +66,8 @@ enum class TagAction {
   heading_close,
   bold_open,
   bold_close,
+  preformatted_open,
+  preformatted_close,
   other,
 };
 
@@ -87,6 +89,9 @@ const TagRow tag_table[] = {
     {"<SCRIPT", false, TagAction::dropped_block, TagCondition::none, "/SCRIPT>"},
     {"<STYLE", false, TagAction::dropped_block, TagCondition::none, "/STYLE>"},
     {"<BR", false, TagAction::line_break, TagCondition::none, ">"},
+    // Ahead of "<P", which would take it as a paragraph.
+    {"<PRE", false, TagAction::preformatted_open, TagCondition::none, ">"},
+    {"</PRE", false, TagAction::preformatted_close, TagCondition::none, ">"},
     {"<P", false, TagAction::paragraph, TagCondition::none, ">"},
     {"<a", false, TagAction::anchor, TagCondition::none, ">"},
     {"<HR", false, TagAction::rule, TagCondition::none, ">"},
@@ -306,6 +311,7 @@ class Filter {
   Step dropped_stretch();
   Step character_reference();
   void plain_character(int c);
+  void preformatted_white(int c);
   void write_run();
   void tag();
   void act(TagAction action);
@@ -351,6 +357,8 @@ class Filter {
   int list_depth_ = 0;
   int bold_depth_ = 0;
   bool heading_ = false;
+  int preformatted_depth_ = 0;       // open <pre> elements
+  bool preformatted_start_ = false;  // nothing read yet since "<pre>"
   const char* wrap_text_;
   std::string_view skip_until_;  // empty: nothing is being dropped
   // Bytes at which a dropped stretch must be looked at one character at a time: the
@@ -432,6 +440,7 @@ void Filter::write_indentation() {
 }
 
 void Filter::write_character(int c) {
+  preformatted_start_ = false;
   if (line_length_ == 0) write_indentation();
   if (!(link_open() && (c == '\r' || c == '\n' || c == '"'))) put_single(c);
   ++line_length_;
@@ -555,10 +564,12 @@ Filter::Step Filter::character_reference() {
   if (window_.at(1) == '#' && is_digit(window_.at(2)) && is_digit(window_.at(3))) {
     if (is_digit(window_.at(4)) && window_.at(5) == ';') {
       int value = (window_.at(2) - '0') * 100 + (window_.at(3) - '0') * 10 + (window_.at(4) - '0');
-      consume(6);
-      // Values above 255 have no single byte; they are shown as "?".
-      if (value != 0) write_character(value > 255 ? '?' : value);
-      return Step::next;
+      // Values above 255 have no single byte: they are read below, as every other number.
+      if (value <= 255) {
+        consume(6);
+        if (value != 0) write_character(value);
+        return Step::next;
+      }
     }
     if (window_.at(4) == ';') {
       int value = (window_.at(2) - '0') * 10 + (window_.at(3) - '0');
@@ -587,7 +598,17 @@ Filter::Step Filter::character_reference() {
       return Step::next;
     }
   }
-  // References of six or seven characters that the table lacks are dropped.
+  // Every other reference, a number in either base or a name of HTML5's list, is its
+  // character: its byte, or the handheld's spelling of it.
+  const Head whole(window_, 0, Head::capacity);
+  std::string bytes;
+  std::string_view head(whole.raw, static_cast<std::size_t>(whole.size));
+  if (std::size_t length = other_reference(head, bytes)) {
+    for (char byte : bytes) write_character(static_cast<unsigned char>(byte));
+    consume(static_cast<int>(length));
+    return Step::next;
+  }
+  // References of six or seven characters that nothing reads are dropped.
   if (window_.at(1) == '#') {
     if (window_.at(5) == ';') {
       consume(6);
@@ -602,9 +623,12 @@ Filter::Step Filter::character_reference() {
 }
 
 // Step 8: white space collapses to one blank (or wraps); other characters are written,
-// small letters as capitals inside bold text.
+// small letters as capitals inside bold text. Inside <pre> white space stays (see
+// preformatted_white).
 void Filter::plain_character(int c) {
-  if (is_white(c)) {
+  if (preformatted_depth_ > 0 && is_white(c)) {
+    preformatted_white(c);
+  } else if (is_white(c)) {
     if (wrap_text_ && line_length_ > call_.wrap_width) {
       out_.write(wrap_text_);
       line_length_ = 1;
@@ -625,6 +649,28 @@ void Filter::plain_character(int c) {
     }
   }
   consume(1);
+}
+
+// White space inside <pre>: a line feed is a line break (the one right after "<pre>"
+// excepted, as browsers have it), a CR nothing, each blank a blank and a tab blanks to the
+// next column of eight; a blank past the wrap width is still wrapped.
+void Filter::preformatted_white(int c) {
+  bool first = preformatted_start_;
+  preformatted_start_ = false;
+  if (c == '\n') {
+    if (!first) line_break();
+  } else if (c == '\r') {
+    preformatted_start_ = first;
+  } else if (wrap_text_ && line_length_ > call_.wrap_width) {
+    out_.write(wrap_text_);
+    line_length_ = 1;
+    break_run_ = 0;
+    blank_ = true;
+  } else {
+    long blanks = c == '\t' ? 8 - line_length_ % 8 : 1;
+    for (long i = 0; i < blanks; ++i) write_character(' ');
+    blank_ = true;
+  }
 }
 
 // The ordinary characters after a visible one go out as one piece, with the same counts
@@ -800,6 +846,17 @@ void Filter::act(TagAction action) {
       conditional_break();
       heading_ = false;
       wrap_text_ = nullptr;
+      break;
+    case TagAction::preformatted_open:
+      conditional_break();
+      conditional_break();
+      ++preformatted_depth_;
+      preformatted_start_ = true;
+      break;
+    case TagAction::preformatted_close:
+      if (preformatted_depth_ > 0) --preformatted_depth_;
+      conditional_break();
+      conditional_break();
       break;
     case TagAction::bold_open: ++bold_depth_; break;
     case TagAction::bold_close:

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "pages/page_charset.h"
+#include "tests/support/run_program.h"
 #include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/test_streams.h"
@@ -97,10 +99,10 @@ TEST(FilterHtml, BoldAndReferences) {
       {"closing body tag ends bold; extra closes do nothing", "<b>x</body>y</b>z", "Xyz"},
       {"bold tag needs its bracket", "<b class=x>y", "y"},
       {"numeric references of 2, 3, 4 and 5 digits",
-       "&#65;&#233;&#000;x&#8211;y&#12345;z", "A\xe9xy&#12345;z"},
-      {"three digits above 255", "&#999;", "?"},
-      {"short unknown reference dropped", "a&#x41;b&#xyz9;c", "abc"},
-      {"one digit stays text", "&#6;", "&#6;"},
+       "&#65;&#233;&#000;x&#8211;y&#20013;z", "A\xe9x\x96yzhongz"},
+      {"three digits above 255 are spelled", "&#960;", "p"},
+      {"short reference that is no number dropped", "a&#x41;b&#xyz9;c", "aAbc"},
+      {"a control character gives nothing", "&#6;", ""},
       {"two nbsp give one blank", "a&nbsp;&nbsp;b", "a b"},
       {"nbsp at line start gives nothing", "<br>&nbsp;b", "\r\nb"},
       {"unknown name stays text", "&foo; &", "&foo; &"},
@@ -108,6 +110,65 @@ TEST(FilterHtml, BoldAndReferences) {
       {"unterminated reference at the end", "x&ama", "x&ama"},
   };
   for (const Case& c : cases) check(c, body_doc());
+}
+
+// Every spelling of a character reference reaches the doc as its character, whether the
+// plug-in reads the page as fetched (--keep-bytes) or as the host translated it.
+TEST(FilterHtml, EverySpellingOfAReference) {
+  struct Spelling {
+    const char* name;
+    std::string page, output;
+  };
+  const Spelling spellings[] = {
+      {"decimal", "a &#60; b", "a < b"},
+      {"decimal with leading zeros", "&#0060;&#00233;", "<\xe9"},
+      {"hexadecimal with x", "#include &#x3C;node.h&#x3E;", "#include <node.h>"},
+      {"hexadecimal with X, small and capital digits", "&#X3c;&#x3E;&#X26;&#x22;", "<>&\""},
+      {"names of the table", "&lt;&AMP;&eacute;", "<&\xe9"},
+      {"names the table lacks, below 128", "&apos;&lpar;&num;&colon;", "'(#:"},
+      {"names the table lacks, in the set", "&euro;&hellip;&mdash;&Scaron;", "\x80\x85\x97\x8a"},
+      {"names outside the set are spelled", "&rarr;&ne;", "->!="},
+      {"decimal above 255 in the set", "&#8364;&#8220;x&#8221;", "\x80\x93x\x94"},
+      {"hexadecimal above 255", "&#x2014;&#x2192;", "\x97->"},
+      {"numbers 128 to 159 as code page 1252", "&#150;&#x96;&#0150;", "\x96\x96\x96"},
+      {"another script by number", "&#1055;&#x440;&#1080;", "Pri"},
+      {"not a character stays text", "&#xD800; &#x110000;", "&#xD800; &#x110000;"},
+      {"no semicolon stays text", "&#x3C b", "&#x3C b"},
+  };
+  for (const Spelling& spelling : spellings) {
+    SCOPED_TRACE(spelling.name);
+    EXPECT_EQ(run_filter(spelling.page, body_doc()).output, spelling.output);
+    std::string translated = host::page_for_handheld(spelling.page, host::PageKind::html);
+    EXPECT_EQ(run_filter(translated, body_doc()).output, spelling.output) << translated;
+  }
+}
+
+// Inside <pre>, line feeds are line breaks and blanks stay, under the indentation of a
+// list; bold and references as anywhere; outside it white space still collapses.
+TEST(FilterHtml, PreformattedLinesKeepTheirBreaksAndBlanks) {
+  std::string page = support::read_file(KIT_SOURCE_DIR "/plugins/common/testdata/preformatted.html");
+  EXPECT_EQ(run_filter(page, body_doc()).output,
+            "\r\n\r\nStart with two blanks. \r\n\r\n"
+            "#include <node.h>\r\n"
+            "\r\n"
+            "int main(int argc, char** argv) {\r\n"
+            "    if (argc < 2)\r\n"
+            "        return 1;\r\n"
+            "  return RUN(argv[1]);\r\n"
+            "}\r\n"
+            "\r\n"
+            "After the code. \r\n\r\n"
+            "   \x95 In a list:\r\n\r\n"
+            "     first\r\n"
+            "       second\r\n\r\n"
+            "one link here\r\n"
+            "last line\r\n\r\n");
+  // The wrap width holds at a blank inside <pre> too.
+  FilterCall call;
+  call.wrap_width = 10;
+  call.wrap_text = "\r\n";
+  EXPECT_EQ(run_filter("<pre>one two three four\n  x</pre>", call).output,
+            "\r\n\r\none two three\r\nfour\r\n  x\r\n\r\n");
 }
 
 TEST(FilterHtml, DroppedBlocksAndPassThrough) {

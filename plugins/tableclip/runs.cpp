@@ -1,6 +1,10 @@
 // The CSV plug-in's -s and -r0 runs.
 #include "plugins/tableclip/runs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "platform/textfile.h"
 #include "plugins/common/database_name.h"
 #include "plugins/tableclip/table_script.h"
@@ -33,23 +37,43 @@ void write_fetch_script(const protocol::Workspace& workspace, const plugin::Cons
                              .text());
 }
 
+// Rows that no window can hold, named for the user: "Rows 17, 204 left out: ...".
+std::string left_out_message(const std::vector<std::int64_t>& rows) {
+  std::string text = rows.size() == 1 ? "Row " : "Rows ";
+  for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? ", " : "") + std::to_string(rows[i]);
+  return text + " left out: longer than a folio window holds (" +
+         std::to_string(window_text_limit) + " bytes)";
+}
+
 void convert_fetched_table(const protocol::Workspace& workspace, const plugin::Console&) {
   Settings settings = read_settings(workspace.params_path());
   std::string csv;
-  // A missing csvin.tmp converts nothing; MAKEFOLIO is still asked for.
-  if (platform::read_text_file(workspace.path(fetched_file_name), csv)) {
-    cut_at_text_end(csv);
-    TableOptions options;
-    options.title = settings.name;
-    options.headers = settings.headers;
-    options.skip_first_row = settings.skip_first_row;
-    options.skip_empty_rows = settings.skip_empty_rows;
-    options.edit_button = settings.edit_button;
-    options.maximum_column_width = settings.maximum_column_width;
-    workspace.write(script_file_name, build_table_script(csv, options));
-  }
   std::string name = plugin::database_name(settings.name, settings.add_date, settings.add_time);
-  workspace.write_status(plugin::makefolio_request(script_file_name, name));
+  // A missing csvin.tmp converts nothing; MAKEFOLIO is still asked for.
+  if (!platform::read_text_file(workspace.path(fetched_file_name), csv)) {
+    workspace.write_status(plugin::makefolio_request(script_file_name, name));
+    return;
+  }
+  cut_at_text_end(csv);
+  TableOptions options;
+  options.title = settings.name;
+  options.headers = settings.headers;
+  options.skip_first_row = settings.skip_first_row;
+  options.skip_empty_rows = settings.skip_empty_rows;
+  options.edit_button = settings.edit_button;
+  options.maximum_column_width = settings.maximum_column_width;
+  TableParts table = build_table_parts(csv, options);
+  // One folio a part, in order, each named so that it sorts in its place.
+  protocol::CommandWriter commands;
+  for (std::size_t part = 1; part <= table.scripts.size(); ++part) {
+    std::string suffix = part_suffix(part, table.scripts.size());
+    std::string part_name =
+        name.substr(0, plugin::database_name_limit - std::min(suffix.size(), name.size())) + suffix;
+    workspace.write(part_script_file_name(part), table.scripts[part - 1]);
+    commands.make_folio(part_script_file_name(part), part_name);
+  }
+  if (!table.left_out.empty()) commands.message(left_out_message(table.left_out));
+  workspace.write_status(commands.done().text());
 }
 
 plugin::PluginDescription description() {

@@ -68,29 +68,85 @@ std::string table_window(bool headers) {
   return window;
 }
 
-std::string build_table_script(std::string_view csv, const TableOptions& options) {
-  std::string script = script_head(options.title, options.edit_button);
+namespace {
 
+// One script around `rows` (script lines, each ending in a line feed).
+std::string part_script(const std::string& title, std::string_view rows,
+                        const TableOptions& options, const std::vector<Pixels>& stops) {
+  std::string script = script_head(title, options.edit_button);
   std::size_t reserve_position = script.size();
   if (options.headers) script += std::string(header_reserve_size, ' ') + "\n";
-
-  if (options.skip_first_row) csv.remove_prefix(after_first_row(csv));
-  TableMeasure measure =
-      write_table_rows(csv, {options.headers, options.skip_empty_rows}, script);
-
+  script += rows;
   if (options.edit_button) script += edit_button_object();
   script += table_window(options.headers);
-
-  std::vector<Pixels> stops =
-      tab_stops(measure.widths, options.headers, options.maximum_column_width);
   script += format_tab_stops(stops);
-
   if (options.headers) {
     // The first stop belongs to the row-number column, each further one names a column.
     int named_columns = static_cast<int>(stops.size()) - 1;
     put_header_row(script, reserve_position, header_row(named_columns));
   }
   return script;
+}
+
+struct MeasuredRows {
+  std::string lines;
+  TableMeasure measure;
+  std::vector<Pixels> stops;
+};
+
+MeasuredRows measured_rows(std::string_view csv, const TableOptions& options) {
+  MeasuredRows rows;
+  if (options.skip_first_row) csv.remove_prefix(after_first_row(csv));
+  rows.measure = write_table_rows(csv, {options.headers, options.skip_empty_rows}, rows.lines);
+  rows.stops = tab_stops(rows.measure.widths, options.headers, options.maximum_column_width);
+  return rows;
+}
+
+}  // namespace
+
+std::string build_table_script(std::string_view csv, const TableOptions& options) {
+  MeasuredRows rows = measured_rows(csv, options);
+  return part_script(options.title, rows.lines, options, rows.stops);
+}
+
+std::string part_suffix(std::size_t part, std::size_t count) {
+  if (count <= 1) return {};
+  std::string number = std::to_string(part), total = std::to_string(count);
+  return " (" + std::string(total.size() - number.size(), '0') + number + " of " + total + ")";
+}
+
+TableParts build_table_parts(std::string_view csv, const TableOptions& options) {
+  MeasuredRows rows = measured_rows(csv, options);
+  std::string header;
+  if (options.headers) header = header_row(static_cast<int>(rows.stops.size()) - 1);
+  // Each line is a piece of the window's text with its terminator; the header row too.
+  const std::size_t room = window_text_limit - std::min(window_text_limit, header.size() + 1);
+  std::vector<std::string> parts(1);
+  TableParts table;
+  std::size_t used = 0;
+  std::int64_t row = 0;
+  std::string_view lines = rows.lines;
+  for (std::size_t start = 0; start < lines.size();) {
+    std::size_t end = lines.find('\n', start);
+    end = end == std::string_view::npos ? lines.size() : end + 1;
+    std::string_view line = lines.substr(start, end - start);
+    start = end;
+    ++row;
+    if (line.size() > room) {
+      table.left_out.push_back(row);
+      continue;
+    }
+    if (used + line.size() > room) {
+      parts.emplace_back();
+      used = 0;
+    }
+    parts.back() += line;
+    used += line.size();
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    table.scripts.push_back(part_script(options.title + part_suffix(i + 1, parts.size()),
+                                        parts[i], options, rows.stops));
+  return table;
 }
 
 }  // namespace tableclip

@@ -68,5 +68,21 @@ TEST(TableclipTableScript, EndsInTheTabStops) {
   EXPECT_EQ(script.substr(script.size() - tail.size()), tail);
 }
 
+// The parts' names sort in order; a row that no window could hold is left out and named,
+// and the rows around it still come.
+TEST(TableclipParts, NamesInOrderAndRowsLeftOut) {
+  EXPECT_EQ(part_suffix(1, 1), "");
+  EXPECT_EQ(part_suffix(2, 7), " (2 of 7)");
+  EXPECT_EQ(part_suffix(3, 12), " (03 of 12)");
+  EXPECT_EQ(part_suffix(12, 12), " (12 of 12)");
+  TableOptions options;
+  std::string csv = "a\n" + std::string(window_text_limit, 'x') + "\nb\n";
+  TableParts table = build_table_parts(csv, options);
+  ASSERT_EQ(table.scripts.size(), 1u);
+  EXPECT_EQ(table.left_out, std::vector<std::int64_t>{2});
+  EXPECT_NE(table.scripts[0].find("\t\"<$FONT=1>1</$FONT>\" \"a\"\n\t\"<$FONT=1>3</$FONT>\" \"b\"\n"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace tableclip

@@ -198,7 +198,7 @@ TEST(BookclipBooks, Epub3WithNavigationInBothFormats) {
        "\r\n\r\nBefore.\r\n"
        "\r\n\xBB\xBB One\r\n\r\n\r\nOne\r\n\r\n\r\nFirst.\r\n"
        "\r\n\xBB\xBB Two & \"Three\"\r\n\r\n\r\nTwo\r\n\r\n\r\nSecond. \r\n"
-       "\r\n\xBB\xBB Part Two\r\n\r\n\r\nline one line two \r\n"
+       "\r\n\xBB\xBB Part Two\r\n\r\n\r\nline one\r\nline two\r\n\r\n\r\n"
        "\r\n\xBB\xBB Notes\r\n\r\n\r\n1. A note. <\xBB\xBB>"},
       {0, false, "MAKEDOC bookout.tmp \"My Book\" /t\nDONE\n",
        "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Two Parts\">\r\n"
@@ -212,7 +212,7 @@ TEST(BookclipBooks, Epub3WithNavigationInBothFormats) {
        "\r\n\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Two\">\r\n\r\nSecond. \r\n"
        "\r\n<LABEL TARGET=\"$LABEL0002\"><BOOKMARK NAME=\"Part Two\">"
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Part Two\">\r\n"
-       "\r\n\r\nline one line two \r\n"
+       "\r\n\r\nline one\r\nline two\r\n\r\n\r\n"
        "\r\n<LABEL TARGET=\"$LABEL0003\"><BOOKMARK NAME=\"Notes\">"
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Notes\">\r\n"
        "\r\n\r\n1. A note. "},

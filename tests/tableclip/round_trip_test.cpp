@@ -149,4 +149,58 @@ TEST(TableclipRoundTrip, HeaderRowLongerThanTheReserveAndEditButton) {
   EXPECT_EQ(strings_of(records[5]), std::vector<std::string>{"!@0"});
 }
 
+std::string script_of_part(int part) {
+  return part == 1 ? "csvout.tmp" : "csvout" + std::to_string(part) + ".tmp";
+}
+
+// A table larger than one window holds: 3,001 rows become folios of whole rows in order,
+// each compiled without a text error, that hold every row once.
+TEST(TableclipRoundTrip, AThreeThousandRowTableReachesTheHandheldWhole) {
+  std::string csv = "Item,Description,Price\r\n";
+  std::vector<std::string> expected = {"<$FONT=1>1</$FONT>\tItem\tDescription\tPrice"};
+  for (int row = 1; row <= 3000; ++row) {
+    std::string item = "Item " + std::to_string(row);
+    std::string description = "A description of item " + std::to_string(row * 7);
+    std::string price = std::to_string(row % 100) + ".99";
+    csv += item + "," + description + "," + price + "\r\n";
+    expected.push_back("<$FONT=1>" + std::to_string(row + 1) + "</$FONT>\t" + item + "\t" +
+                       description + "\t" + price);
+  }
+  support::TempDir dir;
+  support::write_file(dir.file("params.in"), params_text("0 0 1 0 0 0"));
+  support::write_file(dir.file("csvin.tmp"), csv);
+  support::RunOptions options;
+  options.directory = dir.path();
+  support::run_program(PROGRAM_TABLECLIP, {"-r0"}, options);
+  // Seven folios of about 32 KB, named in order.
+  const int parts = 7;
+  std::string status;
+  for (int part = 1; part <= parts; ++part)
+    status += "MAKEFOLIO " + script_of_part(part) + " \"Prices (" + std::to_string(part) + " of " +
+              std::to_string(parts) + ")\"\n";
+  EXPECT_EQ(support::read_file(dir.file("status.out")), to_text_mode(status + "DONE\n"));
+  std::vector<std::string> rows;
+  for (int part = 1; part <= parts; ++part) {
+    SCOPED_TRACE(part);
+    support::RunResult compiled = support::run_program(
+        PROGRAM_FOLIOPRESS, {script_of_part(part), "table.pdb", "Prices"}, options);
+    EXPECT_EQ(compiled.out.find("Error"), std::string::npos) << compiled.out;
+    formats::Database database;
+    std::string fault;
+    ASSERT_TRUE(formats::read_database(support::read_file(dir.file("table.pdb")), database, fault));
+    std::vector<std::string> strings = strings_of(std::string(database.record(0)));
+    ASSERT_EQ(strings.size(), 1u);
+    std::string text = strings[0];
+    // Each part starts with the header row, then its rows, joined by CR.
+    std::size_t at = text.find('\r');
+    ASSERT_NE(at, std::string::npos);
+    while (at != std::string::npos) {
+      std::size_t next = text.find('\r', at + 1);
+      rows.push_back(text.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+      at = next;
+    }
+  }
+  EXPECT_EQ(rows, expected);
+}
+
 }  // namespace

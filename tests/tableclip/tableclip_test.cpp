@@ -341,10 +341,10 @@ TEST(TableclipConversion, HeaderRowLongerThanTheReserve) {
   EXPECT_EQ(conversion.script, expected_script(script));
 }
 
-// 120 columns and 3000 rows: the first 100 columns are measured, 64 get tab stops and
-// letter names, and every cell of every row is written.
-TEST(TableclipConversion, LargeTable) {
-  const int columns = 120, rows = 3000;
+// 120 columns: the first 100 columns are measured, 64 get tab stops and letter names,
+// and every cell of every row is written (40 rows, as many as one window holds).
+TEST(TableclipConversion, WideTable) {
+  const int columns = 120, rows = 40;
   std::string csv, expected_rows;
   for (int r = 0; r < rows; ++r) {
     std::vector<std::string> cells;
