@@ -42,31 +42,6 @@ std::string as_handheld_characters(std::string_view utf8) {
   return out;
 }
 
-// Line ends inside <pre> become <br>, which the filter keeps as line breaks.
-std::string with_pre_lines(std::string html) {
-  auto find_tag = [&](std::string_view tag, std::size_t from) {
-    for (std::size_t i = html.find('<', from); i != std::string::npos; i = html.find('<', i + 1))
-      if (platform::starts_with_ignoring_ascii_case(std::string_view(html).substr(i), tag))
-        return i;
-    return std::string::npos;
-  };
-  std::size_t at = 0;
-  while ((at = find_tag("<pre", at)) != std::string::npos) {
-    std::size_t end = find_tag("</pre", at);
-    if (end == std::string::npos) end = html.size();
-    std::string block;
-    for (std::size_t i = at; i < end; ++i) {
-      if (html[i] == '\n')
-        block += "<br>";
-      else if (html[i] != '\r')
-        block += html[i];
-    }
-    html.replace(at, end - at, block);
-    at += block.size();
-  }
-  return html;
-}
-
 // The elements a title's markup is made of. A "<" before any other word is text, as in
 // "<no title>" or "a <b" (feed titles are often plain text that only looks like markup).
 constexpr std::string_view title_elements[] = {
@@ -149,8 +124,7 @@ std::string handheld_text(std::string_view utf8) {
 }
 
 std::string handheld_html(std::string_view utf8) {
-  return with_pre_lines(
-      host::page_for_handheld(as_handheld_characters(utf8), host::PageKind::html));
+  return host::page_for_handheld(as_handheld_characters(utf8), host::PageKind::html);
 }
 
 std::string handheld_title(std::string_view html) {

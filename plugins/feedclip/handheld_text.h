@@ -13,8 +13,7 @@ namespace feedclip {
 // other than tab, CR and LF are dropped.
 std::string handheld_text(std::string_view utf8);
 // The same for HTML, as the host prepares a page: references to characters the filter
-// cannot read are resolved, spellings of "<", ">" and "&" written as references; and the
-// lines of <pre> blocks are kept as breaks.
+// cannot read are resolved, spellings of "<", ">" and "&" written as references.
 std::string handheld_html(std::string_view utf8);
 // The text of an HTML title as handheld bytes: tags taken out, references decoded, white
 // space collapsed.

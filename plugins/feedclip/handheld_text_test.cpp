@@ -24,9 +24,9 @@ TEST(HandheldText, TitlesAsTheirText) {
   for (const Case& c : cases) EXPECT_EQ(handheld_title(c.html), c.text) << c.html;
 }
 
-TEST(HandheldText, HtmlKeepsMarkupAndPreLines) {
+TEST(HandheldText, HtmlKeepsMarkup) {
   EXPECT_EQ(handheld_html("<p>caf\xC3\xA9 &hellip;</p><PRE>a  b\r\nc</PRE>\nd\ne"),
-            "<p>caf\xE9 \x85</p><PRE>a  b<br>c</PRE>\nd\ne");
+            "<p>caf\xE9 \x85</p><PRE>a  b\r\nc</PRE>\nd\ne");
   EXPECT_EQ(handheld_text("caf\xC3\xA9 \xE2\x80\x94 <x>"), "caf\xE9 \x97 <x>");
 }
 

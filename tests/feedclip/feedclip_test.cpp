@@ -169,7 +169,7 @@ TEST(Feedclip, FeedTextsAsGenericDoc) {
             "\r\n\r\n\xBB\xBB Boats & sails\r\n"
             "Harbour News, 2002-09-07 07:30, ann@harbour.example (Ann)\r\n"
             "http://harbour.example/boats.html\r\n\r\n"
-            "All about boats.\r\n\r\n   \x95 one\r\n   \x95 two\r\n\r\n   Said\r\n\r\na "
+            "All about boats.\r\n\r\n   \x95 one\r\n   \x95 two\r\n\r\n   Said\r\n\r\na  "
             "b\r\nc\r\n\r\nlinked text\r\n"
             "\r\n\r\n\xBB\xBB Tide tables\r\nHarbour News\r\n\r\nHigh at six.\r\n"
             "<\xBB\xBB>");
