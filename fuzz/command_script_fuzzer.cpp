@@ -25,10 +25,9 @@ void check(bool good, const char* what, std::string_view path) {
 }
 
 void check_path(std::string_view path, bool single_name) {
-  std::string problem;
-  std::optional<std::string> inside = host::path_inside(work_folder, path, single_name, problem);
+  platform::Result<std::string> inside = host::path_inside(work_folder, path, single_name);
   if (!inside) {
-    check(!problem.empty(), "refused without a problem", path);
+    check(!inside.message().empty(), "refused without a problem", path);
     return;
   }
   check(inside->compare(0, work_folder.size() + 1, work_folder + "/") == 0, "not below the work folder", path);

@@ -22,34 +22,28 @@ std::string read_back(std::FILE* file) {
 
 }  // namespace
 
-BuildResult build_doc(const std::string& text_path, const std::string& name,
-                      const std::string& option, const std::string& output_folder) {
-  BuildResult result;
-  result.database_path = output_folder + "/" + safe_file_name(name, ".pdb");
-  std::FILE* log = std::tmpfile();
-  if (!log) {
-    result.message = "cannot make a log file for the doc builder";
-    return result;
-  }
-  int status = textpress::make_doc_database(text_path, name, option, result.database_path, log);
-  result.log = read_back(log);
-  std::fclose(log);
-  result.ok = status == 0;
-  if (!result.ok) result.message = "the doc builder stopped with status " + std::to_string(status);
-  return result;
+platform::Result<std::string> build_doc(const std::string& text_path, const std::string& name,
+                                        const std::string& option, const std::string& output_folder,
+                                        std::string& log) {
+  std::string database_path = output_folder + "/" + safe_file_name(name, ".pdb");
+  std::FILE* log_file = std::tmpfile();
+  if (!log_file) return platform::Failure{"cannot make a log file for the doc builder"};
+  int status = textpress::make_doc_database(text_path, name, option, database_path, log_file);
+  log = read_back(log_file);
+  std::fclose(log_file);
+  if (status != 0)
+    return platform::Failure{"the doc builder stopped with status " + std::to_string(status)};
+  return database_path;
 }
 
-BuildResult build_folio(const std::string& script_path, const std::string& name,
-                        const std::string& output_folder) {
-  BuildResult result;
+platform::Result<std::string> build_folio(const std::string& script_path, const std::string& name,
+                                          const std::string& output_folder, std::string& log) {
   std::ostringstream console;
   foliopress::FolioResult folio = foliopress::make_folio(
       script_path, name, output_folder + "/" + safe_file_name(name, ".pdb"), console);
-  result.log = console.str();
-  result.database_path = folio.database_path;
-  result.ok = folio.ok;
-  if (!result.ok) result.message = "the folio compiler could not build the database";
-  return result;
+  log = console.str();
+  if (!folio.ok) return platform::Failure{"the folio compiler could not build the database"};
+  return folio.database_path;
 }
 
 }  // namespace host

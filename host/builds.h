@@ -4,23 +4,20 @@
 #pragma once
 #include <string>
 
-namespace host {
+#include "platform/result.h"
 
-struct BuildResult {
-  bool ok = false;
-  std::string database_path;  // in the output folder
-  std::string log;            // everything the builder printed
-  std::string message;        // why it failed
-};
+namespace host {
 
 // `text_path` and `script_path` are full paths inside the work folder. The
 // database file is named by safe_file_name(name, ".pdb") in `output_folder`;
 // the builders put it there in one step (a temporary file in that folder
 // renamed over it), so a failed build leaves an earlier file of that name as it
-// was. `option` is MAKEDOC's "/t", "-t" or empty.
-BuildResult build_doc(const std::string& text_path, const std::string& name,
-                      const std::string& option, const std::string& output_folder);
-BuildResult build_folio(const std::string& script_path, const std::string& name,
-                        const std::string& output_folder);
+// was. `option` is MAKEDOC's "/t", "-t" or empty. The result is the database's path in
+// the output folder; `log` gets everything the builder printed, also when it failed.
+platform::Result<std::string> build_doc(const std::string& text_path, const std::string& name,
+                                        const std::string& option, const std::string& output_folder,
+                                        std::string& log);
+platform::Result<std::string> build_folio(const std::string& script_path, const std::string& name,
+                                          const std::string& output_folder, std::string& log);
 
 }  // namespace host

@@ -31,10 +31,11 @@ TEST(Delivery, FailedBuildsLeaveTheQueuedFileAsItWas) {
     SCOPED_TRACE(c.fault);
     support::TempDir work, out;
     support::write_file(out.file("Notes.pdb"), "the queued database");
-    BuildResult built = c.doc ? build_doc(work.file(c.input), "Notes", "", out.path())
-                              : build_folio(work.file(c.input), "Notes", out.path());
-    EXPECT_FALSE(built.ok);
-    EXPECT_FALSE(built.message.empty());
+    std::string log;
+    platform::Result<std::string> built = c.doc ? build_doc(work.file(c.input), "Notes", "", out.path(), log)
+                                                : build_folio(work.file(c.input), "Notes", out.path(), log);
+    EXPECT_FALSE(built);
+    EXPECT_FALSE(built.message().empty());
     EXPECT_EQ(support::read_file(out.file("Notes.pdb")), "the queued database");
     EXPECT_EQ(support::names_in(out.path()), std::vector<std::string>{"Notes.pdb"});
   }
@@ -49,9 +50,10 @@ TEST(Delivery, ALinkAtTheDestinationIsReplacedNotFollowed) {
     support::write_file(elsewhere.file(name), "not to be touched");
     std::filesystem::create_symlink(elsewhere.file(name), out.file(name));
   }
-  EXPECT_TRUE(build_doc(work.file("text.txt"), "Doc", "", out.path()).ok);
-  EXPECT_TRUE(build_folio(work.file("s.txt"), "Folio", out.path()).ok);
-  EXPECT_TRUE(install_files(work.path(), "page.bin", out.path(), {}).ok);
+  std::string log;
+  EXPECT_TRUE(build_doc(work.file("text.txt"), "Doc", "", out.path(), log));
+  EXPECT_TRUE(build_folio(work.file("s.txt"), "Folio", out.path(), log));
+  EXPECT_TRUE(install_files(work.path(), "page.bin", out.path(), {}));
   for (const char* name : {"Doc.pdb", "Folio.pdb", "page.bin"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(std::filesystem::is_symlink(out.file(name)));
@@ -65,9 +67,10 @@ TEST(Delivery, ALinkAtTheDestinationIsReplacedNotFollowed) {
 TEST(Delivery, AFolioNameIsAlwaysTheName) {
   support::TempDir work, out;
   support::write_file(work.file("s.txt"), folio_script);
-  BuildResult built = build_folio(work.file("s.txt"), "-v2 Quotes", out.path());
-  ASSERT_TRUE(built.ok) << built.log;
-  EXPECT_EQ(support::read_file(built.database_path).substr(0, 11), std::string("-v2 Quotes\0", 11));
+  std::string log;
+  platform::Result<std::string> built = build_folio(work.file("s.txt"), "-v2 Quotes", out.path(), log);
+  ASSERT_TRUE(built) << log;
+  EXPECT_EQ(support::read_file(*built).substr(0, 11), std::string("-v2 Quotes\0", 11));
 }
 
 TEST(Delivery, FullDiskKeepsTheQueuedFiles) {
@@ -80,9 +83,9 @@ TEST(Delivery, FullDiskKeepsTheQueuedFiles) {
   support::write_file(work.file("big.bin"), text);
   support::write_file(disk.file("Doc.pdb"), "the queued database");
   support::write_file(disk.file("big.bin"), "the queued file");
-  EXPECT_FALSE(build_doc(work.file("text.txt"), "Doc", "", disk.path()).ok);
-  InstallResult installed = install_files(work.path(), "big.bin", disk.path(), {});
-  EXPECT_FALSE(installed.ok);
+  std::string log;
+  EXPECT_FALSE(build_doc(work.file("text.txt"), "Doc", "", disk.path(), log));
+  EXPECT_FALSE(install_files(work.path(), "big.bin", disk.path(), {}));
   EXPECT_EQ(support::read_file(disk.file("Doc.pdb")), "the queued database");
   EXPECT_EQ(support::read_file(disk.file("big.bin")), "the queued file");
   EXPECT_EQ(support::names_in(disk.path()), (std::vector<std::string>{"Doc.pdb", "big.bin"}));

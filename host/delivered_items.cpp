@@ -67,23 +67,19 @@ std::string delivered_list_path(const std::string& folder, std::string_view name
   return folder + "/" + file + ".txt";
 }
 
-bool recall_delivered(const std::string& folder, std::string_view name, std::string& lines,
-                      std::string& problem) {
-  lines.clear();
+platform::Result<std::string> recall_delivered(const std::string& folder, std::string_view name) {
+  std::string lines;
   std::string path = delivered_list_path(folder, name);
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return true;
-  if (!platform::read_binary_file(path, lines)) {
-    problem = "cannot read " + path;
-    return false;
-  }
-  return true;
+  if (!std::filesystem::exists(path, error)) return lines;
+  if (!platform::read_binary_file(path, lines)) return platform::Failure{"cannot read " + path};
+  return lines;
 }
 
-bool remember_delivered(const std::string& folder, std::string_view name, std::string_view lines,
-                        std::string& problem) {
-  std::string kept;
-  if (!recall_delivered(folder, name, kept, problem)) return false;
+platform::Status remember_delivered(const std::string& folder, std::string_view name,
+                                    std::string_view lines) {
+  platform::Result<std::string> kept = recall_delivered(folder, name);
+  if (!kept) return platform::Failure{kept.message()};
   std::vector<std::string> fresh;
   std::unordered_set<std::string> fresh_set;
   for (const std::string& line : protocol::split_lines(lines)) {
@@ -91,7 +87,7 @@ bool remember_delivered(const std::string& folder, std::string_view name, std::s
     if (!identity.empty() && fresh_set.insert(identity).second) fresh.push_back(identity);
   }
   std::deque<std::string> list;
-  for (const std::string& line : protocol::split_lines(kept))
+  for (const std::string& line : protocol::split_lines(*kept))
     if (!line.empty() && !fresh_set.count(line)) list.push_back(line);
   for (std::string& identity : fresh) list.push_back(std::move(identity));
   while (list.size() > delivered_limit) list.pop_front();
@@ -99,17 +95,11 @@ bool remember_delivered(const std::string& folder, std::string_view name, std::s
   for (const std::string& line : list) text += line + "\n";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) {
-    problem = "cannot make the folder " + folder + ": " + error.message();
-    return false;
-  }
+  if (error) return platform::Failure{"cannot make the folder " + folder + ": " + error.message()};
   std::string path = delivered_list_path(folder, name);
-  std::string message;
-  if (!platform::replace_file(path, text, &message)) {
-    problem = "cannot write " + path + ": " + message;
-    return false;
-  }
-  return true;
+  if (platform::Status replaced = platform::replace_file(path, text); !replaced)
+    return platform::Failure{"cannot write " + path + ": " + replaced.message()};
+  return {};
 }
 
 }  // namespace host

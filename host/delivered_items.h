@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace host {
 
 // At most this many identities are kept per name, the newest.
@@ -20,15 +22,14 @@ std::string delivered_folder();
 std::string delivered_list_path(const std::string& folder, std::string_view name);
 
 // The kept list of `name`, one identity a line, each ending in "\n" (empty when nothing is
-// kept). False, with `problem` set, when the file is there but cannot be read.
-bool recall_delivered(const std::string& folder, std::string_view name, std::string& lines,
-                      std::string& problem);
+// kept); a failure when the file is there but cannot be read.
+platform::Result<std::string> recall_delivered(const std::string& folder, std::string_view name);
 
 // Adds the identities in `lines` (one a line; empty lines passed over) to the list of
 // `name`: ones already kept move to the end, then only the newest delivered_limit stay.
-// The folder is made when missing; the file is replaced whole. False, with `problem`
-// set, when it could not be written (the list is then as it was).
-bool remember_delivered(const std::string& folder, std::string_view name, std::string_view lines,
-                        std::string& problem);
+// The folder is made when missing; the file is replaced whole. A failure when it could
+// not be written (the list is then as it was).
+platform::Status remember_delivered(const std::string& folder, std::string_view name,
+                                    std::string_view lines);
 
 }  // namespace host

@@ -14,14 +14,14 @@ namespace host {
 namespace {
 
 std::string recalled(const std::string& folder, const std::string& name) {
-  std::string lines, problem;
-  EXPECT_TRUE(recall_delivered(folder, name, lines, problem)) << problem;
-  return lines;
+  platform::Result<std::string> lines = recall_delivered(folder, name);
+  EXPECT_TRUE(lines) << lines.message();
+  return lines ? *lines : std::string();
 }
 
 void remember(const std::string& folder, const std::string& name, const std::string& lines) {
-  std::string problem;
-  EXPECT_TRUE(remember_delivered(folder, name, lines, problem)) << problem;
+  platform::Status kept = remember_delivered(folder, name, lines);
+  EXPECT_TRUE(kept) << kept.message();
 }
 
 TEST(DeliveredItems, KeepsEachNamesListNewestLast) {
@@ -54,10 +54,10 @@ TEST(DeliveredItems, KeepsTheLastFiveThousand) {
 TEST(DeliveredItems, AFailedWriteLeavesTheList) {
   support::TempDir dir;
   remember(dir.path(), "News", "a\n");
-  std::string problem;
   std::filesystem::create_directory(dir.file("Sport.txt"));
-  EXPECT_FALSE(remember_delivered(dir.path(), "Sport", "b\n", problem));
-  EXPECT_NE(problem.find("Sport.txt"), std::string::npos) << problem;
+  platform::Status kept = remember_delivered(dir.path(), "Sport", "b\n");
+  EXPECT_FALSE(kept);
+  EXPECT_NE(kept.message().find("Sport.txt"), std::string::npos) << kept.message();
   EXPECT_EQ(recalled(dir.path(), "News"), "a\n");
 }
 

@@ -28,20 +28,15 @@ std::string folder_part(const std::string& path) {
 // The copy lands whole or not at all: a full disk leaves no truncated file in
 // the queue and the file it would replace as it was; a symbolic link at `to` is
 // replaced, not followed.
-bool copy_into_queue(const std::string& from, const std::string& name,
-                     const std::string& output_folder, InstallResult& result) {
+platform::Status copy_into_queue(const std::string& from, const std::string& name,
+                                 const std::string& output_folder, Installed& installed) {
   std::string to = output_folder + "/" + name;
-  std::string bytes, error;
-  if (!platform::read_binary_file(from, bytes)) {
-    result.message = "cannot read " + from;
-    return false;
-  }
-  if (!platform::replace_file(to, bytes, &error)) {
-    result.message = "cannot copy " + from + " to " + to + ": " + error;
-    return false;
-  }
-  result.installed.push_back(to);
-  return true;
+  std::string bytes;
+  if (!platform::read_binary_file(from, bytes)) return platform::Failure{"cannot read " + from};
+  if (platform::Status replaced = platform::replace_file(to, bytes); !replaced)
+    return platform::Failure{"cannot copy " + from + " to " + to + ": " + replaced.message()};
+  installed.files.push_back(to);
+  return {};
 }
 
 }  // namespace
@@ -53,36 +48,30 @@ std::string queued_name_for_source(const std::string& source) {
   return safe_file_name(name, "");
 }
 
-InstallResult install_files(const std::string& work_folder, const std::string& path,
-                            const std::string& output_folder,
-                            const std::map<std::string, std::string>& queued_names) {
-  InstallResult result;
-  std::string problem;
+platform::Result<Installed> install_files(const std::string& work_folder, const std::string& path,
+                                          const std::string& output_folder,
+                                          const std::map<std::string, std::string>& queued_names) {
+  Installed installed;
   std::string pattern = last_part(path);
   if (!has_wildcard(pattern)) {
-    std::optional<std::string> file = path_inside(work_folder, path, false, problem);
-    if (!file) {
-      result.message = "refused INSTALL path: " + problem;
-      return result;
-    }
+    platform::Result<std::string> file = path_inside(work_folder, path, false);
+    if (!file) return platform::Failure{"refused INSTALL path: " + file.message()};
     std::error_code error;
-    if (!std::filesystem::is_regular_file(*file, error)) {
-      result.message = "no file \"" + path + "\" to install";
-      return result;
-    }
+    if (!std::filesystem::is_regular_file(*file, error))
+      return platform::Failure{"no file \"" + path + "\" to install"};
     auto queued = queued_names.find(path);
     std::string name = queued != queued_names.end() ? queued->second : pattern;
-    result.ok = copy_into_queue(*file, name, output_folder, result);
-    return result;
+    if (platform::Status copied = copy_into_queue(*file, name, output_folder, installed); !copied)
+      return platform::Failure{copied.message()};
+    return installed;
   }
   std::string folder_text = folder_part(path);
-  std::optional<std::string> folder = folder_text.empty()
-                                          ? std::optional<std::string>(work_folder)
-                                          : path_inside(work_folder, folder_text, false, problem);
-  if (!folder || pattern == "." || pattern == "..") {
-    result.message = "refused INSTALL path: " + (folder ? "a bad wildcard" : problem);
-    return result;
-  }
+  platform::Result<std::string> folder =
+      folder_text.empty() ? platform::Result<std::string>(work_folder)
+                          : path_inside(work_folder, folder_text, false);
+  if (!folder || pattern == "." || pattern == "..")
+    return platform::Failure{"refused INSTALL path: " +
+                             (folder ? std::string("a bad wildcard") : folder.message())};
   std::vector<std::string> matches;
   std::error_code error;
   for (const auto& item : std::filesystem::directory_iterator(*folder, error)) {
@@ -94,10 +83,11 @@ InstallResult install_files(const std::string& work_folder, const std::string& p
   }
   std::sort(matches.begin(), matches.end());
   for (const std::string& name : matches)
-    if (!copy_into_queue(*folder + "/" + name, name, output_folder, result)) return result;
-  if (matches.empty()) result.message = "no file matches \"" + path + "\"";
-  result.ok = true;
-  return result;
+    if (platform::Status copied = copy_into_queue(*folder + "/" + name, name, output_folder, installed);
+        !copied)
+      return platform::Failure{copied.message()};
+  if (matches.empty()) installed.note = "no file matches \"" + path + "\"";
+  return installed;
 }
 
 }  // namespace host

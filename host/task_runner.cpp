@@ -182,9 +182,8 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   // "-r" asks for this page's article, whatever the task's own reader setting.
   PageTreatment treatment = state.task.pages;
   if (fetch.command->option == "-r") treatment.reader = true;
-  std::string problem;
-  if (!treat_fetched_page(page, treatment, state.info, problem)) {
-    fail(state, "could not prepare " + fetch.command->file + ": " + problem);
+  if (platform::Status treated = treat_fetched_page(page, treatment, state.info); !treated) {
+    fail(state, "could not prepare " + fetch.command->file + ": " + treated.message());
     report_fetch_error(state);
     return Outcome::failed;
   }
@@ -201,11 +200,9 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
 Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &commands) {
   std::vector<RoundFetch> fetches;
   for (const Command *command : commands) {
-    std::string problem;
-    std::optional<std::string> result =
-        path_inside(state.task.work_folder, command->file, true, problem);
+    platform::Result<std::string> result = path_inside(state.task.work_folder, command->file, true);
     if (!result) {
-      fail(state, "refused HTTP result file: " + problem);
+      fail(state, "refused HTTP result file: " + result.message());
       return Outcome::failed;
     }
     fetches.push_back({command, command->source, *result, {}, false});
@@ -266,61 +263,58 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
 }
 
 Outcome build_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> input =
-      path_inside(state.task.work_folder, command.file, false, problem);
+  platform::Result<std::string> input = path_inside(state.task.work_folder, command.file, false);
   if (!input) {
-    fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + problem);
+    fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + input.message());
     return Outcome::failed;
   }
   bool doc = command.kind == CommandKind::make_doc;
   state.info << "Building " << (doc ? "doc" : "folio") << " database " << quoted(command.text)
              << " from " << command.file << "\n";
-  BuildResult built =
-      doc ? build_doc(*input, command.text, command.option, state.task.output_folder)
-          : build_folio(*input, command.text, state.task.output_folder);
-  if (!built.ok)
-    state.progress << built.log;
+  std::string log;
+  platform::Result<std::string> built =
+      doc ? build_doc(*input, command.text, command.option, state.task.output_folder, log)
+          : build_folio(*input, command.text, state.task.output_folder, log);
+  if (!built)
+    state.progress << log;
   else if (state.task.run.show_output)
-    state.info << built.log;
-  if (!built.ok) {
-    fail(state, built.message);
+    state.info << log;
+  if (!built) {
+    fail(state, built.message());
     return Outcome::failed;
   }
-  state.info << "Wrote " << built.database_path << "\n";
-  state.out << built.database_path << "\n";
+  state.info << "Wrote " << *built << "\n";
+  state.out << *built << "\n";
   ++state.report.outputs;
   return Outcome::next_command;
 }
 
 Outcome unzip_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> archive =
-      path_inside(state.task.work_folder, command.file, false, problem);
+  platform::Result<std::string> archive = path_inside(state.task.work_folder, command.file, false);
   if (!archive) {
-    fail(state, "refused UNZIP archive: " + problem);
+    fail(state, "refused UNZIP archive: " + archive.message());
     return Outcome::failed;
   }
-  UnzipResult unpacked =
+  platform::Result<std::vector<std::string>> unpacked =
       unzip_archive(*archive, state.task.work_folder + "/" + archive_folder_name, state.task.unzip);
-  if (!unpacked.ok) {
-    fail(state, "could not unpack " + command.file + ": " + unpacked.message);
+  if (!unpacked) {
+    fail(state, "could not unpack " + command.file + ": " + unpacked.message());
     return Outcome::failed;
   }
-  state.info << "Unpacked " << unpacked.files.size() << " files from " << command.file << " into "
+  state.info << "Unpacked " << unpacked->size() << " files from " << command.file << " into "
              << archive_folder_name << "\n";
   return Outcome::next_command;
 }
 
 Outcome install_command(TaskState &state, const Command &command) {
-  InstallResult installed = install_files(state.task.work_folder, command.file,
-                                          state.task.output_folder, state.queued_names);
-  if (!installed.ok) {
-    fail(state, "could not install " + command.file + ": " + installed.message);
+  platform::Result<Installed> installed = install_files(state.task.work_folder, command.file,
+                                                        state.task.output_folder, state.queued_names);
+  if (!installed) {
+    fail(state, "could not install " + command.file + ": " + installed.message());
     return Outcome::failed;
   }
-  if (!installed.message.empty()) state.info << "Installed nothing: " << installed.message << "\n";
-  for (const std::string &path : installed.installed) {
+  if (!installed->note.empty()) state.info << "Installed nothing: " << installed->note << "\n";
+  for (const std::string &path : installed->files) {
     state.info << "Queued " << path << "\n";
     state.out << path << "\n";
     ++state.report.outputs;
@@ -330,17 +324,15 @@ Outcome install_command(TaskState &state, const Command &command) {
 
 // RECALL: the list kept under the name, into the work folder at once.
 Outcome recall_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> path = path_inside(state.task.work_folder, command.file, true, problem);
+  platform::Result<std::string> path = path_inside(state.task.work_folder, command.file, true);
   if (!path) {
-    fail(state, "refused RECALL file: " + problem);
+    fail(state, "refused RECALL file: " + path.message());
     return Outcome::failed;
   }
-  std::string lines;
-  if (!recall_delivered(delivered_folder(), command.text, lines, problem) ||
-      !platform::write_binary_file(*path, lines)) {
+  platform::Result<std::string> lines = recall_delivered(delivered_folder(), command.text);
+  if (!lines || !platform::write_binary_file(*path, *lines)) {
     fail(state, "cannot hand over the delivered items of " + quoted(command.text) + ": " +
-                    (problem.empty() ? "cannot write " + command.file : problem));
+                    (lines ? "cannot write " + command.file : lines.message()));
     return Outcome::failed;
   }
   return Outcome::next_command;
@@ -348,11 +340,10 @@ Outcome recall_command(TaskState &state, const Command &command) {
 
 // REMEMBER: the identities are read now and kept at DONE.
 Outcome remember_command(TaskState &state, const Command &command) {
-  std::string problem;
-  std::optional<std::string> path = path_inside(state.task.work_folder, command.file, false, problem);
+  platform::Result<std::string> path = path_inside(state.task.work_folder, command.file, false);
   std::string lines;
   if (!path || !platform::read_binary_file(*path, lines)) {
-    fail(state, "refused REMEMBER file: " + (path ? "cannot read " + command.file : problem));
+    fail(state, "refused REMEMBER file: " + (path ? "cannot read " + command.file : path.message()));
     return Outcome::failed;
   }
   state.lists_to_keep.emplace_back(command.text, std::move(lines));
@@ -363,9 +354,8 @@ Outcome remember_command(TaskState &state, const Command &command) {
 // task (its next run would deliver the same items again), the databases stay.
 bool keep_lists(TaskState &state) {
   for (const auto &[name, lines] : state.lists_to_keep) {
-    std::string problem;
-    if (!remember_delivered(delivered_folder(), name, lines, problem)) {
-      fail(state, "cannot keep the delivered items of " + quoted(name) + ": " + problem);
+    if (platform::Status kept = remember_delivered(delivered_folder(), name, lines); !kept) {
+      fail(state, "cannot keep the delivered items of " + quoted(name) + ": " + kept.message());
       return false;
     }
   }

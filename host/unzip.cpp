@@ -47,9 +47,8 @@ bool list_entries(zip_t* archive, const UnzipLimits& limits, const std::string& 
     std::string name = status.name;
     bool is_folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
     std::string checked = is_folder ? name.substr(0, name.size() - 1) : name;
-    std::string problem;
-    if (!path_inside(folder, checked, false, problem)) {
-      message = "refused entry \"" + name + "\": " + problem;
+    if (platform::Result<std::string> inside = path_inside(folder, checked, false); !inside) {
+      message = "refused entry \"" + name + "\": " + inside.message();
       return false;
     }
     std::uint64_t size = (status.valid & ZIP_STAT_SIZE) ? status.size : 0;
@@ -107,42 +106,42 @@ bool extract_entry(zip_t* archive, const Entry& entry, const std::string& path,
 
 }  // namespace
 
-UnzipResult unzip_archive(const std::string& archive_path, const std::string& folder,
-                          const UnzipLimits& limits) {
-  UnzipResult result;
+platform::Result<std::vector<std::string>> unzip_archive(const std::string& archive_path,
+                                                         const std::string& folder,
+                                                         const UnzipLimits& limits) {
   int error_code = 0;
   Archive archive(zip_open(archive_path.c_str(), ZIP_RDONLY, &error_code));
   if (!archive) {
     zip_error_t error;
     zip_error_init_with_code(&error, error_code);
-    result.message = "not a zip archive: " + std::string(zip_error_strerror(&error));
+    std::string message = "not a zip archive: " + std::string(zip_error_strerror(&error));
     zip_error_fini(&error);
-    return result;
+    return platform::Failure{message};
   }
   std::vector<Entry> entries;
-  if (!list_entries(archive.get(), limits, folder, entries, result.message)) return result;
+  std::string message;
+  if (!list_entries(archive.get(), limits, folder, entries, message))
+    return platform::Failure{message};
 
   // A fresh folder, so files of an earlier task are never installed with this one's.
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   if (!std::filesystem::create_directories(folder, ignored) &&
-      !std::filesystem::is_directory(folder)) {
-    result.message = "cannot create " + folder;
-    return result;
-  }
+      !std::filesystem::is_directory(folder))
+    return platform::Failure{"cannot create " + folder};
+  std::vector<std::string> files;
   std::uint64_t total = 0;
   for (const Entry& entry : entries) {
-    std::string problem;
-    std::string path = *path_inside(folder, entry.name, false, problem);
+    std::string path = *path_inside(folder, entry.name, false);  // checked by list_entries
     std::filesystem::path target(path);
     std::error_code made;
     std::filesystem::create_directories(entry.is_folder ? target : target.parent_path(), made);
     if (entry.is_folder) continue;
-    if (!extract_entry(archive.get(), entry, path, limits, total, result.message)) return result;
-    result.files.push_back(entry.name);
+    if (!extract_entry(archive.get(), entry, path, limits, total, message))
+      return platform::Failure{message};
+    files.push_back(entry.name);
   }
-  result.ok = true;
-  return result;
+  return files;
 }
 
 }  // namespace host

@@ -32,30 +32,25 @@ std::vector<std::string_view> split_parts(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::string> path_inside(const std::string& work_folder, std::string_view path,
-                                       bool single_name, std::string& problem) {
+platform::Result<std::string> path_inside(const std::string& work_folder, std::string_view path,
+                                          bool single_name) {
   if (path.empty()) {
-    problem = "an empty file name";
-    return std::nullopt;
+    return platform::Failure{"an empty file name"};
   }
   if (path.find('\0') != std::string_view::npos) {
-    problem = "a file name with a NUL byte";
-    return std::nullopt;
+    return platform::Failure{"a file name with a NUL byte"};
   }
   if (is_separator(path[0]) || has_drive_prefix(path)) {
-    problem = "the absolute path " + quoted(path) + " leaves the work folder";
-    return std::nullopt;
+    return platform::Failure{"the absolute path " + quoted(path) + " leaves the work folder"};
   }
   std::vector<std::string_view> parts = split_parts(path);
   if (single_name && parts.size() > 1) {
-    problem = "the file name " + quoted(path) + " names a folder (only plain names are allowed)";
-    return std::nullopt;
+    return platform::Failure{"the file name " + quoted(path) + " names a folder (only plain names are allowed)"};
   }
   std::string inside = work_folder;
   for (std::string_view part : parts) {
     if (part.empty() || part == "." || part == "..") {
-      problem = "the path " + quoted(path) + " leaves the work folder or has an empty part";
-      return std::nullopt;
+      return platform::Failure{"the path " + quoted(path) + " leaves the work folder or has an empty part"};
     }
     inside += '/';
     inside += part;

@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace host {
 
 // A path relative to `work_folder` from a script line. Both "/" and "\" separate parts
-// (plug-ins write "ziptmp\*.pdb"). Refused, with `problem` set: an empty path, an absolute
+// (plug-ins write "ziptmp\*.pdb"). Refused, with the reason: an empty path, an absolute
 // path ("/x", "\x", "C:x"), an empty part, a "." or ".." part, and a NUL byte. With
 // `single_name` (result file names) any separator is refused too.
-std::optional<std::string> path_inside(const std::string& work_folder, std::string_view path,
-                                       bool single_name, std::string& problem);
+platform::Result<std::string> path_inside(const std::string& work_folder, std::string_view path,
+                                          bool single_name);
 
 // The file name a database name gets in the output folder: letters, digits, "-", "_" and
 // "." are kept, every other byte becomes "_", a leading "." becomes "_" (no hidden files,

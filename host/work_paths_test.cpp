@@ -30,17 +30,15 @@ TEST(WorkPaths, PathsStayInsideTheWorkFolder) {
       {"..", true, nullptr},
   };
   for (const Case& c : cases) {
-    std::string problem;
-    std::optional<std::string> inside = path_inside("/w", c.path, c.single_name, problem);
+    platform::Result<std::string> inside = path_inside("/w", c.path, c.single_name);
     if (c.inside) {
-      EXPECT_EQ(inside.value_or("(refused: " + problem + ")"), c.inside) << c.path;
+      EXPECT_EQ(inside ? *inside : "(refused: " + inside.message() + ")", c.inside) << c.path;
     } else {
       EXPECT_FALSE(inside) << c.path;
-      EXPECT_FALSE(problem.empty()) << c.path;
+      EXPECT_FALSE(inside.message().empty()) << c.path;
     }
   }
-  std::string problem;
-  EXPECT_FALSE(path_inside("/w", std::string("a\0b", 3), false, problem));
+  EXPECT_FALSE(path_inside("/w", std::string("a\0b", 3), false));
 }
 
 TEST(WorkPaths, DatabaseNamesBecomeSafeFileNames) {

@@ -25,18 +25,15 @@ std::string reader_step(std::string utf8, const FetchedPage& page, std::ostream&
 
 }  // namespace
 
-bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
-                        std::ostream& notes, std::string& problem) {
+platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
+                                    std::ostream& notes) {
   PageKind kind = page_kind(page.content_type, page.source);
-  if (kind == PageKind::other) return true;
+  if (kind == PageKind::other) return {};
   bool reader = treatment.reader && kind == PageKind::html;
-  if (treatment.keep_bytes && !reader) return true;
+  if (treatment.keep_bytes && !reader) return {};
   std::string bytes;
-  if (!platform::read_binary_file(page.path, bytes)) {
-    problem = "cannot read it";
-    return false;
-  }
-  if (looks_binary(bytes)) return true;
+  if (!platform::read_binary_file(page.path, bytes)) return platform::Failure{"cannot read it"};
+  if (looks_binary(bytes)) return {};
   std::string text = page_as_utf8(bytes, page.content_type, kind);
   // Before the reader view, which keeps the article and not the page's root element.
   std::string language = page_language(text, page.content_language, kind);
@@ -44,18 +41,15 @@ bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
   if (!treatment.keep_bytes) {
     bool xml = !reader && is_xml_document(page.content_type, text);
     text = page_for_handheld(text, kind, {.language = language, .cancel = treatment.cancel});
-    if (platform::cancelled({.language = {}, .cancel = treatment.cancel})) {
-      problem = "cancelled";
-      return false;
-    }
+    if (platform::cancelled({.language = {}, .cancel = treatment.cancel}))
+      return platform::Failure{"cancelled"};
     if (xml) text = with_byte_declaration(text);
   }
-  if (text == bytes) return true;
+  if (text == bytes) return {};
   // Either as fetched or wholly treated, whatever happens meanwhile.
-  std::string error;
-  if (platform::replace_file(page.path, text, &error)) return true;
-  problem = "cannot replace it: " + error;
-  return false;
+  if (platform::Status replaced = platform::replace_file(page.path, text); !replaced)
+    return platform::Failure{"cannot replace it: " + replaced.message()};
+  return {};
 }
 
 }  // namespace host

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace host {
 
 struct PageTreatment {
@@ -27,9 +29,8 @@ struct FetchedPage {
 // Rewrites the result file in place as the treatment asks; other scripts are spelled in
 // the romanisation of the page's language (page_language). Notes for the user
 // (a page left whole by the reader view, say) go to `notes`, a line each.
-// False, with a message in `problem`, when the file could not be rewritten (it
-// is then as fetched).
-bool treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
-                        std::ostream& notes, std::string& problem);
+// A failure when the file could not be rewritten (it is then as fetched).
+platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
+                                    std::ostream& notes);
 
 }  // namespace host

@@ -248,8 +248,7 @@ TEST(TreatFetchedPage, RewritesTheFileOrLeavesIt) {
   for (const Case& c : cases) {
     support::write_file(path, c.in);
     std::ostringstream notes;
-    std::string problem;
-    EXPECT_TRUE(host::treat_fetched_page(c.page, c.treatment, notes, problem)) << c.what;
+    EXPECT_TRUE(host::treat_fetched_page(c.page, c.treatment, notes)) << c.what;
     EXPECT_EQ(support::read_file(path), c.out) << c.what;
     EXPECT_EQ(notes.str(), "") << c.what;
   }
@@ -263,10 +262,9 @@ TEST(TreatFetchedPage, APlantedLinkIsNotFollowed) {
   support::write_file(outside, "Caf\xC3\xA9");
   ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
   std::ostringstream notes;
-  std::string problem;
-  ASSERT_TRUE(
-      host::treat_fetched_page({path, "http://x/a.txt", "text/plain", false}, {}, notes, problem))
-      << problem;
+  platform::Status treated =
+      host::treat_fetched_page({path, "http://x/a.txt", "text/plain", false}, {}, notes);
+  ASSERT_TRUE(treated) << treated.message();
   EXPECT_EQ(support::read_file(outside), "Caf\xC3\xA9");
   EXPECT_FALSE(std::filesystem::is_symlink(path));
   EXPECT_EQ(support::read_file(path), "Caf\xE9");
@@ -282,9 +280,7 @@ TEST(TreatFetchedPage, RealUtf8Pages) {
   for (const char* page : {"w3m-faq-de", "valgrind-faq"}) {
     support::write_file(path, support::read_file(testdata + page + ".html"));
     std::ostringstream notes;
-    std::string problem;
-    ASSERT_TRUE(host::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes,
-                                         problem));
+    ASSERT_TRUE(host::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes));
     EXPECT_EQ(support::read_file(path), support::read_file(testdata + page + ".handheld.html"))
         << page;
   }

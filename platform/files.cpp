@@ -119,10 +119,7 @@ bool name_nameless(int fd, std::string& name) {
   return false;
 }
 
-bool fail_with(std::string* error, int code) {
-  if (error) *error = std::strerror(code);
-  return false;
-}
+Failure failure_of(int code) { return Failure{std::strerror(code)}; }
 
 void sync_folder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -140,14 +137,14 @@ bool can_replace_file(const std::string& path) {
   return ::access(folder_of(path).c_str(), W_OK | X_OK) == 0;
 }
 
-bool replace_file(const std::string& path, std::string_view bytes, std::string* error) {
+Status replace_file(const std::string& path, std::string_view bytes) {
   std::string folder = folder_of(path);
   std::string temporary = folder + "/." + last_part_of(path) + ".XXXXXX";
   bool named = false;
   int fd = open_nameless(folder);
   if (fd < 0) {
     fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return fail_with(error, errno);
+    if (fd < 0) return failure_of(errno);
     named = true;
   }
   (void)::fchmod(fd, new_file_mode(path));
@@ -167,10 +164,10 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string* 
   }
   if (!ok) {
     if (named) ::unlink(temporary.c_str());
-    return fail_with(error, code);
+    return failure_of(code);
   }
   sync_folder(folder);
-  return true;
+  return {};
 }
 
 }  // namespace platform

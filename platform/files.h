@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 bool file_exists(const std::string& path);
@@ -18,10 +20,10 @@ bool write_binary_file(const std::string& path, std::string_view bytes);
 // the file system cannot do that, a uniquely named hidden) file in the same
 // folder, flushed to the disk, and renamed over `path`. Until then an existing
 // file at `path` keeps its bytes; a symbolic link there is replaced, never
-// followed. On failure nothing is left behind and `error` (when given) says
-// why, as strerror does. A kill leaves no temporary file except in the instant
-// between naming it and the rename.
-bool replace_file(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// followed. On failure nothing is left behind and the message says why, as
+// strerror does. A kill leaves no temporary file except in the instant between
+// naming it and the rename.
+Status replace_file(const std::string& path, std::string_view bytes);
 
 // Whether replace_file could put a file at `path` as far as can be told
 // beforehand: its folder exists and may be written to, and `path` is no folder.

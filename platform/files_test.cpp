@@ -68,7 +68,7 @@ TEST(ReplaceFile, EachFaultLeavesTheTargetWholeAndNoTemporaryFile) {
     if (c.size_limit != 0) {
       EXPECT_TRUE(fails_with_file_size_limit(c.size_limit, target, big));
     } else {
-      EXPECT_EQ(platform::replace_file(target, big), c.ok);
+      EXPECT_EQ(platform::replace_file(target, big).ok(), c.ok);
     }
     EXPECT_EQ(support::read_file(target), c.target);
     std::set<std::string> after = names_in(dir.path());
@@ -83,9 +83,9 @@ TEST(ReplaceFile, EachFaultLeavesTheTargetWholeAndNoTemporaryFile) {
 
 TEST(ReplaceFile, MissingFolderIsReported) {
   support::TempDir dir;
-  std::string error;
-  EXPECT_FALSE(platform::replace_file(dir.file("no/such/doc.pdb"), "x", &error));
-  EXPECT_EQ(error, "No such file or directory");
+  platform::Status replaced = platform::replace_file(dir.file("no/such/doc.pdb"), "x");
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(replaced.message(), "No such file or directory");
   EXPECT_TRUE(names_in(dir.path()).empty());
 }
 

@@ -329,6 +329,10 @@ std::string objects_table(const Folio &folio) {
 
 }  // namespace
 
+std::string folio_screen_html(const Folio &folio) {
+  return "<div class=\"handheld\">\n" + first_screen(folio) + "</div>\n";
+}
+
 std::string folio_html(const Folio &folio) {
   return "<div class=\"handheld\" id=\"handheld\">\n" + first_screen(folio) + "</div>\n" +
          pop_ups(folio) + objects_table(folio);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cliphost/serve/doc_markup.h"
+#include "cliphost/serve/folio_view.h"
 #include "cliphost/serve/html.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
@@ -172,6 +173,15 @@ std::string view_section(bool (*view)(const formats::Database &, pdbdump::Node &
   return section(heading, css_class, readable(node));
 }
 
+// A folio: its first screen drawn, then its objects as the inspector reads them.
+std::string folio_section(const formats::Database &database) {
+  formats::Folio folio;
+  std::string fault;
+  std::string screen =
+      formats::read_folio(database, folio, fault) ? folio_screen_html(folio) : std::string();
+  return screen + view_section(pdbdump::folio_view, database, "Objects", "folio");
+}
+
 }  // namespace
 
 std::string preview_html(const std::string &path, std::size_t text_limit,
@@ -185,7 +195,7 @@ std::string preview_html(const std::string &path, std::size_t text_limit,
   if (database.type == "TEXt")
     out += doc_section(database, text_limit, id_prefix);
   else if (database.type == "Info")
-    out += view_section(pdbdump::folio_view, database, "Objects", "folio");
+    out += folio_section(database);
   else if (database.type == "Data" && database.creator == "BrBw")
     out += view_section(pdbdump::guide_view, database, "Entries", "guide");
   out +=

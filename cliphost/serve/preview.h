@@ -11,7 +11,8 @@ inline constexpr std::size_t preview_text_limit = 64 * 1024;  // bytes of doc te
 inline constexpr std::size_t run_preview_text_limit = 8 * 1024;
 
 // HTML (escaped) for the file at `path`, with at most `text_limit` bytes of a
-// doc's text; a file the inspector cannot read gives its fault. A doc for the maker's
+// doc's text; a file the inspector cannot read gives its fault. A folio shows its first
+// screen drawn before its objects. A doc for the maker's
 // reader shows its markup drawn (headings, rules, links, bookmarks); its ids begin with
 // `id_prefix`.
 std::string preview_html(const std::string &path, std::size_t text_limit = preview_text_limit,

@@ -391,14 +391,6 @@ std::vector<int> with_siblings(const PageTree& tree, const Scores& scores, int b
   return parts;
 }
 
-// Nodes are in document order: a subtree is the range up to its last descendant.
-std::size_t subtree_end(const PageTree& tree, int index) {
-  std::size_t end = static_cast<std::size_t>(index);
-  while (!tree.nodes[end].children.empty())
-    end = static_cast<std::size_t>(tree.nodes[end].children.back());
-  return end + 1;
-}
-
 bool is_subheading(GumboTag tag) {
   return tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4;
 }

@@ -236,22 +236,6 @@ struct Block {
   bool in_footer = false;  // inside a <footer> of the article, where notices sit at any length
 };
 
-bool links_away(const PageNode& node) {
-  return node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#';
-}
-
-std::size_t subtree_end(const PageTree& tree, int index) {
-  std::size_t end = static_cast<std::size_t>(index);
-  while (!tree.nodes[end].children.empty())
-    end = static_cast<std::size_t>(tree.nodes[end].children.back());
-  return end + 1;
-}
-
-bool is_heading(GumboTag tag) {
-  return tag == GUMBO_TAG_H1 || tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4 ||
-         tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
-}
-
 bool is_cell(GumboTag tag) {
   return tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION ||
          tag == GUMBO_TAG_PRE;
@@ -403,7 +387,7 @@ bool ends_sentence(std::string_view text) {
 bool sentence(std::string_view text) { return ends_sentence(text) && word_count(text) >= 5; }
 
 bool before_story(const PageTree& tree, const Block& block) {
-  if (block.length > short_block || is_cell(block.tag) || is_heading(block.tag)) return false;
+  if (block.length > short_block || is_cell(block.tag) || is_heading_tag(block.tag)) return false;
   std::string_view text = block.text;
   int words = word_count(text);
   bool line = !sentence(text);
@@ -431,7 +415,7 @@ bool after_story(const PageTree& tree, const Block& block) {
   bool notice = holds_any(block.text, std::begin(end_words), std::end(end_words));
   if (block.length > short_end_block) return notice && block.in_footer;
   return notice || label(block) ||
-         (block.length <= short_block && block.density > 0.3) || is_heading(block.tag) ||
+         (block.length <= short_block && block.density > 0.3) || is_heading_tag(block.tag) ||
          shouted(tree, block) || credit(block) || lead_in(block);
 }
 
@@ -445,7 +429,7 @@ void drop_pointers(PageTree& tree, std::vector<Block>& blocks) {
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     Block& block = blocks[i];
     if (block.length == 0) continue;
-    bool introduces = lead_in(block) || is_heading(block.tag);
+    bool introduces = lead_in(block) || is_heading_tag(block.tag);
     std::size_t run = i + 1;
     while (run < blocks.size() && single_link(blocks[run])) ++run;
     if (introduces && run > i + 1) {
@@ -471,7 +455,8 @@ void drop_about_section(PageTree& tree, std::vector<Block>& blocks) {
     Block& block = blocks[i];
     after += block.length;
     if (after * 5 > total * 2) return;
-    bool heading = is_heading(block.tag) || (block.length <= 60 && word_count(block.text) <= 6);
+    bool heading = is_heading_tag(block.tag) ||
+                   (block.length <= 60 && word_count(block.text) <= 6 && !ends_sentence(block.text));
     if (!heading ||
         !starts_with_any(block.text, std::begin(about_openings), std::end(about_openings)))
       continue;

@@ -87,6 +87,20 @@ bool hidden(const GumboElement& element) {
          style.find("visibility:hidden") != std::string::npos;
 }
 
+// A block the page keeps preformatted by an inline style ("white-space: pre" or
+// "pre-wrap"): it is kept as the <pre> it stands for.
+bool preformatted_block(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_DIV && element.tag != GUMBO_TAG_P &&
+      element.tag != GUMBO_TAG_SECTION)
+    return false;
+  std::string style;
+  for (char c : lower(attribute(element, "style")))
+    if (!is_blank(c)) style += c;
+  return style.find("white-space:pre;") != std::string::npos ||
+         style.find("white-space:pre-wrap") != std::string::npos ||
+         (style.size() >= 15 && style.compare(style.size() - 15, 15, "white-space:pre") == 0);
+}
+
 // Characters of the text with blank runs counted as one; UTF-8 continuation bytes do not
 // count.
 std::size_t text_length(std::string_view text) {
@@ -277,7 +291,7 @@ class TreeBuilder {
       return;
     int index = add(parent);
     PageNode& made = tree_.nodes[index];
-    made.tag = element.tag;
+    made.tag = preformatted_block(element) ? GUMBO_TAG_PRE : element.tag;
     made.hints = hint_words(attribute(element, "class"));
     std::string_view id = attribute(element, "id");
     if (!id.empty()) made.hints += " " + hint_words(id);
@@ -327,11 +341,6 @@ class TreeBuilder {
   PageTree& tree_;
 };
 
-bool links_away(const PageNode& node) {
-  // in-page anchors (notes, contents) are not links away
-  return node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#';
-}
-
 void append_text(const PageTree& tree, int index, std::string& out) {
   const PageNode& node = tree.nodes[index];
   if (node.dropped) return;
@@ -359,6 +368,22 @@ void append_text(const PageTree& tree, int index, std::string& out) {
 
 bool is_block_tag(GumboTag tag) {
   return std::find(std::begin(block_tags), std::end(block_tags), tag) != std::end(block_tags);
+}
+
+bool is_heading_tag(GumboTag tag) {
+  return tag == GUMBO_TAG_H1 || tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4 ||
+         tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
+}
+
+bool links_away(const PageNode& node) {
+  return node.tag == GUMBO_TAG_A && !node.href.empty() && node.href[0] != '#';
+}
+
+std::size_t subtree_end(const PageTree& tree, int index) {
+  std::size_t end = static_cast<std::size_t>(index);
+  while (!tree.nodes[end].children.empty())
+    end = static_cast<std::size_t>(tree.nodes[end].children.back());
+  return end + 1;
 }
 
 double link_density(const PageNode& node) {

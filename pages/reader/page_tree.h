@@ -60,6 +60,11 @@ struct PageTree {
 PageTree build_page_tree(std::string_view utf8_html);
 
 bool is_block_tag(GumboTag tag);
+bool is_heading_tag(GumboTag tag);  // <h1> to <h6>
 double link_density(const PageNode& node);
+// An <a> that leads away from the page (in-page anchors, notes and contents, do not).
+bool links_away(const PageNode& node);
+// One past the last node of the subtree at `index`: nodes are in document order.
+std::size_t subtree_end(const PageTree& tree, int index);
 
 }  // namespace reader

@@ -14,11 +14,6 @@ namespace {
 // Below this much text outside links an article is not told from an index page.
 constexpr std::size_t least_article_text = 300;
 
-bool is_heading(GumboTag tag) {
-  return tag == GUMBO_TAG_H1 || tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4 ||
-         tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6;
-}
-
 void escape(std::string_view text, std::string& out, bool attribute) {
   for (char c : text) {
     switch (c) {
@@ -48,10 +43,8 @@ bool data_table(const PageTree& tree, int index) {
   bool header = false, nested = false;
   int rows = 0;
   std::size_t cells = 0;
-  std::size_t end = static_cast<std::size_t>(index);
-  while (!tree.nodes[end].children.empty())
-    end = static_cast<std::size_t>(tree.nodes[end].children.back());
-  for (std::size_t i = static_cast<std::size_t>(index) + 1; i <= end; ++i) {
+  std::size_t end = subtree_end(tree, index);
+  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < end; ++i) {
     GumboTag tag = tree.nodes[i].tag;
     if (tree.nodes[i].is_text) continue;
     header |= tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION || tag == GUMBO_TAG_THEAD;
@@ -91,7 +84,7 @@ class Writer {
       inline_element(node, mode);
       return;
     }
-    if (tag == GUMBO_TAG_P || is_heading(tag) || tag == GUMBO_TAG_PRE) {
+    if (tag == GUMBO_TAG_P || is_heading_tag(tag) || tag == GUMBO_TAG_PRE) {
       if (mode == Mode::flow) {
         separate();
         children(node, Mode::inline_text);
@@ -315,7 +308,7 @@ void drop_headline_copies(PageTree& tree, const std::string& headline) {
   if (headline.empty()) return;
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     PageNode& node = tree.nodes[i];
-    if (node.is_text || !(is_heading(node.tag) || node.tag == GUMBO_TAG_P) ||
+    if (node.is_text || !(is_heading_tag(node.tag) || node.tag == GUMBO_TAG_P) ||
         tree.gone(static_cast<int>(i)))
       continue;
     if (folded(tree.text_of(static_cast<int>(i))) == headline) node.dropped = true;

@@ -243,6 +243,9 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
            story + "</article>",
        "<p>On 12 May the allotment committee voted.</p>\n<p>By noon the first row was in.</p>\n" +
            kept},
+      {"a short last sentence starting with \"About\" is the story's",
+       "<article>" + story + "<p>About forty came to sow.</p></article>",
+       kept + "<p>About forty came to sow.</p>\n"},
       {"the comment policy in the article's footer",
        "<article>" + story + "<footer><p>" +
            repeated("Comments are moderated and may take a day to appear; we reserve the right "
@@ -308,6 +311,19 @@ TEST(ReaderView, WhatIsNotTheStoryIsLeftOut) {
   ReaderPage untitled = reader_page("<html><body>" + story + "</body></html>");
   EXPECT_EQ(untitled.html,
             "<!DOCTYPE html>\n<html>\n<head>\n</head>\n<body>\n" + kept + "</body>\n</html>\n");
+}
+
+// A block the page styles "white-space: pre" keeps its lines, as the <pre> it stands for.
+TEST(ReaderView, APreformattedBlockStaysPreformatted) {
+  const std::string lines = "sow:   10 May\npick:  late July";
+  for (const char* style : {"white-space: pre", "font-size: 90%; white-space:pre-wrap;"}) {
+    ReaderPage page = reader_page(page_of(std::string(first_paragraph) + "<div style=\"" + style +
+                                          "\">" + lines + "</div>\n" + second_paragraph));
+    EXPECT_TRUE(page.article) << style;
+    EXPECT_EQ(page.html, reader_of(std::string(first_paragraph) + "<pre>" + lines + "</pre>\n" +
+                                   second_paragraph))
+        << style;
+  }
 }
 
 TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
