@@ -114,9 +114,8 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
   if (!form) return std::nullopt;
   std::set<const protocol::Control*> set_areas;
   for (const std::string& setting : options.settings) {
-    std::string problem;
-    if (!apply_setting(*form, setting, set_areas, problem)) {
-      err << "cliphost: " << problem << "\n";
+    if (platform::Status applied = apply_setting(*form, setting, set_areas); !applied) {
+      err << "cliphost: " << applied.message() << "\n";
       return std::nullopt;
     }
   }

@@ -66,47 +66,44 @@ bool is_digits(std::string_view text) {
   return true;
 }
 
-bool set_choice(Control& control, std::string_view value, std::string& problem) {
+platform::Status set_choice(Control& control, std::string_view value) {
   for (std::size_t i = 0; i < control.lines.size(); ++i) {
     if (control.lines[i] == value) {
       control.numbers = {static_cast<int>(i)};
-      return true;
+      return {};
     }
   }
   if (!value.empty() && value.size() < 6 && is_digits(value)) {
     std::size_t index = std::stoul(std::string(value));
     if (index < control.lines.size()) {
       control.numbers = {static_cast<int>(index)};
-      return true;
+      return {};
     }
   }
   std::string choices;
   for (const std::string& choice : control.lines)
     choices += (choices.empty() ? "" : ", ") + quoted(choice);
-  problem = "no choice " + quoted(value) + " in " + quoted(control.label) +
-            " (choices: " + choices + ", or an index from 0)";
-  return false;
+  return platform::Failure{"no choice " + quoted(value) + " in " + quoted(control.label) +
+            " (choices: " + choices + ", or an index from 0)"};
 }
 
-bool set_box(Control& control, int box, std::string_view value, std::string& problem) {
+platform::Status set_box(Control& control, int box, std::string_view value) {
   if (value != "0" && value != "1") {
-    problem = "the box " + quoted(control.lines[box]) + " takes 0 or 1, not " + quoted(value);
-    return false;
+    return platform::Failure{"the box " + quoted(control.lines[box]) + " takes 0 or 1, not " + quoted(value)};
   }
   // A header with fewer states than boxes is filled up with 0 before the box is set.
   if (control.numbers.size() < control.lines.size())
     control.numbers.resize(control.lines.size(), 0);
   control.numbers[box] = value == "1" ? 1 : 0;
-  return true;
+  return {};
 }
 
-bool set_value(Control& control, std::string_view value, std::set<const Control*>& set_areas,
-               std::string& problem) {
+platform::Status set_value(Control& control, std::string_view value, std::set<const Control*>& set_areas) {
   switch (control.kind) {
     case ControlKind::number:
     case ControlKind::text:
     case ControlKind::file:
-      return set_line_value(control, value, problem);
+      return set_line_value(control, value);
     case ControlKind::text_area: {
       std::vector<std::string> lines = text_area_lines(value);
       std::vector<std::string> all =
@@ -114,49 +111,45 @@ bool set_value(Control& control, std::string_view value, std::set<const Control*
       all.insert(all.end(), lines.begin(), lines.end());
       std::size_t length = 0;
       for (const std::string& line : all) length += line.size();
-      if (!within_maximum(control, length, problem)) return false;
+      if (platform::Status within = within_maximum(control, length); !within) return within;
       control.lines = std::move(all);
       set_areas.insert(&control);
-      return true;
+      return {};
     }
     case ControlKind::dropdown:
     case ControlKind::radio:
-      return set_choice(control, value, problem);
+      return set_choice(control, value);
     case ControlKind::checkbox:
     case ControlKind::update:
       break;
   }
-  problem = quoted(control.label) + " is a group of boxes: set each box by its caption";
-  return false;
+  return platform::Failure{quoted(control.label) + " is a group of boxes: set each box by its caption"};
 }
 
 const char* kind_name(ControlKind kind) { return protocol::control_keyword(kind); }
 
 }  // namespace
 
-bool within_maximum(const Control& control, std::size_t length, std::string& problem) {
+platform::Status within_maximum(const Control& control, std::size_t length) {
   std::size_t at = control.kind == ControlKind::text_area ? 2 : 1;
   if (control.numbers.size() <= at || control.numbers[at] < 0 ||
       length <= static_cast<std::size_t>(control.numbers[at]))
-    return true;
-  problem = quoted(control.label) + " takes at most " + std::to_string(control.numbers[at]) +
-            (control.kind == ControlKind::number ? " digits" : " characters");
-  return false;
+    return {};
+  return platform::Failure{quoted(control.label) + " takes at most " + std::to_string(control.numbers[at]) +
+            (control.kind == ControlKind::number ? " digits" : " characters")};
 }
 
 // A CR is refused as well as an LF: either would end the value's line in params.in.
-bool set_line_value(Control& control, std::string_view value, std::string& problem) {
+platform::Status set_line_value(Control& control, std::string_view value) {
   if (value.find_first_of("\r\n") != std::string_view::npos) {
-    problem = quoted(control.label) + " takes a single line";
-    return false;
+    return platform::Failure{quoted(control.label) + " takes a single line"};
   }
   if (control.kind == ControlKind::number && !is_digits(value)) {
-    problem = quoted(control.label) + " takes digits only, not " + quoted(value);
-    return false;
+    return platform::Failure{quoted(control.label) + " takes digits only, not " + quoted(value)};
   }
-  if (!within_maximum(control, value.size(), problem)) return false;
+  if (platform::Status within = within_maximum(control, value.size()); !within) return within;
   control.lines = {std::string(value)};
-  return true;
+  return {};
 }
 
 std::vector<std::string> text_area_lines(std::string_view value) {
@@ -180,8 +173,8 @@ std::vector<std::string> text_area_lines(std::string_view value) {
   return lines;
 }
 
-bool apply_setting(protocol::Form& form, std::string_view setting,
-                   std::set<const protocol::Control*>& set_areas, std::string& problem) {
+platform::Status apply_setting(protocol::Form& form, std::string_view setting,
+                   std::set<const protocol::Control*>& set_areas) {
   std::vector<Target> targets = labelled(form);
   // The label ends at the first "=" that makes it a known label, so labels may hold "=".
   for (std::size_t equals = setting.find('='); equals != std::string_view::npos;
@@ -189,17 +182,14 @@ bool apply_setting(protocol::Form& form, std::string_view setting,
     std::optional<Target> target = find_target(targets, setting.substr(0, equals));
     if (!target) continue;
     std::string_view value = setting.substr(equals + 1);
-    if (target->box >= 0) return set_box(*target->control, target->box, value, problem);
-    return set_value(*target->control, value, set_areas, problem);
+    if (target->box >= 0) return set_box(*target->control, target->box, value);
+    return set_value(*target->control, value, set_areas);
   }
   std::size_t equals = setting.find('=');
   if (equals == std::string_view::npos) {
-    problem = "--set needs LABEL=VALUE, not " + quoted(setting);
-    return false;
+    return platform::Failure{"--set needs LABEL=VALUE, not " + quoted(setting)};
   }
-  problem =
-      "the form has no label " + quoted(setting.substr(0, equals)) + " (see cliphost form PLUGIN)";
-  return false;
+  return platform::Failure{"the form has no label " + quoted(setting.substr(0, equals)) + " (see cliphost form PLUGIN)"};
 }
 
 std::string join_form_problems(const std::vector<std::string>& problems, std::string_view between) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "protocol/form.h"
 
 namespace host {
@@ -18,21 +19,21 @@ namespace host {
 //                       replaces the default text, each further one adds its lines
 //   DROPDOWN, RADIO     a choice caption (exactly) or its index from 0
 //   CHECKBOX box        0 or 1
-// False, with `problem` naming the label or value that is wrong. `set_areas` remembers
-// the text areas already set in this run.
-bool apply_setting(protocol::Form& form, std::string_view setting,
-                   std::set<const protocol::Control*>& set_areas, std::string& problem);
+// A failure names the label or value that is wrong. `set_areas` remembers the text areas
+// already set in this run.
+platform::Status apply_setting(protocol::Form& form, std::string_view setting,
+                               std::set<const protocol::Control*>& set_areas);
 
 // The checks every value typed for a control passes, from --set and from serve's form.
 // TEXT, NUMBER and FILE take one line (no CR or LF) within the maximum (NUMBER digits
-// only, its maximum counted in digits); false with `problem` naming the label.
-bool set_line_value(protocol::Control& control, std::string_view value, std::string& problem);
+// only, its maximum counted in digits); a failure names the label.
+platform::Status set_line_value(protocol::Control& control, std::string_view value);
 // A text area's lines: CR LF, LF and a lone CR each end a line, a final line end does not
 // start one more, and an empty value is no line at all.
 std::vector<std::string> text_area_lines(std::string_view value);
-// False, with `problem`, when `length` passes the control's maximum (TEXT, NUMBER and FILE
-// keep it as their second number, TEXTAREA as its third; none when there is none).
-bool within_maximum(const protocol::Control& control, std::size_t length, std::string& problem);
+// A failure when `length` passes the control's maximum (TEXT, NUMBER and FILE keep it as
+// their second number, TEXTAREA as its third; none when there is none).
+platform::Status within_maximum(const protocol::Control& control, std::size_t length);
 
 // A form's problems as one text, `between` each two: "; " on a page, a line end and the
 // message's start again on the command line.

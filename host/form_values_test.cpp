@@ -22,14 +22,14 @@ protocol::Form sample_form() {
 TEST(FormValues, TextAreasTakeLinesFromEverySetting) {
   protocol::Form form = sample_form();
   std::set<const protocol::Control*> set_areas;
-  std::string problem;
-  ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://a\nhttp://b", set_areas, problem));
-  ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://c", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://a\nhttp://b", set_areas));
+  ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=http://c", set_areas));
   EXPECT_EQ(form.controls[0].lines, (std::vector<std::string>{"http://a", "http://b", "http://c"}));
   EXPECT_EQ(protocol::control_header(form.controls[0]), "TEXTAREA 4 300 50 40");
-  EXPECT_FALSE(
-      apply_setting(form, "Download URLs or Paths=" + std::string(20, 'x'), set_areas, problem));
-  EXPECT_EQ(problem, "\"Download URLs or Paths\" takes at most 40 characters");
+  platform::Status too_long =
+      apply_setting(form, "Download URLs or Paths=" + std::string(20, 'x'), set_areas);
+  EXPECT_FALSE(too_long);
+  EXPECT_EQ(too_long.message(), "\"Download URLs or Paths\" takes at most 40 characters");
 }
 
 // An empty setting leaves no text line (the count is 1) and a final line end adds none.
@@ -49,8 +49,7 @@ TEST(FormValues, TextAreasCountOnlyTheLinesEntered) {
        }) {
     protocol::Form form = sample_form();
     std::set<const protocol::Control*> set_areas;
-    std::string problem;
-    ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=" + each.value, set_areas, problem));
+    ASSERT_TRUE(apply_setting(form, "Download URLs or Paths=" + each.value, set_areas));
     EXPECT_EQ(form.controls[0].lines, each.lines) << each.value;
     EXPECT_EQ(protocol::control_header(form.controls[0]), each.header) << each.value;
   }
@@ -76,37 +75,34 @@ TEST(FormValues, SingleLineValuesAreChecked) {
         "[ Task ]",
         {protocol::text_control(100, 4, "", "Name"), protocol::number_control(100, 3, "", "Count")}};
     std::set<const protocol::Control*> set_areas;
-    std::string problem;
-    EXPECT_EQ(apply_setting(form, each.setting, set_areas, problem), each.problem.empty())
-        << each.setting;
-    EXPECT_EQ(problem, each.problem) << each.setting;
+    platform::Status applied = apply_setting(form, each.setting, set_areas);
+    EXPECT_EQ(applied.ok(), each.problem.empty()) << each.setting;
+    EXPECT_EQ(applied.message(), each.problem) << each.setting;
   }
 }
 
 TEST(FormValues, LabelsMatchExactlyFirstThenWithoutBlanks) {
   protocol::Form form = sample_form();
   std::set<const protocol::Control*> set_areas;
-  std::string problem;
-  ASSERT_TRUE(apply_setting(form, "occurance of=<b>", set_areas, problem));
-  ASSERT_TRUE(apply_setting(form, "   occurance of=</b>", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "occurance of=<b>", set_areas));
+  ASSERT_TRUE(apply_setting(form, "   occurance of=</b>", set_areas));
   EXPECT_EQ(form.controls[1].value(), "<b>");
   EXPECT_EQ(form.controls[2].value(), "</b>");
-  ASSERT_TRUE(apply_setting(form, "Output Format =Generic Doc", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "Output Format =Generic Doc", set_areas));
   EXPECT_EQ(form.controls[3].selected(), 1);
-  ASSERT_TRUE(apply_setting(form, "Rate=Value=3", set_areas, problem)) << problem;
+  ASSERT_TRUE(apply_setting(form, "Rate=Value=3", set_areas));
   EXPECT_EQ(form.controls[5].value(), "3");
 }
 
 TEST(FormValues, ChoicesByCaptionBeforeIndexAndBoxesByCaption) {
   protocol::Form form = sample_form();
   std::set<const protocol::Control*> set_areas;
-  std::string problem;
-  ASSERT_TRUE(apply_setting(form, "Output Format=0", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "Output Format=0", set_areas));
   EXPECT_EQ(form.controls[3].selected(), 2);  // the caption "0", the third choice
-  ASSERT_TRUE(apply_setting(form, "Output Format=1", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "Output Format=1", set_areas));
   EXPECT_EQ(form.controls[3].selected(), 1);
-  ASSERT_TRUE(apply_setting(form, "Add Date to Name=1", set_areas, problem));
-  ASSERT_TRUE(apply_setting(form, "Add Time to Name=0", set_areas, problem));
+  ASSERT_TRUE(apply_setting(form, "Add Date to Name=1", set_areas));
+  ASSERT_TRUE(apply_setting(form, "Add Time to Name=0", set_areas));
   EXPECT_EQ(protocol::control_header(form.controls[4]), "CHECKBOX 3 1 0");
 }
 

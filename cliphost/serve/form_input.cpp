@@ -27,7 +27,10 @@ bool set_text_area(Control &control, const std::string &value, std::string &prob
   std::vector<std::string> lines = text_area_lines(value);
   std::size_t length = 0;
   for (const std::string &line : lines) length += line.size();
-  if (!within_maximum(control, length, problem)) return false;
+  if (platform::Status within = within_maximum(control, length); !within) {
+    problem = within.message();
+    return false;
+  }
   control.lines = std::move(lines);
   return true;
 }
@@ -60,7 +63,11 @@ bool apply_control(Control &control, std::size_t index, const PostedFields &fiel
     case ControlKind::text:
     case ControlKind::number:
     case ControlKind::file:
-      return set_line_value(control, value ? *value : empty, problem);
+      if (platform::Status set = set_line_value(control, value ? *value : empty); !set) {
+        problem = set.message();
+        return false;
+      }
+      return true;
     case ControlKind::text_area:
       return set_text_area(control, value ? *value : empty, problem);
     case ControlKind::dropdown:

@@ -35,7 +35,8 @@ class Layout {
 
   // A line end waits for what follows it: the clippers write one before each inline
   // link that follows text (so the tag starts a line), and the reader keeps such a link
-  // in the line it continues.
+  // in the line it continues. The text before it then ends in the blank the link stood
+  // after; a line that ends otherwise (a link of a contents list) keeps its line end.
   void character(char character, int link = -1) {
     if (character == '\r') return;
     settle();
@@ -84,7 +85,8 @@ class Layout {
   }
 
   void link(const Attributes &attributes) {
-    if (pending_break_ && attributes.count("INLINE") && !cells_.empty()) pending_break_ = false;
+    bool continues = !cells_.empty() && cells_.back().character == ' ';
+    if (pending_break_ && attributes.count("INLINE") && continues) pending_break_ = false;
     settle();
     auto target = attributes.find("TAG");
     auto text = attributes.find("TEXT");

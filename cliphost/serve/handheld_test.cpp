@@ -77,6 +77,9 @@ TEST(HandheldLayout, LinesAsTheReaderShowsThem) {
        "  \x95 \n<LINK STYLE=UNDERLINED INLINE TEXT=\"One\" TAG=\"$LABEL0001\">\n  \x95 \n<LINK "
        "INLINE TEXT=\"Two\" TAG=\"$LABEL0002\">\n\na\n<LINK TEXT=\"b\">\n\n<LINK INLINE TEXT=\"c\">",
        true, "T   \x95 {$LABEL0001:One}\nT   \x95 {$LABEL0002:Two}\nT \nT a\nT {:b}\nT \nT {:c}\n"},
+      {"links of a contents list keep their lines",
+       "<LINK INLINE TEXT=\"A\" TAG=\"$LABEL0001\">\r\n<LINK INLINE TEXT=\"B\" TAG=\"$LABEL0002\">\r\n",
+       true, "T {$LABEL0001:A}\nT {$LABEL0002:B}\n"},
       {"a contents entry keeps its bullet beside its link",
        "  \x95 <LINK STYLE=UNDERLINED INLINE TEXT=\"The second chapter of the book\" "
        "START=CURRENT TAG=\"$LABEL0002\" HEIGHT=9>\r\n",

@@ -54,7 +54,8 @@ class MarkupPreview {
   }
 
   void tag(const MarkupTag &tag) {
-    bool continued = !paragraph_.empty() || !pending_.empty();
+    // (as in the handheld view: the text it continues ends in a blank)
+    bool continued = !pending_.empty() && pending_.back() == ' ';
     if (line_end_ && tag.name == "LINK" && tag.attributes.count("INLINE") && continued)
       line_end_ = false;
     settle();

@@ -29,7 +29,7 @@ TEST(Preview, DrawsTheReadersMarkupInsteadOfItsTags) {
       out.file("Evening.pdb"),
       markup_doc(
           "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Evening & more\">\n"
-          "<BOOKMARK NAME=\"Front\">Tides <b>turn</b>; see\n<LINK STYLE=UNDERLINED INLINE "
+          "<BOOKMARK NAME=\"Front\">Tides <b>turn</b>; see \n<LINK STYLE=UNDERLINED INLINE "
           "TEXT=\"the harbour\" START=CURRENT TAG=\"$LABEL0001\" HEIGHT=9> now.\n<HRULE>\n"
           "\x95 \n<LINK INLINE TEXT=\"gone\" TAG=\"$LABEL0009\">\n\n"
           "<LABEL TARGET=\"$LABEL0001\"><LABEL TARGET=\"$LABEL0001\"><HEADER TEXT=\"Harbour\">\n"
@@ -40,7 +40,7 @@ TEST(Preview, DrawsTheReadersMarkupInsteadOfItsTags) {
   EXPECT_EQ(html.substr(start, html.find("</div>\n", start) + 7 - start),
             "<div class=\"doc\" tabindex=\"0\" role=\"region\" aria-label=\"Text\">\n"
             "<h5 class=\"center underlined\">Evening &amp; more</h5>\n"
-            "<p><span class=\"mark\">Bookmark Front</span>Tides &lt;b&gt;turn&lt;/b&gt;; see"
+            "<p><span class=\"mark\">Bookmark Front</span>Tides &lt;b&gt;turn&lt;/b&gt;; see "
             "<a href=\"#p3-LABEL0001\">the harbour</a> now.</p>\n<hr>\n"
             "<p>\xE2\x80\xA2 <a href=\"#p3-LABEL0009\">gone</a></p>\n"
             "<p><span id=\"p3-LABEL0001\"></span></p>\n<h5>Harbour</h5>\n<p>High water.</p>\n"

@@ -14,6 +14,12 @@ struct EntryCloser {
 
 std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
+// "64 MiB", or the bytes when the size is no whole number of MiB.
+std::string size_text(std::uint64_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
 BookArchive::BookArchive(const std::string& path, const ArchiveLimits& limits, std::string& problem)
@@ -55,8 +61,7 @@ bool BookArchive::read(std::string_view name, std::string& bytes, std::string& p
   std::uint64_t room = limits_.max_entry_bytes;
   if (limits_.max_total_bytes - std::min(total_read_, limits_.max_total_bytes) < room)
     room = limits_.max_total_bytes - std::min(total_read_, limits_.max_total_bytes);
-  std::string too_large = quoted(name) + " unpacks to more than " +
-                          std::to_string(limits_.max_entry_bytes >> 20) + " MiB";
+  std::string too_large = quoted(name) + " unpacks to more than " + size_text(room);
   if ((status.valid & ZIP_STAT_SIZE) && status.size > room) {
     problem = too_large;
     return false;

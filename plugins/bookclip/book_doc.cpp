@@ -102,6 +102,21 @@ class DocWriter {
     std::fclose(input);
   }
 
+  // Starts a new volume when this one is full; false when it cannot be opened.
+  bool next_volume_if_full(DocOutput& output, const std::string& title) {
+    long size = std::ftell(output_);
+    if (size < 0 || static_cast<std::size_t>(size) <= options_.new_volume_after) return true;
+    end();
+    std::FILE* next = output.open_volume ? output.open_volume(output.volumes + 1) : nullptr;
+    if (!next) return false;
+    output_ = next;
+    ++output.volumes;
+    chapters_written_ = false;
+    heading(title_heading_start,
+            display_text(title, language_) + " (" + std::to_string(output.volumes) + ")");
+    return true;
+  }
+
   void end() {
     if (!markup_ && chapters_written_) write(generic_bookmark_request);
   }
@@ -157,11 +172,18 @@ std::vector<ChapterStart> chapter_starts(const std::vector<Chapter>& chapters,
 }  // namespace
 
 bool write_book_doc(BookArchive& archive, const Book& book, const DocOptions& options,
-                    std::FILE* output, std::string& problem) {
-  DocWriter writer(output, options, book.language);
+                    DocOutput& output, std::string& problem) {
+  DocWriter writer(output.stream, options, book.language);
   writer.front(book.title, book.author, book.chapters);
   std::set<std::size_t> placed;  // a document the spine names twice starts its chapters once
+  auto next_volume = [&] {
+    if (writer.next_volume_if_full(output, book.title)) return true;
+    problem = "is too long for a doc, and its volume " + std::to_string(output.volumes + 1) +
+              " cannot be written";
+    return false;
+  };
   for (const SpineItem& item : book.spine) {
+    if (!next_volume()) return false;
     std::string bytes;
     if (!archive.read(item.entry, bytes, problem)) {
       problem = "has a document that cannot be read: " + problem;
@@ -173,6 +195,7 @@ bool write_book_doc(BookArchive& archive, const Book& book, const DocOptions& op
     for (const ChapterStart& start : chapter_starts(book.chapters, item.entry, utf8, at, placed)) {
       writer.filtered(stretch_for_handheld(std::string_view(utf8).substr(at, start.offset - at),
                                            book.language));
+      if (!next_volume()) return false;
       writer.chapter(start.number, book.chapters[start.number].title);
       at = start.offset;
     }

@@ -3,22 +3,42 @@
 // headed where it starts. Also the doc of a single HTML page or text file.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "formats/container.h"
 #include "plugins/bookclip/book_archive.h"
 #include "plugins/bookclip/book_package.h"
 
 namespace bookclip {
 
+// A doc holds this much text: its record count is signed 16 bits, one record is the doc
+// header, and each text record holds 4096 bytes.
+inline constexpr std::size_t doc_text_limit = (formats::max_record_count - 1) * std::size_t{4096};
+
 struct DocOptions {
   int output_format = 0;  // 0 the reader's markup, anything else generic doc
   bool contents = true;   // "Table of Contents"
+  // A document or chapter that starts when the volume holds more than this goes into a
+  // new volume. One document gives at most an entry's worth of text, so a volume stays
+  // within what a doc holds.
+  std::size_t new_volume_after = doc_text_limit - ArchiveLimits{}.max_entry_bytes;
 };
 
-// Writes the doc text of `book` to `output`. False, with `problem` (to follow the book's
-// name), when a document of the spine cannot be read.
+// Where the doc text goes: the first volume's stream and how to open volume 2, 3, ...
+// (null when it cannot be).
+struct DocOutput {
+  std::FILE* stream = nullptr;
+  std::function<std::FILE*(int number)> open_volume;
+  int volumes = 1;  // how many were written
+};
+
+// Writes the doc text of `book` to `output`: one volume, or more for a book whose text a
+// doc cannot hold (each later one starts with the title and its number). False, with
+// `problem` (to follow the book's name), when a document of the spine cannot be read or a
+// volume cannot be written.
 bool write_book_doc(BookArchive& archive, const Book& book, const DocOptions& options,
-                    std::FILE* output, std::string& problem);
+                    DocOutput& output, std::string& problem);
 
 // A single page (handheld bytes, HTML) or text file under `title` (UTF-8).
 void write_page_doc(const std::string& page, const std::string& title, const DocOptions& options,

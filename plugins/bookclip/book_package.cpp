@@ -217,7 +217,7 @@ void read_ncx(PackageReader& reader, const std::string& entry) {
 
 // The navigation document when there is one with entries, else the NCX. A faulty table
 // only costs the chapters; an encrypted one is reported.
-bool read_table_of_contents(PackageReader& reader, xmlNode* spine) {
+bool read_table_of_contents(PackageReader& reader, const std::string& ncx_id) {
   for (const auto& [id, item] : reader.manifest) {
     if (!has_word(item.properties, "nav") || item.entry.empty() || !reader.archive.has(item.entry))
       continue;
@@ -227,7 +227,7 @@ bool read_table_of_contents(PackageReader& reader, xmlNode* spine) {
   if (reader.result.fault == BookFault::encrypted) return false;
   reader.result = {};
   if (reader.book.chapters.empty()) {
-    auto ncx = reader.manifest.find(attribute(spine, "toc"));
+    auto ncx = reader.manifest.find(ncx_id);
     if (ncx == reader.manifest.end())
       for (ncx = reader.manifest.begin(); ncx != reader.manifest.end(); ++ncx)
         if (ncx->second.media_type == ncx_media_type) break;
@@ -298,7 +298,9 @@ BookReading read_book(BookArchive& archive, Book& book) {
   read_manifest(reader, root);
   xmlNode* spine = first_child_named(root, "spine");
   if (!read_spine(reader, spine)) return reader.result;
-  read_table_of_contents(reader, spine);
+  std::string ncx_id = attribute(spine, "toc");
+  package.reset();  // its tree is larger than the book's package: gone before the next one
+  read_table_of_contents(reader, ncx_id);
   return reader.result;
 }
 

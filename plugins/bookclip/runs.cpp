@@ -70,10 +70,58 @@ struct Conversion {
   std::string message;   // when not ok: the whole error text after "ERROR: "
   std::string title;     // UTF-8 or handheld text
   std::string language;  // the book's, for the title's spelling
+  int volumes = 1;
 };
 
+// The doc text files of the volumes: bookout.tmp, then bookout2.tmp, bookout3.tmp, ...
+struct VolumeFiles {
+  const protocol::Workspace& workspace;
+  std::vector<platform::File> files;
+  std::vector<std::string> names;
+
+  std::FILE* open(int number) {
+    std::string name = number == 1 ? text_file_name : volume_file_name(number);
+    platform::File file = platform::open_file(workspace.path(name), "wb");
+    if (!file) return nullptr;
+    names.push_back(name);
+    files.push_back(std::move(file));
+    return files.back().get();
+  }
+  // Flushes and closes them all; false when one could not be written.
+  bool close() {
+    bool written = true;
+    for (platform::File& file : files) written = std::fflush(file.get()) == 0 && written;
+    files.clear();
+    return written;
+  }
+  void remove() {
+    close();
+    for (const std::string& name : names) platform::remove_file(workspace.path(name));
+  }
+};
+
+// MAKEDOC for each volume, then DONE. Several volumes are named "NAME 2" and so on (the
+// first "NAME 1"), the name cut first so the number stays within 31 characters.
+std::string build_requests(const std::vector<std::string>& files, const std::string& name,
+                           int output_format) {
+  std::string option = output_format == plugin::doc_markup_format ? "/t" : "";
+  protocol::CommandWriter script;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string number = " " + std::to_string(i + 1);
+    std::string volume_name = name.substr(0, plugin::database_name_limit - number.size());
+    while (!volume_name.empty() && volume_name.back() == ' ') volume_name.pop_back();
+    if (files.size() == 1)
+      volume_name = name;
+    else
+      volume_name += number;
+    script.make_doc(files[i], volume_name, option);
+  }
+  return script.done().text();
+}
+
 Conversion convert_book(const std::string& path, const std::string& book_name,
-                        const DocOptions& options, std::FILE* output, const ArchiveLimits& limits) {
+                        const DocOptions& options, VolumeFiles& volumes,
+                        const ArchiveLimits& limits) {
   Conversion result;
   std::string problem;
   BookArchive archive(path, limits, problem);
@@ -92,6 +140,9 @@ Conversion convert_book(const std::string& path, const std::string& book_name,
     return result;
   }
   if (book.chapters.empty()) book.chapters = chapters_from_titles(archive, book);
+  DocOutput output;
+  output.stream = volumes.files.front().get();
+  output.open_volume = [&volumes](int number) { return volumes.open(number); };
   if (!write_book_doc(archive, book, options, output, problem)) {
     result.message = book_name + " " + problem;
     return result;
@@ -136,28 +187,31 @@ void write_fetch_script(const protocol::Workspace& workspace, const plugin::Cons
                              .text());
 }
 
+std::string volume_file_name(int number) { return "bookout" + std::to_string(number) + ".tmp"; }
+
 void convert_fetched_book(const protocol::Workspace& workspace, const plugin::Console&,
-                          const ArchiveLimits& limits) {
+                          const BookLimits& limits) {
   Settings settings = read_settings(workspace.params_path());
   std::string input = workspace.path(fetched_file_name);
-  std::string output_path = workspace.path(text_file_name);
   std::string book_name = file_part(settings.book_file);
-  DocOptions options{settings.output_format, settings.contents};
+  DocOptions options{settings.output_format, settings.contents, limits.new_volume_after};
   Conversion conversion;
+  VolumeFiles volumes{workspace, {}, {}};
   if (!platform::file_exists(input)) {
     conversion.message = book_name + " was not fetched";
-  } else if (platform::File output = platform::open_file(output_path, "wb"); !output) {
+  } else if (!volumes.open(1)) {
     conversion.message = "cannot write " + std::string(text_file_name);
   } else {
     SourceKind kind = source_kind(input, settings.book_file);
-    conversion = kind == SourceKind::book
-                     ? convert_book(input, book_name, options, output.get(), limits)
-                     : convert_single_file(input, kind, book_name, options, output.get());
-    if (std::fflush(output.get()) != 0 && conversion.ok)
+    conversion =
+        kind == SourceKind::book
+            ? convert_book(input, book_name, options, volumes, limits.archive)
+            : convert_single_file(input, kind, book_name, options, volumes.files.front().get());
+    if (!volumes.close() && conversion.ok)
       conversion = {false, "cannot write " + std::string(text_file_name), {}, {}};
   }
   if (!conversion.ok) {
-    platform::remove_file(output_path);
+    volumes.remove();
     workspace.write_status("ERROR: " + conversion.message);
     return;
   }
@@ -165,7 +219,7 @@ void convert_fetched_book(const protocol::Workspace& workspace, const plugin::Co
       settings.database_name.empty()
           ? name_from_title(conversion.title, conversion.language, settings.book_file)
           : plugin::cut_database_name(settings.database_name);
-  workspace.write_status(plugin::makedoc_request(text_file_name, name, settings.output_format));
+  workspace.write_status(build_requests(volumes.names, name, settings.output_format));
 }
 
 plugin::PluginDescription description() {
