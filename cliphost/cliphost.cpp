@@ -188,15 +188,12 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
   TaskReport report;
   std::optional<std::string> program;
   std::optional<protocol::Form> form;
-  std::string text;
   if (!saved.problem.empty()) {
     err << "cliphost: " << saved.name << ": " << saved.problem << "\n";
   } else if (!(program = plugin_path(plugin_folder(options, environment), saved.plugin))) {
     err << "cliphost: " << saved.name << ": no plug-in \"" << saved.plugin << "\" in "
         << plugin_folder(options, environment).path << "\n";
-  } else if (!platform::read_text_file(saved.params_path, text)) {
-    err << "cliphost: cannot read the task file " << saved.params_path << "\n";
-  } else if ((form = read_form(text, saved.params_path, err))) {
+  } else if ((form = read_form(saved.params, saved.params_path, err))) {
     std::ostringstream written;  // the summary line counts them
     Options task_options = options;
     task_options.reader = options.reader || saved.reader;

@@ -13,11 +13,7 @@ bool shown_as_escape(unsigned char c) {
   return c < 32 || c == 127 || c == 0x81 || c == 0x9D || c == 0x9E;
 }
 
-void append_escape(std::string& out, unsigned char c) {
-  out += "\\x";
-  out += platform::hex_digit(c >> 4);
-  out += platform::hex_digit(c);
-}
+void append_escape(std::string& out, unsigned char c) { platform::append_hex_escape(out, c); }
 
 }  // namespace
 

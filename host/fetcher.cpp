@@ -23,17 +23,23 @@ namespace {
 constexpr std::uint64_t space_check_step = 1u << 20;  // free space is looked at per MiB
 constexpr long poll_milliseconds = 100;               // how soon a cancel is seen
 
-std::string percent_decoded(std::string_view text) {
+// A byte that ends a C string or steers a terminal: never part of a file name we read.
+bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// %XX escapes decoded; nothing when one of them, or a byte as it stands, is a control
+// ("/etc/passwd%00.html" would read /etc/passwd).
+std::optional<std::string> percent_decoded(std::string_view text) {
   std::string decoded;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
     if (text[i] == '%' && i + 2 < text.size() && platform::hex_digit_value(text[i + 1]) >= 0 &&
         platform::hex_digit_value(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(platform::hex_digit_value(text[i + 1]) * 16 +
-                                   platform::hex_digit_value(text[i + 2]));
+      byte = static_cast<unsigned char>(platform::hex_digit_value(text[i + 1]) * 16 +
+                                        platform::hex_digit_value(text[i + 2]));
       i += 2;
-    } else {
-      decoded += text[i];
     }
+    if (is_control_byte(byte)) return std::nullopt;
+    decoded += static_cast<char>(byte);
   }
   return decoded;
 }
@@ -218,19 +224,23 @@ FetchResult web_result(Transfer& transfer, CURLcode code) {
   return result;
 }
 
-FetchResult copy_local(const std::string& path, Sink& sink) {
+FetchResult copy_local(const std::string& source, Sink& sink) {
   FetchResult result;
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    result.message = "no such file: " + path;
+  std::optional<std::string> path = local_path(source);
+  if (!path) {
+    result.message = "refused local address (a control character in it): " + source;
     return result;
   }
-  platform::File in = platform::open_file(path, "rb");
+  platform::ReadFault fault = platform::ReadFault::none;
+  platform::File in = platform::open_regular_file(*path, &fault);
   if (!in) {
-    result.message = "cannot read " + path;
+    result.message = fault == platform::ReadFault::missing
+                         ? "no such file: " + *path
+                         : "cannot read " + *path + ": " + platform::read_fault_text(fault);
     return result;
   }
-  sink.total = static_cast<std::uint64_t>(status.st_size);
+  struct stat status;
+  if (::fstat(::fileno(in.get()), &status) == 0) sink.total = static_cast<std::uint64_t>(status.st_size);
   char buffer[65536];
   std::size_t length;
   while ((length = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
@@ -242,7 +252,7 @@ FetchResult copy_local(const std::string& path, Sink& sink) {
   }
   result.bytes = sink.bytes;
   if (std::ferror(in.get())) {
-    result.message = "cannot read " + path;
+    result.message = "cannot read " + *path;
     return result;
   }
   result.ok = true;
@@ -369,7 +379,7 @@ class Round {
     auto transfer = std::unique_ptr<Transfer>(new Transfer{
         job, part, std::move(file), Sink{stream, settings_, budget_, job, watch_}, {}, {}, host});
     if (kind == SourceKind::local) {
-      FetchResult copied = copy_local(local_path(fetch.source), transfer->sink);
+      FetchResult copied = copy_local(fetch.source, transfer->sink);
       finish(job, store(std::move(copied), *transfer, fetch.destination));
       return false;
     }
@@ -438,8 +448,12 @@ SourceKind source_kind(std::string_view source) {
   return SourceKind::local;
 }
 
-std::string local_path(std::string_view source) {
-  if (!platform::starts_with_ignoring_ascii_case(source, "file:")) return std::string(source);
+std::optional<std::string> local_path(std::string_view source) {
+  if (!platform::starts_with_ignoring_ascii_case(source, "file:")) {
+    for (char c : source)
+      if (is_control_byte(static_cast<unsigned char>(c))) return std::nullopt;
+    return std::string(source);
+  }
   std::string_view rest = source.substr(5);
   if (rest.substr(0, 2) == "//") {
     rest.remove_prefix(2);

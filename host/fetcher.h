@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,9 @@ enum class SourceKind { web, local, unsupported };
 // unsupported.
 SourceKind source_kind(std::string_view source);
 // The local path of a local source: a "file:" address loses "file://" and a
-// "localhost" host, and %XX escapes are decoded; a plain path stays as it is.
-std::string local_path(std::string_view source);
+// "localhost" host, and %XX escapes are decoded; a plain path stays as it is. Nothing
+// when the path would hold a control character (%00 among them).
+std::optional<std::string> local_path(std::string_view source);
 
 struct FetchSettings {
   std::uint64_t max_bytes = 64ull << 20;  // a larger answer or file is refused

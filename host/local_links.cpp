@@ -1,6 +1,9 @@
 // Mapping the page clipper's addresses for links of local pages back to file: addresses.
 #include "host/local_links.h"
 
+#include <filesystem>
+
+#include "host/fetcher.h"
 #include "platform/ascii.h"
 
 namespace host {
@@ -22,7 +25,40 @@ bool is_relative_path(std::string_view source) {
          !platform::starts_with_ignoring_ascii_case(source, "file:");
 }
 
+// The path with ".." and links resolved as far as it exists; empty when it cannot be.
+std::filesystem::path resolved(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return {};
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+  return error ? std::filesystem::path() : canonical;
+}
+
+bool is_within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto part = path.begin();
+  for (const auto& folder_part : folder) {
+    if (folder_part.empty()) continue;  // the empty last part of "/a/b/"
+    if (part == path.end() || *part != folder_part) return false;
+    ++part;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool inside_local_folders(std::string_view source, const std::vector<std::string>& local_pages) {
+  std::optional<std::string> path = local_path(source);
+  if (!path) return false;
+  std::filesystem::path target = resolved(*path);
+  if (target.empty()) return false;
+  for (const std::string& page : local_pages) {
+    std::optional<std::string> page_path = local_path(page);
+    if (!page_path) continue;
+    std::filesystem::path folder = resolved(std::filesystem::path(*page_path).parent_path());
+    if (!folder.empty() && is_within(target, folder)) return true;
+  }
+  return false;
+}
 
 std::optional<std::string> local_link(std::string_view address,
                                       const std::vector<std::string>& local_pages) {

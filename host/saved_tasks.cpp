@@ -24,16 +24,24 @@ std::string first_line(const std::string& text) {
   return line;
 }
 
-SavedTaskFile task_file(const std::filesystem::path& file) {
+// Reads `name` below the tasks folder `root`, as planted files are read.
+bool read_planted(const std::string& root, const std::string& name, std::uint64_t limit,
+                  std::string& bytes, std::string* problem = nullptr) {
+  platform::ReadFault fault = platform::ReadFault::none;
+  if (platform::read_binary_file_inside(root, name, bytes, limit, &fault)) return true;
+  if (problem)
+    *problem = "cannot read " + root + "/" + name + ": " + platform::read_fault_text(fault, limit);
+  return false;
+}
+
+SavedTaskFile task_file(const std::string& root, const std::string& name) {
   SavedTaskFile task;
-  task.name = file.filename().string();
-  task.params_path = file.string();
-  std::string text;
-  if (!platform::read_text_file(task.params_path, text)) {
-    task.problem = "cannot read " + task.params_path;
-    return task;
-  }
-  protocol::ParsedForm parsed = protocol::parse_form(text);
+  task.name = name;
+  task.params_path = root + "/" + name;
+  std::string bytes;
+  if (!read_planted(root, name, max_saved_form_bytes, bytes, &task.problem)) return task;
+  task.params = platform::from_text_mode(bytes);
+  protocol::ParsedForm parsed = protocol::parse_form(task.params);
   for (const protocol::Control& control : parsed.form.controls)
     if (control.kind == protocol::ControlKind::update && !control.lines.empty()) {
       task.plugin = plugin_of_program_file(control.lines[0]);
@@ -45,19 +53,22 @@ SavedTaskFile task_file(const std::filesystem::path& file) {
 
 }  // namespace
 
-SavedTaskFile read_task_folder(const std::string& folder_path) {
-  std::filesystem::path folder(folder_path);
+SavedTaskFile read_task_folder(const std::string& root, const std::string& name) {
   SavedTaskFile task;
-  task.name = folder.filename().string();
-  task.params_path = (folder / protocol::params_file_name).string();
-  std::string name;
-  if (!platform::read_binary_file((folder / plugin_file).string(), name) ||
-      first_line(name).empty())
-    task.problem = "no plug-in named in " + (folder / plugin_file).string();
+  task.name = name;
+  task.params_path = root + "/" + name + "/" + protocol::params_file_name;
+  std::string plugin_name, params;
+  if (!read_planted(root, name + "/" + protocol::params_file_name, max_saved_form_bytes, params,
+                    &task.problem))
+    return task;
+  task.params = platform::from_text_mode(params);
+  if (!read_planted(root, name + "/" + plugin_file, max_saved_note_bytes, plugin_name) ||
+      first_line(plugin_name).empty())
+    task.problem = "no plug-in named in " + root + "/" + name + "/" + plugin_file;
   else
-    task.plugin = first_line(name);
+    task.plugin = first_line(plugin_name);
   std::string options;
-  task.reader = platform::read_binary_file((folder / options_file).string(), options) &&
+  task.reader = read_planted(root, name + "/" + options_file, max_saved_note_bytes, options) &&
                 options.find(reader_option) != std::string::npos;
   return task;
 }
@@ -66,15 +77,16 @@ bool write_task_folder(const std::string& folder, const std::string& plugin, con
                        bool reader) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  std::string params = folder + "/" + protocol::params_file_name;
-  std::string options = folder + "/" + options_file;
-  if (!platform::write_text_file(params + ".new", protocol::write_form(form)) ||
-      !platform::write_binary_file(folder + "/" + plugin_file, plugin + "\n") ||
-      !(reader ? platform::write_binary_file(options, reader_option)
-               : platform::remove_file(options) || !platform::file_exists(options)))
+  if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory)
     return false;
-  std::filesystem::rename(params + ".new", params, error);
-  return !error;
+  std::string options = folder + "/" + options_file;
+  return platform::replace_file(folder + "/" + plugin_file, plugin + "\n") &&
+         (reader ? platform::replace_file(options, reader_option)
+                 : platform::remove_file(options) ||
+                       std::filesystem::symlink_status(options, error).type() ==
+                           std::filesystem::file_type::not_found) &&
+         platform::replace_file(folder + "/" + protocol::params_file_name,
+                                platform::to_text_mode(protocol::write_form(form)));
 }
 
 std::string plugin_of_program_file(const std::string& program_file) {
@@ -91,11 +103,16 @@ std::vector<SavedTaskFile> saved_tasks(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     std::string name = entry.path().filename().string();
     if (name.empty() || name[0] == '.') continue;
-    if (entry.is_directory(error)) {
-      if (platform::file_exists((entry.path() / protocol::params_file_name).string()))
-        tasks.push_back(read_task_folder(entry.path().string()));
-    } else if (entry.is_regular_file(error)) {
-      tasks.push_back(task_file(entry.path()));
+    // (the entry's own type, links not followed: a link is read, and refused, below)
+    std::filesystem::file_type type = entry.symlink_status(error).type();
+    if (type == std::filesystem::file_type::directory) {
+      std::error_code missing;
+      if (std::filesystem::symlink_status(entry.path() / protocol::params_file_name, missing).type() !=
+          std::filesystem::file_type::not_found)
+        tasks.push_back(read_task_folder(folder, name));
+    } else if (type == std::filesystem::file_type::regular ||
+               type == std::filesystem::file_type::symlink) {
+      tasks.push_back(task_file(folder, name));
     }
   }
   std::sort(tasks.begin(), tasks.end(),

@@ -156,13 +156,17 @@ class RoundView {
 };
 
 // The source a line's fetch reads, or a refusal: a later round's addresses come from
-// fetched pages, and after a network fetch they may not reach files on this computer.
+// fetched pages, so after a network fetch they may not reach files on this computer, and
+// after local pages only files beside those pages.
 std::string fetch_source(TaskState &state, const Command &command, std::string &refusal) {
   std::string source = command.source;
   if (source_kind(source) == SourceKind::web)
     if (std::optional<std::string> local = local_link(source, state.local_pages)) source = *local;
-  if (source_kind(source) == SourceKind::local && state.fetched_from_web)
+  if (source_kind(source) != SourceKind::local) return source;
+  if (state.fetched_from_web)
     refusal = "a task that fetched from the web cannot read local files";
+  else if (state.round > 0 && !inside_local_folders(source, state.local_pages))
+    refusal = "a later round reads local files only in the folders of the task's local pages";
   return source;
 }
 
@@ -179,8 +183,9 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
   FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
                    kind == SourceKind::local, fetch.result.content_language};
-  // "-r" asks for this page's article, whatever the task's own reader setting.
   PageTreatment treatment = state.task.pages;
+  if (state.task.control) treatment.cancel = &state.task.control->cancel;
+  // "-r" asks for this page's article, whatever the task's own reader setting.
   if (fetch.command->option == "-r") treatment.reader = true;
   if (platform::Status treated = treat_fetched_page(page, treatment, state.info); !treated) {
     fail(state, "could not prepare " + fetch.command->file + ": " + treated.message());
@@ -191,7 +196,7 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   if (kind == SourceKind::local && fetch.source == fetch.command->source)
     state.local_pages.push_back(fetch.source);
   std::string queued =
-      queued_name_for_source(kind == SourceKind::local ? local_path(fetch.source) : fetch.source);
+      queued_name_for_source(kind == SourceKind::local ? local_path(fetch.source).value_or("") : fetch.source);
   if (!queued.empty()) state.queued_names[fetch.command->file] = queued;
   return Outcome::next_command;
 }
@@ -251,6 +256,10 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
       state.fetched_any = true;
     else if (fetched_page(state, fetches[i]) == Outcome::failed)
       return Outcome::failed;
+    if (cancelled(state)) {  // the pages' treatment stops at a cancel
+      fail(state, "the task was cancelled");
+      return Outcome::failed;
+    }
   }
   // Nothing fetched at all: the plug-in has nothing to work on.
   if (any_missed && !state.fetched_any) {

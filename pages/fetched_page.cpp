@@ -10,10 +10,18 @@
 namespace host {
 namespace {
 
+bool cancelled(const PageTreatment& treatment) {
+  return treatment.cancel && treatment.cancel->load();
+}
+
 // The reader view of an HTML page; a page that is no article (an index, a list of
 // links) stays whole, with a note.
-std::string reader_step(std::string utf8, const FetchedPage& page, std::ostream& notes) {
-  reader::ReaderPage article = reader::reader_page(utf8);
+std::string reader_step(std::string utf8, const FetchedPage& page, const PageTreatment& treatment,
+                        std::ostream& notes) {
+  reader::ReaderBudget budget;
+  budget.cancel = treatment.cancel;
+  reader::ReaderPage article = reader::reader_page(utf8, budget);
+  if (cancelled(treatment)) return utf8;
   if (!article.article) {
     notes << "reader view: " << page.source
           << (article.readable ? " is not an article" : " is nested too deeply or too large")
@@ -37,15 +45,14 @@ platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment
   std::string text = page_as_utf8(bytes, page.content_type, kind);
   // Before the reader view, which keeps the article and not the page's root element.
   std::string language = page_language(text, page.content_language, kind);
-  if (reader) text = reader_step(std::move(text), page, notes);
+  if (reader) text = reader_step(std::move(text), page, treatment, notes);
+  if (cancelled(treatment)) return {};
   if (!treatment.keep_bytes) {
     bool xml = !reader && is_xml_document(page.content_type, text);
     text = page_for_handheld(text, kind, {.language = language, .cancel = treatment.cancel});
-    if (platform::cancelled({.language = {}, .cancel = treatment.cancel}))
-      return platform::Failure{"cancelled"};
     if (xml) text = with_byte_declaration(text);
   }
-  if (text == bytes) return {};
+  if (text == bytes || cancelled(treatment)) return {};
   // Either as fetched or wholly treated, whatever happens meanwhile.
   if (platform::Status replaced = platform::replace_file(page.path, text); !replaced)
     return platform::Failure{"cannot replace it: " + replaced.message()};

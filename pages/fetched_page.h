@@ -14,7 +14,8 @@ namespace host {
 struct PageTreatment {
   bool keep_bytes = false;  // --keep-bytes: the file reaches the plug-in as fetched
   bool reader = false;      // --reader: a page becomes its article (page clippers only)
-  // The run's cancel flag, looked at while text is translated; null: never cancelled.
+  // The run's cancel flag (null: never cancelled), looked at by the reader view and while
+  // text is translated: once it reads true the page is left as fetched.
   const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -29,7 +30,9 @@ struct FetchedPage {
 // Rewrites the result file in place as the treatment asks; other scripts are spelled in
 // the romanisation of the page's language (page_language). Notes for the user
 // (a page left whole by the reader view, say) go to `notes`, a line each.
-// A failure when the file could not be rewritten (it is then as fetched).
+// A failure when the file could not be rewritten (it is then as fetched). A cancelled
+// treatment leaves the file as fetched and succeeds: the caller that cancelled checks its
+// flag.
 platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment& treatment,
                                     std::ostream& notes);
 

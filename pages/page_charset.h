@@ -39,7 +39,9 @@ std::string page_language(std::string_view utf8, std::string_view content_langua
 // resolved: characters above 127 become their bytes, those below a decimal reference the
 // plug-ins read ("&#x3C;" becomes "&#60;"). Addresses in href and src keep their characters
 // as percent escapes; markup stays. Control bytes other than tab, CR and LF are dropped.
-// `context` carries the text's language (a page's, a feed's, a book's).
+// `context` carries the text's language (a page's, a feed's, a book's) and the run's
+// cancel flag, which stops the translation part-way (the caller that cancelled discards
+// the result).
 std::string page_for_handheld(std::string_view utf8, PageKind kind,
                               const platform::TranslationContext& context = {});
 

@@ -48,4 +48,25 @@ constexpr int hex_digit_value(char c) {
 // The upper-case digit of a value 0-15 (only the low four bits count).
 constexpr char hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
 
+// "\xHH" for a byte: how text bound for a terminal shows a byte that would steer it.
+inline void append_hex_escape(std::string& out, unsigned char byte) {
+  out += "\\x";
+  out += hex_digit(byte >> 4);
+  out += hex_digit(byte);
+}
+
+// The text with its control bytes (below 0x20 but tab, and DEL) written as "\xHH".
+inline std::string escaped_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+      append_hex_escape(out, byte);
+    else
+      out += c;
+  }
+  return out;
+}
+
 }  // namespace platform

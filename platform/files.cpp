@@ -1,12 +1,18 @@
-// File rename, delete and existence over POSIX, and replacing a file through a
-// temporary one in its folder.
+// File rename, delete and existence over POSIX, reads of regular files only, and
+// replacing a file through a temporary one in its folder.
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -27,17 +33,155 @@ bool rename_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
-bool read_binary_file(const std::string& path, std::string& bytes) {
-  File file = open_file(path, "rb");
-  if (!file) return false;
-  bytes.clear();
-  // One allocation for a regular file, instead of one doubling after another.
+namespace {
+
+// File systems whose files are the kernel's views, not documents: their sizes are 0 or
+// made up, and reading them can hand out secrets (/proc/self/environ).
+bool is_kernel_file_system(int fd) {
+  static const long kinds[] = {PROC_SUPER_MAGIC,  SYSFS_MAGIC,    DEBUGFS_MAGIC,
+                               TRACEFS_MAGIC,     SECURITYFS_MAGIC, CGROUP_SUPER_MAGIC,
+                               CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,
+                               EFIVARFS_MAGIC,    PSTOREFS_MAGIC};
+  struct statfs status;
+  if (::fstatfs(fd, &status) != 0) return true;
+  for (long kind : kinds)
+    if (static_cast<long>(status.f_type) == kind) return true;
+  return false;
+}
+
+ReadFault fault_of_errno() {
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return ReadFault::missing;
+    case ELOOP:
+    case EXDEV:
+      return ReadFault::outside_folder;
+    default:
+      return ReadFault::unreadable;
+  }
+}
+
+// Keeps `fd` (opened with O_NONBLOCK) only if it is a regular file of a disk file system.
+File regular_stream(int fd, ReadFault* fault) {
+  ReadFault found = ReadFault::none;
   struct stat info;
-  if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (fd < 0) {
+    found = fault_of_errno();
+  } else if (::fstat(fd, &info) != 0) {
+    found = ReadFault::unreadable;
+  } else if (!S_ISREG(info.st_mode) || is_kernel_file_system(fd)) {
+    found = ReadFault::not_regular;
+  }
+  if (found == ReadFault::none) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (std::FILE* stream = ::fdopen(fd, "rb")) {
+      if (fault) *fault = ReadFault::none;
+      return File(stream);
+    }
+    found = ReadFault::unreadable;
+  }
+  if (fd >= 0) ::close(fd);
+  if (fault) *fault = found;
+  return nullptr;
+}
+
+constexpr int read_flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+// openat2 keeps the whole resolution beneath the folder; where the kernel (or a sandbox)
+// lacks it, the resolved path is checked to lie inside the resolved folder instead.
+int open_beneath(const std::string& folder, const std::string& name) {
+  int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return -1;
+  open_how how{};
+  how.flags = read_flags;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  int fd = static_cast<int>(::syscall(SYS_openat2, folder_fd, name.c_str(), &how, sizeof how));
+  int code = errno;
+  ::close(folder_fd);
+  if (fd >= 0 || (code != ENOSYS && code != EPERM && code != E2BIG)) {
+    errno = code;
+    return fd;
+  }
+  char resolved_folder[PATH_MAX];
+  char resolved[PATH_MAX];
+  if (!::realpath(folder.c_str(), resolved_folder)) return -1;
+  if (!::realpath((folder + "/" + name).c_str(), resolved)) return -1;
+  std::string inside = std::string(resolved_folder) + "/";
+  if (std::string_view(resolved).substr(0, inside.size()) != inside) {
+    errno = EXDEV;
+    return -1;
+  }
+  return ::open(resolved, read_flags | O_NOFOLLOW);
+}
+
+}  // namespace
+
+std::string read_fault_text(ReadFault fault, std::uint64_t max_bytes) {
+  switch (fault) {
+    case ReadFault::none:
+      return "";
+    case ReadFault::missing:
+      return "no such file";
+    case ReadFault::not_regular:
+      return "not a regular file";
+    case ReadFault::too_large:
+      return "larger than the limit of " + std::to_string(max_bytes) + " bytes";
+    case ReadFault::outside_folder:
+      return "it leads out of its folder";
+    case ReadFault::unreadable:
+      break;
+  }
+  return "it cannot be read";
+}
+
+File open_regular_file(const std::string& path, ReadFault* fault) {
+  return regular_stream(::open(path.c_str(), read_flags), fault);
+}
+
+File open_regular_file_inside(const std::string& folder, const std::string& name,
+                              ReadFault* fault) {
+  return regular_stream(open_beneath(folder, name), fault);
+}
+
+ReadFault read_all(std::FILE* file, std::string& bytes, std::uint64_t max_bytes) {
+  bytes.clear();
+  // One allocation for a file of known size, instead of one doubling after another.
+  struct stat info;
+  if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0 &&
+      static_cast<std::uint64_t>(info.st_size) <= max_bytes)
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-  return !std::ferror(file.get());
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    if (bytes.size() + got > max_bytes) {
+      bytes.clear();
+      return ReadFault::too_large;
+    }
+    bytes.append(buffer, got);
+  }
+  return std::ferror(file) ? ReadFault::unreadable : ReadFault::none;
+}
+
+namespace {
+
+bool read_opened(File file, std::string& bytes, std::uint64_t max_bytes, ReadFault* fault) {
+  if (!file) return false;
+  ReadFault found = read_all(file.get(), bytes, max_bytes);
+  if (fault) *fault = found;
+  return found == ReadFault::none;
+}
+
+}  // namespace
+
+bool read_binary_file(const std::string& path, std::string& bytes, std::uint64_t max_bytes,
+                      ReadFault* fault) {
+  return read_opened(open_regular_file(path, fault), bytes, max_bytes, fault);
+}
+
+bool read_binary_file_inside(const std::string& folder, const std::string& name,
+                             std::string& bytes, std::uint64_t max_bytes, ReadFault* fault) {
+  return read_opened(open_regular_file_inside(folder, name, fault), bytes, max_bytes, fault);
 }
 
 bool write_binary_file(const std::string& path, std::string_view bytes) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +100,87 @@ TEST(ReplaceFile, PermissionsOfTheUsualNewFileOrOfTheReplacedOne) {
   ::umask(mask);
   EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("new.pdb")).permissions()), 0640);
   EXPECT_EQ(static_cast<int>(std::filesystem::status(dir.file("old.pdb")).permissions()), 0604);
+}
+
+}  // namespace
+
+namespace {
+
+// What reads make of what a user or a page may plant: FIFOs, devices, kernel files,
+// links out of the folder, a huge file. Every case answers at once, none blocks.
+TEST(ReadBinaryFile, OnlyRegularFilesOfDiskFileSystemsWithinTheLimit) {
+  support::TempDir dir;
+  support::write_file(dir.file("page.html"), "<p>hello</p>");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("folder"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
+  struct Case {
+    std::string path;
+    std::uint64_t limit;
+    platform::ReadFault fault;
+  };
+  const Case cases[] = {
+      {dir.file("page.html"), 100, platform::ReadFault::none},
+      {dir.file("page.html"), 12, platform::ReadFault::none},
+      {dir.file("page.html"), 11, platform::ReadFault::too_large},
+      {dir.file("missing"), 100, platform::ReadFault::missing},
+      {dir.file("fifo"), 100, platform::ReadFault::not_regular},
+      {dir.file("folder"), 100, platform::ReadFault::not_regular},
+      {dir.file("zero"), 100, platform::ReadFault::not_regular},
+      {"/dev/null", 100, platform::ReadFault::not_regular},
+      {"/proc/self/environ", 1 << 20, platform::ReadFault::not_regular},
+      {"/proc/self/status", 1 << 20, platform::ReadFault::not_regular},
+      {"/sys/kernel/mm/transparent_hugepage/enabled", 1 << 20, platform::ReadFault::not_regular},
+  };
+  for (const Case& c : cases) {
+    if (c.path.rfind("/sys/", 0) == 0 && !std::filesystem::exists(c.path)) continue;
+    std::string bytes = "left over";
+    platform::ReadFault fault = platform::ReadFault::unreadable;
+    bool read = platform::read_binary_file(c.path, bytes, c.limit, &fault);
+    EXPECT_EQ(fault, c.fault) << c.path;
+    EXPECT_EQ(read, c.fault == platform::ReadFault::none) << c.path;
+    if (read) {
+      EXPECT_EQ(bytes, "<p>hello</p>");
+    }
+  }
+}
+
+TEST(ReadBinaryFileInside, NeitherDotsNorLinksLeadOutOfTheFolder) {
+  support::TempDir outside, dir;
+  support::write_file(outside.file("secret"), "secret");
+  std::filesystem::create_directories(dir.file("task/sub"));
+  support::write_file(dir.file("task/params.in"), "params");
+  support::write_file(dir.file("task/sub/page.html"), "page");
+  std::filesystem::create_symlink(outside.file("secret"), dir.file("task/options"));
+  std::filesystem::create_symlink("sub/page.html", dir.file("task/inner"));
+  std::filesystem::create_symlink(outside.path(), dir.file("task/away"));
+  std::filesystem::create_symlink("../../..", dir.file("task/sub/up"));
+  ASSERT_EQ(::mkfifo(dir.file("task/plugin").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    platform::ReadFault fault;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"params.in", platform::ReadFault::none, "params"},
+      {"sub/page.html", platform::ReadFault::none, "page"},
+      {"inner", platform::ReadFault::none, "page"},  // a link that stays inside
+      {"sub/../params.in", platform::ReadFault::none, "params"},
+      {"options", platform::ReadFault::outside_folder, ""},
+      {"away/secret", platform::ReadFault::outside_folder, ""},
+      {"sub/up/etc/passwd", platform::ReadFault::outside_folder, ""},
+      {"../task/params.in", platform::ReadFault::outside_folder, ""},
+      {"/etc/passwd", platform::ReadFault::outside_folder, ""},
+      {"plugin", platform::ReadFault::not_regular, ""},
+      {"missing", platform::ReadFault::missing, ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    platform::ReadFault fault = platform::ReadFault::unreadable;
+    platform::read_binary_file_inside(dir.file("task"), c.name, bytes, 1 << 20, &fault);
+    EXPECT_EQ(fault, c.fault) << c.name;
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Text-mode files: LF in memory, CR LF on disk.
 #include "platform/textfile.h"
 
+#include "platform/files.h"
+
 namespace platform {
 
 File open_file(const std::string& path, const char* mode) {
@@ -74,12 +76,8 @@ bool TextReader::read_piece(std::string& piece, std::size_t max_chars) {
 }
 
 bool read_text_file(const std::string& path, std::string& text) {
-  File file = open_file(path, "rb");
-  if (!file) return false;
   std::string bytes;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  if (!read_binary_file(path, bytes)) return false;
   text = from_text_mode(bytes);
   return true;
 }

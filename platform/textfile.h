@@ -44,7 +44,8 @@ class TextReader {
   int pending_ = EOF - 1;  // a character read ahead after a CR, if any
 };
 
-// The whole file read in text mode; false if it cannot be opened.
+// The whole file read in text mode; false if it cannot be read, or is no regular file or
+// larger than the read limit (platform/files.h).
 bool read_text_file(const std::string& path, std::string& text);
 
 }  // namespace platform

@@ -43,13 +43,18 @@ void address_of(int socket, bool peer, std::string &ip, int &port) {
   port = ntohs(inet.sin_port);
 }
 
+thread_local bool body_cut_off = false;
+
 class GuardedStream : public httplib::Stream {
  public:
-  GuardedStream(int socket, Clock::duration read_timeout, Clock::duration write_timeout)
+  GuardedStream(int socket, const RequestLimits &limits, Clock::duration read_timeout,
+                Clock::duration write_timeout)
       : socket_(socket),
-        head_deadline_(Clock::now() + header_deadline),
+        head_deadline_(Clock::now() + limits.head),
+        request_deadline_(Clock::now() + limits.whole),
         read_timeout_(read_timeout),
-        write_timeout_(write_timeout) {}
+        write_timeout_(write_timeout),
+        body_limit_(limits.body_bytes) {}
 
   bool is_readable() const override {
     return start_ < end_ || wait_for(socket_, POLLIN, read_wait());
@@ -69,9 +74,14 @@ class GuardedStream : public httplib::Stream {
       end_ = static_cast<std::size_t>(got);
     }
     std::size_t count = std::min(size, end_ - start_);
+    if (head_read_ && body_bytes_ + count > body_limit_) {
+      body_cut_off = true;
+      return -1;
+    }
     std::copy(buffer_ + start_, buffer_ + start_ + count, bytes);
     start_ += count;
-    note_head(bytes, count);
+    std::size_t head = note_head(bytes, count);
+    body_bytes_ += count - head;
     return static_cast<ssize_t>(count);
   }
 
@@ -93,16 +103,17 @@ class GuardedStream : public httplib::Stream {
 
  private:
   // Until the empty line that ends the headers has been read, a read waits no
-  // later than the head's deadline; the body then has the plain per-read
-  // timeout.
+  // later than the head's deadline, and no read waits past the request's.
   int read_wait() const {
-    Clock::duration wait = read_timeout_;
+    Clock::duration wait = std::min(read_timeout_, request_deadline_ - Clock::now());
     if (!head_read_) wait = std::min(wait, head_deadline_ - Clock::now());
     return milliseconds(wait);
   }
 
-  void note_head(const char *bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count && !head_read_; ++i) {
+  // Follows the head through `bytes`; returns how many of them belong to it.
+  std::size_t note_head(const char *bytes, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < count && !head_read_; ++i) {
       if (bytes[i] == '\r') continue;
       if (bytes[i] != '\n') {
         ++line_length_;
@@ -112,6 +123,7 @@ class GuardedStream : public httplib::Stream {
       ++lines_;
       line_length_ = 0;
     }
+    return i;
   }
 
   int socket_;
@@ -119,25 +131,42 @@ class GuardedStream : public httplib::Stream {
   Clock::duration read_timeout_, write_timeout_;
   bool head_read_ = false;
   std::size_t lines_ = 0, line_length_ = 0;
+  std::size_t body_limit_;
+  std::size_t body_bytes_ = 0;  // received after the head
   char buffer_[4096];
   std::size_t start_ = 0, end_ = 0;
 };
 
+// The answer is sent; what the client still sends (the rest of a refused body) is read
+// and dropped for a moment before the close, since closing with bytes unread would reset
+// the connection and could take the answer with it.
+void linger_and_close(int socket) {
+  ::shutdown(socket, SHUT_WR);
+  auto until = Clock::now() + std::chrono::seconds(1);
+  char scratch[16384];
+  while (wait_for(socket, POLLIN, milliseconds(until - Clock::now())) &&
+         ::recv(socket, scratch, sizeof scratch, 0) > 0) {
+  }
+  ::close(socket);
+}
+
 }  // namespace
 
-GuardedServer::GuardedServer() {
+bool request_body_cut_off() { return body_cut_off; }
+
+GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits) {
   new_task_queue = [] { return new httplib::ThreadPool(connection_workers); };
 }
 
 bool GuardedServer::process_and_close_socket(socket_t socket) {
+  body_cut_off = false;
   GuardedStream stream(
-      socket,
+      socket, limits_,
       std::chrono::seconds(read_timeout_sec_) + std::chrono::microseconds(read_timeout_usec_),
       std::chrono::seconds(write_timeout_sec_) + std::chrono::microseconds(write_timeout_usec_));
   bool connection_closed = false;
   bool served = process_request(stream, true, connection_closed, nullptr);
-  ::shutdown(socket, SHUT_RDWR);
-  ::close(socket);
+  linger_and_close(socket);
   return served;
 }
 

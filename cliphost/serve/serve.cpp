@@ -4,11 +4,13 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "cliphost/serve/guarded_server.h"
 #include "cliphost/serve/pages.h"
 #include "cliphost/serve/plugin_catalogue.h"
+#include "cliphost/serve/posted_body.h"
 #include "cliphost/serve/runs.h"
 #include "cliphost/serve/stop_signals.h"
 #include "cliphost/serve/task_store.h"
@@ -35,8 +38,6 @@ namespace {
 
 // Only this computer: the pages run tasks that may read local files.
 const char *const listen_address = "127.0.0.1";
-// Forms with an uploaded file are the largest requests.
-constexpr std::size_t max_request_bytes = 16 << 20;
 // On Ctrl-C the running task has this long to finish before it is cancelled.
 constexpr std::chrono::seconds stop_grace{10};
 constexpr std::size_t max_upload_name = 40;
@@ -114,15 +115,6 @@ void send_message(httplib::Response &response, int status, const std::string &ti
   send_html(response, status, message_page(title, message));
 }
 
-// The fields of a post, url-encoded or multipart (where the parts without a
-// file name are the fields).
-PostedFields posted_fields(const httplib::Request &request) {
-  PostedFields fields(request.params.begin(), request.params.end());
-  for (const auto &[name, part] : request.files)
-    if (part.filename.empty()) fields.emplace(name, part.content);
-  return fields;
-}
-
 std::string posted_value(const PostedFields &fields, const std::string &name) {
   auto found = fields.find(name);
   return found == fields.end() ? "" : found->second;
@@ -131,18 +123,18 @@ std::string posted_value(const PostedFields &fields, const std::string &name) {
 // Files uploaded to FILE controls are kept in a folder of their own for the
 // run, and the control names the kept file. An upload beats a typed path;
 // saving a task keeps paths only.
-bool apply_uploads(protocol::Form &form, const httplib::Request &request,
+bool apply_uploads(protocol::Form &form, const PostedBody &body,
                    std::shared_ptr<ScratchFolder> &folder, std::string &problem) {
   for (std::size_t i = 0; i < form.controls.size(); ++i) {
     if (form.controls[i].kind != protocol::ControlKind::file) continue;
-    auto part = request.files.find(upload_field_name(i));
-    if (part == request.files.end() || part->second.filename.empty()) continue;
+    auto part = body.uploads.find(upload_field_name(i));
+    if (part == body.uploads.end() || part->second.file_name.empty()) continue;
     if (!folder) folder = std::make_shared<ScratchFolder>("cliphost-upload-");
-    std::string name = header_file_name(part->second.filename).substr(0, max_upload_name);
+    std::string name = header_file_name(part->second.file_name).substr(0, max_upload_name);
     if (name.empty() || name[0] == '.') name = "upload" + name;
     std::string path = folder->path() + "/" + name;
     if (folder->path().empty() || !platform::write_binary_file(path, part->second.content)) {
-      problem = "the uploaded file " + part->second.filename + " cannot be kept";
+      problem = "the uploaded file " + part->second.file_name + " cannot be kept";
       return false;
     }
     form.controls[i].lines = {path};
@@ -204,28 +196,20 @@ class Site {
                [](Request request, Response response) { asset(request, response); });
     server.Get("/plugins/([^/]+)",
                [this](Request request, Response response) { plugin_form(request, response); });
-    server.Post("/plugins/([^/]+)", [this](Request request, Response response) {
-      if (token_given(request, response)) plugin_post(request, response);
-    });
+    post(server, "/plugins/([^/]+)", &Site::plugin_post);
     server.Get("/tasks/([^/]+)",
                [this](Request request, Response response) { task_form(request, response); });
-    server.Post("/tasks/([^/]+)", [this](Request request, Response response) {
-      if (token_given(request, response)) task_post(request, response);
-    });
+    post(server, "/tasks/([^/]+)", &Site::task_post);
     server.Get("/runs/([0-9]{1,9})",
                [this](Request request, Response response) { run(request, response, false); });
     server.Get("/runs/([0-9]{1,9})/progress",
                [this](Request request, Response response) { run(request, response, true); });
     server.Get("/runs/([0-9]{1,9})/edit",
                [this](Request request, Response response) { edit_run(request, response); });
-    server.Post("/runs/([0-9]{1,9})/cancel", [this](Request request, Response response) {
-      if (token_given(request, response)) cancel_run(request, response);
-    });
+    post(server, "/runs/([0-9]{1,9})/cancel", &Site::cancel_run);
     server.Get("/out/([^/]+)",
                [this](Request request, Response response) { download(request, response); });
-    server.Post("/out/([^/]+)", [this](Request request, Response response) {
-      if (token_given(request, response)) delete_output(request, response);
-    });
+    post(server, "/out/([^/]+)", &Site::delete_output);
     server.Get("/preview/([^/]+)", [this](Request request, Response response) {
       output_page(request, response, [](const std::string &file, const std::string &path,
                                         const httplib::Request &) { return preview_page(file, path); });
@@ -237,16 +221,40 @@ class Site {
       });
     });
     server.set_error_handler([](Request, Response response) {
-      if (response.body.empty())
+      if (!response.body.empty() && response.status != 413) return;
+      if (response.status == 413 || request_body_cut_off())
+        send_message(response, 413, "Too large",
+                     "The request is larger than the limit of " +
+                         std::to_string(max_request_bytes) + " bytes.");
+      else if (response.status == 400)
+        send_message(response, 400, "Not accepted", "The request could not be read.");
+      else
         send_message(response, response.status, "Not here", "There is no such page.");
     });
   }
 
  private:
+  using PostHandler = void (Site::*)(const httplib::Request &, const PostedBody &,
+                                     httplib::Response &);
+
+  // A form post: its body read within the limit, then its token checked.
+  void post(httplib::Server &server, const char *pattern, PostHandler handler) {
+    server.Post(pattern, [this, handler](const httplib::Request &request,
+                                         httplib::Response &response,
+                                         const httplib::ContentReader &reader) {
+      PostedBody body;
+      if (int status = read_posted_body(request, reader, max_request_bytes, body)) {
+        response.status = status;  // the error handler writes the page
+        return;
+      }
+      if (token_given(body.fields, response)) (this->*handler)(request, body, response);
+    });
+  }
+
   // Every request that changes something carries the token of this server's
   // pages.
-  bool token_given(const httplib::Request &request, httplib::Response &response) {
-    if (same_token(posted_value(posted_fields(request), "token"), token_)) return true;
+  bool token_given(const PostedFields &fields, httplib::Response &response) {
+    if (same_token(posted_value(fields, "token"), token_)) return true;
     send_message(response, 403, "Refused",
                  "This request did not come from this server's own pages (its "
                  "token is missing or "
@@ -326,12 +334,13 @@ class Site {
     return plugin.form ? template_left(*plugin.form, form) : std::nullopt;
   }
 
-  void plugin_post(const httplib::Request &request, httplib::Response &response) {
+  void plugin_post(const httplib::Request &request, const PostedBody &body,
+                   httplib::Response &response) {
     std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
     if (!info || !info->form)
       return send_message(response, 404, "Not here", "There is no such plug-in.");
     protocol::Form form = *info->form;
-    PostedFields fields = posted_fields(request);
+    const PostedFields &fields = body.fields;
     std::string problem, file;
     if (!apply_posted_values(form, fields, problem))
       return send_message(response, 400, "Not accepted", problem);
@@ -339,7 +348,7 @@ class Site {
     bool reader = posted_value(fields, "reader_view") == "1";
     if (action == "run") {
       std::shared_ptr<ScratchFolder> uploads;
-      if (!apply_uploads(form, request, uploads, problem))
+      if (!apply_uploads(form, body, uploads, problem))
         return send_message(response, 500, "Not started", problem);
       if (std::optional<TemplateLeft> left = unfilled(*info, form))
         return send_html(response, 400,
@@ -361,10 +370,11 @@ class Site {
               task_page(*task, info ? &*info : nullptr, token_, request.has_param("saved")));
   }
 
-  void task_post(const httplib::Request &request, httplib::Response &response) {
+  void task_post(const httplib::Request &request, const PostedBody &body,
+                 httplib::Response &response) {
     std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
     if (!task) return send_message(response, 404, "Not here", "There is no such task.");
-    PostedFields fields = posted_fields(request);
+    const PostedFields &fields = body.fields;
     std::string action = posted_value(fields, "action"), problem, file;
     if (action == "delete") {
       if (!tasks_.remove(task->file, problem))
@@ -388,7 +398,7 @@ class Site {
       return send_message(response, 404, "Not here",
                           "The plug-in " + task->plugin + " is not in the plug-in folder.");
     std::shared_ptr<ScratchFolder> uploads;
-    if (!apply_uploads(form, request, uploads, problem))
+    if (!apply_uploads(form, body, uploads, problem))
       return send_message(response, 500, "Not started", problem);
     if (std::optional<TemplateLeft> left = unfilled(*info, form)) {
       task->form = form;
@@ -418,7 +428,8 @@ class Site {
     send_html(response, 200, plugin_page(*info, token_, &run->form));
   }
 
-  void cancel_run(const httplib::Request &request, httplib::Response &response) {
+  void cancel_run(const httplib::Request &request, const PostedBody &,
+                  httplib::Response &response) {
     int id = std::stoi(request.matches[1].str());
     if (!runs_.find(id)) return send_message(response, 404, "Not here", "There is no such run.");
     runs_.cancel(id);  // (one that is over already stays as it ended)
@@ -427,8 +438,9 @@ class Site {
 
   // Only a plain file directly in the output folder, by its exact name; a
   // symbolic link there is neither followed nor removed.
-  void delete_output(const httplib::Request &request, httplib::Response &response) {
-    if (posted_value(posted_fields(request), "action") != "delete")
+  void delete_output(const httplib::Request &request, const PostedBody &body,
+                     httplib::Response &response) {
+    if (posted_value(body.fields, "action") != "delete")
       return send_message(response, 400, "Not accepted", "unknown action");
     std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
@@ -441,14 +453,26 @@ class Site {
     response.set_redirect("/#output", 303);
   }
 
+  // Streamed from the open file a piece at a time, so that slow readers of a large file
+  // hold a piece each and not the file.
   void download(const httplib::Request &request, httplib::Response &response) {
-    std::string name = request.matches[1].str(), bytes;
+    std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
-    if (!path || !platform::read_binary_file(*path, bytes))
+    std::shared_ptr<std::FILE> file;
+    if (path) file = std::shared_ptr<std::FILE>(platform::open_regular_file(*path).release(), std::fclose);
+    struct stat status;
+    if (!file || ::fstat(::fileno(file.get()), &status) != 0)
       return send_message(response, 404, "Not here", "There is no such file in the output folder.");
     response.set_header("Content-Disposition",
                         "attachment; filename=\"" + header_file_name(name) + "\"");
-    response.set_content(bytes, "application/octet-stream");
+    response.set_content_provider(
+        static_cast<std::size_t>(status.st_size), "application/octet-stream",
+        [file](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+          char piece[65536];
+          if (std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
+          std::size_t got = std::fread(piece, 1, std::min(length, sizeof piece), file.get());
+          return got > 0 && sink.write(piece, got);
+        });
   }
 
   // A page that shows a file of the output folder (the preview, the handheld view).

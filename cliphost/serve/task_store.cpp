@@ -69,11 +69,11 @@ std::optional<std::string> task_name_of_file(std::string_view file) {
 std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
   std::optional<std::string> name = task_name_of_file(file);
   if (!name) return std::nullopt;
-  SavedTaskFile kept = read_task_folder(task_folder(folder_, file));
-  std::string params;
-  if (!kept.problem.empty() || !platform::read_text_file(kept.params_path, params))
-    return std::nullopt;
-  protocol::ParsedForm parsed = protocol::parse_form(params);
+  // Planted files are read only inside the tasks folder, regular and small (a FIFO or a
+  // link to /dev/zero there would hang or fill the home page).
+  SavedTaskFile kept = read_task_folder(folder_, std::string(file));
+  if (!kept.problem.empty()) return std::nullopt;
+  protocol::ParsedForm parsed = protocol::parse_form(kept.params);
   if (!parsed.complete()) return std::nullopt;
   return SavedTask{*name, std::string(file), kept.plugin, std::move(parsed.form), kept.reader};
 }
@@ -90,7 +90,7 @@ std::vector<SavedTask> TaskStore::list() const {
   // (increment with an error code: a folder that cannot be read ends the list, no throw)
   for (std::filesystem::directory_iterator item(folder_, error), end; !error && item != end;
        item.increment(error)) {
-    if (!item->is_directory(error)) continue;
+    if (item->symlink_status(error).type() != std::filesystem::file_type::directory) continue;
     std::optional<SavedTask> task = load_unlocked(item->path().filename().string());
     if (task) tasks.push_back(std::move(*task));
   }

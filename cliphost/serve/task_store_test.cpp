@@ -2,6 +2,7 @@
 #include "cliphost/serve/task_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -84,6 +85,56 @@ TEST(TaskStore, KeepsTheReaderViewChoice) {
   ASSERT_TRUE(store.save("News", "pagegrab", form, true, file, problem, false)) << problem;
   EXPECT_FALSE(support::exists(home.file("tasks/News/options")));
   EXPECT_FALSE(store.load("News")->reader);
+}
+
+}  // namespace
+}  // namespace host::web
+
+namespace host::web {
+namespace {
+
+// Files planted in the tasks folder: FIFOs, a device, links out of it, a huge file. The
+// list answers at once and holds only the sound task; saving replaces planted links and
+// never writes through them.
+TEST(TaskStore, PlantedFilesNeitherHangNorLeakAndSavingNeverWritesThroughALink) {
+  support::TempDir home, elsewhere;
+  TaskStore store(home.file("tasks"));
+  protocol::Form form = protocol::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
+  std::string file, problem;
+  for (const char* name : {"Good", "Fifo", "Zero", "Linked", "Huge", "Away"})
+    ASSERT_TRUE(store.save(name, "pagegrab", form, false, file, problem)) << problem;
+  std::filesystem::remove(home.file("tasks/Fifo/params.in"));
+  ASSERT_EQ(::mkfifo(home.file("tasks/Fifo/params.in").c_str(), 0600), 0);
+  std::filesystem::remove(home.file("tasks/Zero/plugin"));
+  std::filesystem::create_symlink("/dev/zero", home.file("tasks/Zero/plugin"));
+  support::write_file(elsewhere.file("secret"), "[ Secret ]\r\nTEXT 2 10 10\r\nkey\r\nName\r\n");
+  std::filesystem::remove(home.file("tasks/Linked/params.in"));
+  std::filesystem::create_symlink(elsewhere.file("secret"), home.file("tasks/Linked/params.in"));
+  support::write_file(home.file("tasks/Huge/params.in"), std::string(5 << 20, ' '));
+  std::filesystem::remove_all(home.file("tasks/Away"));
+  std::filesystem::create_directories(elsewhere.file("Away"));
+  std::filesystem::copy(home.file("tasks/Good/params.in"), elsewhere.file("Away/params.in"));
+  std::filesystem::copy(home.file("tasks/Good/plugin"), elsewhere.file("Away/plugin"));
+  std::filesystem::create_directory_symlink(elsewhere.file("Away"), home.file("tasks/Away"));
+  ASSERT_EQ(::mkfifo(home.file("tasks/Stray").c_str(), 0600), 0);
+
+  std::vector<SavedTask> tasks = store.list();
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks[0].name, "Good");
+  for (const char* name : {"Fifo", "Zero", "Linked", "Huge", "Away", "Stray"})
+    EXPECT_FALSE(store.load(name)) << name;
+
+  // A link planted where the options file goes is replaced, not written through; a task
+  // folder that is a link is not written at all.
+  std::filesystem::create_symlink(elsewhere.file("victim"), home.file("tasks/Good/options"));
+  ASSERT_TRUE(store.save("Good", "pagegrab", form, true, file, problem, true)) << problem;
+  EXPECT_FALSE(support::exists(elsewhere.file("victim")));
+  EXPECT_EQ(support::read_file(home.file("tasks/Good/options")), "reader\n");
+  ASSERT_TRUE(store.save("Linked", "pagegrab", form, true, file, problem)) << problem;
+  EXPECT_EQ(support::read_file(elsewhere.file("secret")),
+            "[ Secret ]\r\nTEXT 2 10 10\r\nkey\r\nName\r\n");
+  EXPECT_FALSE(store.save("Away", "tableclip", form, true, file, problem));
+  EXPECT_EQ(support::read_file(elsewhere.file("Away/plugin")), "pagegrab\n");
 }
 
 }  // namespace

@@ -83,4 +83,27 @@ long Connection::receive(char* buffer, std::size_t size) {
   }
 }
 
+long Connection::receive_until(char* buffer, std::size_t size,
+                               std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+      last_error_ = ETIMEDOUT;
+      timed_out_ = true;
+      return -1;
+    }
+    // (rounded up: a poll that ends a little early only comes round again)
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(left);
+    pollfd waiting{socket_, POLLIN, 0};
+    int ready = ::poll(&waiting, 1, static_cast<int>(wait.count()));
+    if ((ready < 0 && errno == EINTR) || ready == 0) continue;
+    if (ready < 0) {
+      last_error_ = errno;
+      timed_out_ = false;
+      return -1;
+    }
+    return receive(buffer, size);
+  }
+}
+
 }  // namespace http

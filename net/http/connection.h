@@ -1,5 +1,6 @@
 // One TCP connection over POSIX sockets (IPv4), closed when it goes out of scope.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
@@ -11,10 +12,13 @@ struct sockaddr_in;
 namespace http {
 
 // A connect that has not completed in 30 s fails; a receive that waits 60 s
-// without a byte fails too, so a silent server cannot hold the tool for ever.
+// without a byte fails too, so a silent server cannot hold the tool for ever; and the
+// whole header block arrives within 60 s, so neither can a server that sends a header
+// line now and then.
 struct Timeouts {
   int connect_seconds = 30;
   int idle_seconds = 60;
+  int header_seconds = 60;
 };
 
 class Connection {
@@ -36,9 +40,12 @@ class Connection {
   // failure (then `last_error()` holds errno, and `timed_out()` tells an idle
   // limit apart).
   long receive(char* buffer, std::size_t size);
+  // The same, but waiting no later than `deadline`; past it -1 with `timed_out()`.
+  long receive_until(char* buffer, std::size_t size, std::chrono::steady_clock::time_point deadline);
   int last_error() const { return last_error_; }
   bool timed_out() const { return timed_out_; }
   int idle_seconds() const { return timeouts_.idle_seconds; }
+  int header_seconds() const { return timeouts_.header_seconds; }
 
  private:
   bool connect_within_limit(const sockaddr_in& address);

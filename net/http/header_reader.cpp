@@ -1,6 +1,8 @@
 // The header block walk: CR ignored, LF ends a line, an empty line ends the block.
 #include "net/http/header_reader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "net/http/c_numbers.h"
@@ -38,6 +40,9 @@ bool match_content_range(std::string_view line, long& start) {
   return scan_long(line, at, start);
 }
 
+HeaderScanner::HeaderScanner(bool resuming, std::FILE* err)
+    : HeaderScanner(resuming, err, ::isatty(::fileno(err)) == 1) {}
+
 HeaderScanner::Step HeaderScanner::scan(std::string_view chunk, std::size_t& body_start) {
   for (std::size_t i = 0; i < chunk.size(); ++i) {
     char c = chunk[i];
@@ -73,7 +78,8 @@ HeaderScanner::Step HeaderScanner::end_line() {
     return Step::abort;
   }
   // Shown as a C string: a NUL byte in the line ends what is printed.
-  std::string_view shown(line_.data(), std::min(line_.size(), line_.find('\0')));
+  std::string_view line(line_.data(), std::min(line_.size(), line_.find('\0')));
+  std::string shown = terminal_ ? platform::escaped_controls(line) : std::string(line);
   std::fputc('[', err_);
   std::fwrite(shown.data(), 1, shown.size(), err_);
   std::fputs("]\n", err_);
@@ -91,6 +97,11 @@ HeaderScanner::Step HeaderScanner::examine(const std::string& line) {
       std::fputs("Server does not honor byteranges.  Aborting.\n", err_);
       return Step::abort;
     }
+    // A part of the file where the whole was asked for is no success.
+    if (!resuming_ && status == 206) {
+      std::fputs("Server sent part of the file where the whole was asked for.  Aborting.\n", err_);
+      return Step::abort;
+    }
     if (status != 200 && status != 206) {
       std::fputs("Aborting.\n", err_);
       return Step::abort;
@@ -99,7 +110,14 @@ HeaderScanner::Step HeaderScanner::examine(const std::string& line) {
   long length = 0;
   if (match_content_length(line, length)) expected_length_ = length;
   long start = 0;
-  if (match_content_range(line, start)) range_start_ = start;
+  if (match_content_range(line, start)) {
+    // Two ranges leave it open where the body starts.
+    if (++content_ranges_ > 1) {
+      std::fputs("Server sent more than one Content-Range: header.  Aborting.\n", err_);
+      return Step::abort;
+    }
+    range_start_ = start;
+  }
   return Step::more;
 }
 
@@ -127,8 +145,16 @@ HeaderResult read_headers(Connection& connection, char* buffer, std::size_t size
   std::fputs("\nRetrieving headers:\n", err);
   HeaderScanner scanner(resuming, err);
   HeaderResult result;
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(connection.header_seconds());
   for (;;) {
-    long got = connection.receive(buffer, size);
+    long got = connection.receive_until(buffer, size, deadline);
+    if (got < 0 && connection.timed_out() && std::chrono::steady_clock::now() >= deadline) {
+      std::fprintf(err, "Error: Server sent no whole header block within %d seconds.  Aborting.\n",
+                   connection.header_seconds());
+      result.outcome = HeaderResult::Outcome::aborted;
+      return result;
+    }
     if (got < 0) {
       std::fprintf(err, "Error %ld while retrieving headers.\n", got);
       result.outcome = HeaderResult::Outcome::receive_failed;

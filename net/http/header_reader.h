@@ -17,11 +17,16 @@ constexpr std::size_t header_count_limit = 200;
 constexpr std::size_t header_bytes_limit = 64 * 1024;
 
 // Walks header bytes chunk by chunk; keeps the line in progress between chunks.
+// Printed lines escape control bytes ("\x1B") on a terminal, as pdbdump does, so that no
+// sequence from a server retitles or rewrites it.
 class HeaderScanner {
  public:
   enum class Step { more, body, abort };
 
-  HeaderScanner(bool resuming, std::FILE* err) : resuming_(resuming), err_(err) {}
+  // Header lines are shown with their control bytes escaped when `err` is a terminal.
+  HeaderScanner(bool resuming, std::FILE* err);
+  HeaderScanner(bool resuming, std::FILE* err, bool terminal)
+      : resuming_(resuming), err_(err), terminal_(terminal) {}
 
   // Walks `chunk`. On Step::body, `body_start` is the offset of the first body
   // byte. More than header_count_limit lines or header_bytes_limit bytes abort
@@ -37,6 +42,8 @@ class HeaderScanner {
 
   bool resuming_;
   std::FILE* err_;
+  bool terminal_ = false;
+  int content_ranges_ = 0;
   std::string line_;
   bool line_cut_ = false;
   long expected_length_ = 0;
@@ -65,7 +72,9 @@ struct HeaderResult {
 // Prints "\nRetrieving headers:\n", then receives into `buffer` until the
 // header block ends, a status line aborts, or the connection fails or closes
 // (with their messages). A block without a status line aborts; so does a
-// resumed answer (206) whose Content-Range does not start at `resume_at`.
+// resumed answer (206) whose Content-Range does not start at `resume_at`, one with two
+// Content-Range lines, a 206 to a request that asked for no range, and a block that has
+// not ended within the connection's header_seconds.
 HeaderResult read_headers(Connection& connection, char* buffer, std::size_t size, bool resuming,
                           std::FILE* err, long resume_at = 0);
 

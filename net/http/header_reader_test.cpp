@@ -14,11 +14,11 @@ struct Walk {
   std::string messages;
 };
 
-Walk walk(const std::vector<std::string>& chunks, bool resuming) {
+Walk walk(const std::vector<std::string>& chunks, bool resuming, bool terminal = false) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* err = open_memstream(&text, &size);
-  HeaderScanner scanner(resuming, err);
+  HeaderScanner scanner(resuming, err, terminal);
   Walk result;
   for (; result.chunk_index < chunks.size(); ++result.chunk_index) {
     result.step = scanner.scan(chunks[result.chunk_index], result.body_start);
@@ -48,7 +48,9 @@ TEST(HeaderScanner, StatusRules) {
     const char* message;
   } cases[] = {
       {"HTTP/1.1 200 OK", false, HeaderScanner::Step::body, ""},
-      {"HTTP/1.1 206 Partial", false, HeaderScanner::Step::body, ""},
+      // a part where the whole was asked for is no success
+      {"HTTP/1.1 206 Partial", false, HeaderScanner::Step::abort,
+       "Server sent part of the file where the whole was asked for.  Aborting.\n"},
       {"HTTP/1.1 206 Partial", true, HeaderScanner::Step::body, ""},
       {"HTTP/1.1 200 OK", true, HeaderScanner::Step::abort, "Server does not honor byteranges.  Aborting.\n"},
       {"HTTP/1.1 404 Not Found", false, HeaderScanner::Step::abort, "Aborting.\n"},
@@ -68,6 +70,27 @@ TEST(HeaderScanner, EveryStatusLineIsExaminedAndLastLengthWins) {
   Walk w = walk({"HTTP/1.1 200 OK\nContent-Length: 5\ncontent-length:7\nHTTP/1.0 500 x\n\n"}, false);
   EXPECT_EQ(w.step, HeaderScanner::Step::abort);
   EXPECT_EQ(w.expected_length, 7);
+}
+
+// Two Content-Range lines leave it open where a resumed body starts.
+TEST(HeaderScanner, ASecondContentRangeAborts) {
+  Walk w = walk({"HTTP/1.1 206 Partial\nContent-Range: bytes 0-9/20\n"
+                 "Content-Range: bytes 10-19/20\n\n"},
+                true);
+  EXPECT_EQ(w.step, HeaderScanner::Step::abort);
+  EXPECT_EQ(w.messages,
+            "[HTTP/1.1 206 Partial]\n[Content-Range: bytes 0-9/20]\n[Content-Range: bytes 10-19/20]\n"
+            "Server sent more than one Content-Range: header.  Aborting.\n");
+}
+
+// On a terminal a header line's control bytes are shown escaped, so that no escape
+// sequence of a server reaches it; to a file they go as they came.
+TEST(HeaderScanner, ControlBytesAreEscapedOnATerminal) {
+  const std::string block = "HTTP/1.1 200 OK\nX-Title: \x1B]0;owned\x07\x1B[2J\x7F\tend\n\n";
+  EXPECT_EQ(walk({block}, false, true).messages,
+            "[HTTP/1.1 200 OK]\n[X-Title: \\x1B]0;owned\\x07\\x1B[2J\\x7F\tend]\n");
+  EXPECT_EQ(walk({block}, false, false).messages,
+            "[HTTP/1.1 200 OK]\n[X-Title: \x1B]0;owned\x07\x1B[2J\x7F\tend]\n");
 }
 
 TEST(HeaderScanner, LineIsShownUpToItsFirstNulByte) {

@@ -92,6 +92,8 @@ DottedHost dotted_address(std::string_view host, std::array<std::uint8_t, 4>& ad
     }
     if (!scan_address_byte(host, at, bytes[i], in_range)) return DottedHost::no;
   }
+  // Only the whole host: "127.0.0.1.example.invalid" and "127.0.0.1x" are names to look up.
+  if (at != host.size()) return DottedHost::no;
   if (!in_range) return DottedHost::out_of_range;
   address = bytes;
   return DottedHost::yes;

@@ -29,7 +29,7 @@ UrlParts split_url(std::string_view url);
 
 enum class DottedHost { no, yes, out_of_range };
 
-// Whether `host` starts with "%d.%d.%d.%d"; `address` gets the four numbers
+// Whether `host` is "%d.%d.%d.%d" and nothing more; `address` gets the four numbers
 // when each is 0-255 (out_of_range otherwise, and `address` is left alone).
 DottedHost dotted_address(std::string_view host, std::array<std::uint8_t, 4>& address);
 

@@ -47,7 +47,9 @@ TEST(DottedAddress, FourNumbersOfAtMost255) {
     Bytes address;
   };
   for (const Case& c : std::vector<Case>{
-           {"1.2.3.4.example", DottedHost::yes, {1, 2, 3, 4}},
+           {"1.2.3.4.example", DottedHost::no, {}},
+           {"127.0.0.1.example.invalid", DottedHost::no, {}},
+           {"127.0.0.1x", DottedHost::no, {}},
            {"255.0.0.255", DottedHost::yes, {255, 0, 0, 255}},
            {"999.1.1.1", DottedHost::out_of_range, {}},
            {"10.300.1.4", DottedHost::out_of_range, {}},
@@ -100,7 +102,6 @@ TEST(ParseUrl, DottedHostNeedsNoLookupAndLongHostsAreRefused) {
   EXPECT_EQ(http_parse_url("http://192.0.2.7:81/x", target, err), 0);
   EXPECT_EQ(target.address, (std::array<std::uint8_t, 4>{192, 0, 2, 7}));
   std::string host63(63, 'h'), host64(64, 'h');
-  EXPECT_EQ(http_parse_url("1.2.3.4" + host63.substr(7), target, err), 0);
   EXPECT_EQ(http_parse_url(host64 + "/x", target, err), 5);
   std::fclose(err);
   EXPECT_EQ(std::string(text), "Host name longer than 63 characters: " + host64 + "\n");

@@ -220,45 +220,193 @@ constexpr std::string_view flat_tags[] = {
     "area",  "base",  "br",       "col",    "embed", "hr",     "img",      "input",
     "link",  "meta",  "param",    "source", "track", "wbr",    "p",        "li",
     "dt",    "dd",    "tr",       "td",     "th",    "option", "optgroup", "thead",
-    "tbody", "tfoot", "colgroup", "rb",     "rt",    "rp",     "!doctype"};
+    "tbody", "tfoot", "colgroup", "rb",     "rt",    "rp"};
 
-// About the deepest nesting the parser will build: every start tag that is not flat
-// counts against its end tag. "<div/>" counts too, since the parser leaves such a block open.
-struct Nesting {
-  int deepest = 0;
-  std::size_t tags = 0;
+// Elements an end tag's search never passes: the parser looks for an open element of the
+// end tag's name only up to the nearest of these (its scope boundaries), and an end tag of
+// an element outside this list ("</span>", "</my-widget>") only up to the nearest element
+// of `special_tags`.
+constexpr std::string_view boundary_tags[] = {"applet", "caption", "html",     "table", "td",
+                                              "th",     "marquee", "object",   "template"};
+constexpr std::string_view special_tags[] = {
+    "address", "applet", "article", "aside", "blockquote", "body", "button", "caption",
+    "center", "dd", "details", "dir", "div", "dl", "dt", "fieldset", "figcaption", "figure",
+    "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header",
+    "hgroup", "html", "iframe", "li", "listing", "main", "marquee", "menu", "nav", "noembed",
+    "noframes", "noscript", "object", "ol", "p", "plaintext", "pre", "section", "select",
+    "summary", "table", "tbody", "td", "template", "textarea", "tfoot", "th", "thead", "title",
+    "tr", "ul", "xmp"};
+
+bool same_name(std::string_view a, std::string_view b) {
+  return platform::equal_ignoring_ascii_case(a, b);
+}
+
+template <std::size_t N>
+bool listed(std::string_view name, const std::string_view (&list)[N]) {
+  return std::any_of(std::begin(list), std::end(list),
+                     [&](std::string_view entry) { return same_name(name, entry); });
+}
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The attributes of a tag from html[at] (just after its name) to its '>', read as the
+// tokenizer reads them: a quote opens a value only after '='. `end` gets the '>' (or the
+// end of the page).
+std::size_t attribute_count(std::string_view html, std::size_t at, std::size_t& end) {
+  enum class State { before_name, name, after_name, before_value, quoted, unquoted };
+  State state = State::before_name;
+  char quote = 0;
+  std::size_t count = 0;
+  for (; at < html.size(); ++at) {
+    char c = html[at];
+    bool blank = is_blank(c);
+    if (state == State::quoted) {
+      if (c == quote) state = State::before_name;
+      continue;
+    }
+    if (c == '>') break;
+    switch (state) {
+      case State::before_name:
+      case State::after_name:
+        if (c == '=' && state == State::after_name) {
+          state = State::before_value;
+        } else if (!blank && c != '/') {
+          ++count;
+          state = State::name;
+        } else if (c == '/') {
+          state = State::before_name;
+        }
+        break;
+      case State::name:
+        if (blank) state = State::after_name;
+        else if (c == '/') state = State::before_name;
+        else if (c == '=') state = State::before_value;
+        break;
+      case State::before_value:
+        if (c == '"' || c == '\'') {
+          quote = c;
+          state = State::quoted;
+        } else if (!blank) {
+          state = State::unquoted;
+        }
+        break;
+      case State::unquoted:
+        if (blank) state = State::before_name;
+        break;
+      case State::quoted:
+        break;
+    }
+  }
+  end = at;
+  return count;
+}
+
+// One open element of the scan: its name in the page, the levels it stands for, and
+// where end tags' searches stop.
+struct OpenElement {
+  std::string_view name;
+  int levels;
+  bool boundary;  // of boundary_tags
+  bool special;   // of special_tags
 };
 
-Nesting nesting(std::string_view html) {
-  int depth = 0, deepest = 0;
-  std::size_t tags = 0;
+// The open element an end tag of `name` closes, searched as the parser searches; npos
+// when it closes none and is ignored.
+std::size_t closed_by(const std::vector<OpenElement>& open, std::string_view name) {
+  bool special = listed(name, special_tags);
+  for (std::size_t i = open.size(); i-- > 0;) {
+    if (same_name(open[i].name, name)) return i;
+    if (open[i].boundary || (!special && open[i].special)) return std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+// What the parser will build, counted the way it builds it: a start tag that is not flat
+// opens an element (a table brings its body, row and cell, a list its items); an end tag
+// closes the open element of its name and those inside it when the parser's search finds
+// one, and is ignored otherwise, as "</span>" in "<div></span>" is. "<div/>" opens too,
+// since the parser leaves such a block open. The scan stops as soon as a limit is passed.
+PageShape page_shape(std::string_view html) {
+  PageShape shape;
+  std::vector<OpenElement> open;
+  int depth = 0;
   for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
     bool closing = at + 1 < html.size() && html[at + 1] == '/';
     std::size_t start = at + 1 + closing, stop = start;
-    while (stop < html.size() && stop - start <= 16 && !is_blank(html[stop]) && html[stop] != '>' &&
-           html[stop] != '/')
+    if (stop >= html.size() || !is_letter(html[stop])) continue;
+    while (stop < html.size() && !is_blank(html[stop]) && html[stop] != '>' && html[stop] != '/')
       ++stop;
-    if (stop == start || stop - start > 16) continue;
-    std::string name = lower(html.substr(start, stop - start));
-    if (!(name[0] >= 'a' && name[0] <= 'z') ||
-        std::find(std::begin(flat_tags), std::end(flat_tags), name) != std::end(flat_tags))
-      continue;
-    ++tags;
-    // A table brings its body, row and cell along, a list its items.
-    int levels = name == "table" ? 4 : (name == "ul" || name == "ol" || name == "dl") ? 2 : 1;
-    if (closing)
-      depth = std::max(0, depth - levels);
-    else
-      deepest = std::max(deepest, depth += levels);
+    std::string_view name = html.substr(start, stop - start);
+    std::size_t end = stop;
+    std::size_t attributes = attribute_count(html, stop, end);
+    at = end > at ? end - 1 : at;
+    shape.most_attributes = std::max(shape.most_attributes, attributes);
+    shape.attribute_work += attributes * attributes;  // each is compared with those before
+    // A flat tag opens nothing, but the parser's search for what it closes still walks
+    // the open elements.
+    shape.nesting_work += static_cast<std::size_t>(depth);
+    if (!closing) ++shape.elements;
+    if (listed(name, flat_tags)) continue;
+    ++shape.tags;
+    if (closing) {
+      std::size_t closed = closed_by(open, name);
+      if (closed != std::string_view::npos) {
+        for (std::size_t j = closed; j < open.size(); ++j) depth -= open[j].levels;
+        open.resize(closed);
+      }
+    } else {
+      int levels = same_name(name, "table")                                            ? 4
+                   : (same_name(name, "ul") || same_name(name, "ol") || same_name(name, "dl")) ? 2
+                                                                                           : 1;
+      open.push_back({name, levels, listed(name, boundary_tags), listed(name, special_tags)});
+      depth += levels;
+      shape.deepest = std::max(shape.deepest, depth);
+    }
+    if (!shape.within_limits()) break;
   }
-  return {deepest, tags};
+  return shape;
 }
 
+bool PageShape::within_limits() const {
+  return deepest <= max_nesting && elements <= max_elements && nesting_work <= max_nesting_work &&
+         most_attributes <= max_attributes && attribute_work <= max_attribute_work;
+}
+
+namespace {
+
+// Builds the flat tree in one walk over the parser's tree, depth first with a stack of its
+// own (a hostile page may nest far deeper than a thread's stack would take).
 class TreeBuilder {
  public:
   explicit TreeBuilder(PageTree& tree) : tree_(tree) {}
 
-  void element(const GumboNode* node, int parent) {
+  // False when the tree is deeper than max_tree_depth; the nodes are then incomplete.
+  bool build(const GumboNode* root) {
+    pending_.push_back({root, -1, 0});
+    while (!pending_.empty()) {
+      Pending item = pending_.back();
+      pending_.pop_back();
+      if (item.depth > max_tree_depth) return false;
+      if (item.node->type == GUMBO_NODE_ELEMENT || item.node->type == GUMBO_NODE_TEMPLATE)
+        element(item);
+      else
+        text(item);
+    }
+    return true;
+  }
+
+ private:
+  struct Pending {
+    const GumboNode* node;
+    int parent;  // the index of the flat node it goes under, -1 for none
+    int depth;
+  };
+
+  void element(const Pending& item) {
+    const GumboNode* node = item.node;
+    int parent = item.parent;
     const GumboElement& element = node->v.element;
     if (element.tag == GUMBO_TAG_TITLE && tree_.title.empty()) {
       tree_.title = joined_text(node);
@@ -282,7 +430,7 @@ class TreeBuilder {
       return;
     }
     if (element.tag == GUMBO_TAG_HEAD) {
-      children(node, parent);  // for the title, meta and scripts only; nothing else is kept
+      children(item, parent);  // for the title, meta and scripts only; nothing else is kept
       return;
     }
     if (std::find(std::begin(skipped_tags), std::end(skipped_tags), element.tag) !=
@@ -302,32 +450,24 @@ class TreeBuilder {
     if (element.tag == GUMBO_TAG_IMG && !file_name_like(attribute(element, "alt")))
       made.alt = attribute(element, "alt");
     if (element.tag == GUMBO_TAG_BODY) tree_.body = index;
-    children(node, index);
+    children(item, index);
   }
 
- private:
-  void children(const GumboNode* node, int parent) {
-    const GumboVector& list = node->v.element.children;
-    for (unsigned i = 0; i < list.length; ++i) {
-      const GumboNode* child = static_cast<const GumboNode*>(list.data[i]);
-      switch (child->type) {
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE:
-          element(child, parent);
-          break;
-        case GUMBO_NODE_TEXT:
-        case GUMBO_NODE_CDATA:
-        case GUMBO_NODE_WHITESPACE: {
-          if (parent < 0) break;
-          int index = add(parent);
-          tree_.nodes[index].is_text = true;
-          tree_.nodes[index].text = child->v.text.text;
-          break;
-        }
-        default:
-          break;
-      }
-    }
+  void text(const Pending& item) {
+    GumboNodeType type = item.node->type;
+    if (item.parent < 0 ||
+        (type != GUMBO_NODE_TEXT && type != GUMBO_NODE_CDATA && type != GUMBO_NODE_WHITESPACE))
+      return;
+    int index = add(item.parent);
+    tree_.nodes[index].is_text = true;
+    tree_.nodes[index].text = item.node->v.text.text;
+  }
+
+  // The children go on the stack last first, so that they come off in the page's order.
+  void children(const Pending& item, int parent) {
+    const GumboVector& list = item.node->v.element.children;
+    for (unsigned i = list.length; i-- > 0;)
+      pending_.push_back({static_cast<const GumboNode*>(list.data[i]), parent, item.depth + 1});
   }
 
   int add(int parent) {
@@ -339,29 +479,49 @@ class TreeBuilder {
   }
 
   PageTree& tree_;
+  std::vector<Pending> pending_;
 };
 
-void append_text(const PageTree& tree, int index, std::string& out) {
-  const PageNode& node = tree.nodes[index];
-  if (node.dropped) return;
-  if (node.is_text) {
-    for (char c : node.text) {
-      if (is_blank(c)) {
-        if (!out.empty() && out.back() != ' ') out += ' ';
-      } else {
-        out += c;
-      }
+void append_blanked(std::string_view text, std::string& out) {
+  for (char c : text) {
+    if (is_blank(c)) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
     }
-    return;
   }
-  bool block = is_block_tag(node.tag);
-  if (block && !out.empty() && out.back() != ' ') out += ' ';
-  if (node.tag == GUMBO_TAG_IMG && !node.alt.empty()) {
-    out += node.alt;
-    out += ' ';
+}
+
+// The subtree's text in the page's order, walked with a stack of its own: a node is
+// visited once on the way down and, when it is a block, once more after its children.
+void append_text(const PageTree& tree, int root, std::string& out) {
+  struct Visit {
+    int index;
+    bool after_children;
+  };
+  std::vector<Visit> pending = {{root, false}};
+  while (!pending.empty()) {
+    Visit visit = pending.back();
+    pending.pop_back();
+    const PageNode& node = tree.nodes[visit.index];
+    bool block = !node.is_text && is_block_tag(node.tag);
+    if (visit.after_children) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    if (node.dropped) continue;
+    if (node.is_text) {
+      append_blanked(node.text, out);
+      continue;
+    }
+    if (block && !out.empty() && out.back() != ' ') out += ' ';
+    if (node.tag == GUMBO_TAG_IMG && !node.alt.empty()) {
+      out += node.alt;
+      out += ' ';
+    }
+    if (block) pending.push_back({visit.index, true});
+    for (std::size_t i = node.children.size(); i-- > 0;) pending.push_back({node.children[i], false});
   }
-  for (int child : node.children) append_text(tree, child, out);
-  if (block && !out.empty() && out.back() != ' ') out += ' ';
 }
 
 }  // namespace
@@ -433,25 +593,37 @@ std::string PageTree::text_of(int index) const {
   return out;
 }
 
+namespace {
+
+void leave_unparsed(PageTree& tree) {
+  tree.parsed = false;
+  tree.nodes.clear();
+  tree.nodes.emplace_back();
+  tree.nodes[0].tag = GUMBO_TAG_HTML;
+  tree.body = 0;
+}
+
+}  // namespace
+
 PageTree build_page_tree(std::string_view utf8_html) {
   PageTree tree;
   GumboOptions options = kGumboDefaultOptions;
+  // Each parse error keeps a copy of the open elements: a page of misnested tags would
+  // cost memory and time with the square of its faults, and nothing here reads them.
+  options.max_errors = 0;
   std::string markup = without_raw_text(utf8_html, tree.json_ld);
-  Nesting shape = nesting(markup);
-  if (markup.size() > max_markup || shape.deepest > max_nesting ||
-      static_cast<std::size_t>(shape.deepest) * shape.tags > max_nesting_work) {
-    tree.nodes.emplace_back();
-    tree.nodes[0].tag = GUMBO_TAG_HTML;
+  if (markup.size() > max_markup || !page_shape(markup).within_limits()) {
+    leave_unparsed(tree);
     return tree;
   }
   tree.parsed = true;
   GumboOutput* output = gumbo_parse_with_options(&options, markup.data(), markup.size());
   tree.nodes.reserve(markup.size() / 40 + 16);
-  TreeBuilder(tree).element(output->root, -1);
+  bool built = TreeBuilder(tree).build(output->root);
   gumbo_destroy_output(&options, output);
-  if (tree.nodes.empty()) {  // (the parser always makes <html>; kept for safety)
-    tree.nodes.emplace_back();
-    tree.nodes[0].tag = GUMBO_TAG_HTML;
+  if (!built || tree.nodes.empty()) {  // (the parser always makes <html>)
+    leave_unparsed(tree);
+    return tree;
   }
   tree.measure();
   return tree;

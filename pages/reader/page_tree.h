@@ -35,12 +35,34 @@ struct PageNode {
   int paragraphs = 0;  // <p> elements below
 };
 
-// The parser's time grows with the number of tags times their nesting depth (a page of
-// 20,000 nested blocks takes seconds and gigabytes), so deeper or larger pages are not
-// parsed at all.
+// The parser's time grows with the number of tags times the depth of the elements open
+// at each (a page of 20,000 nested blocks takes seconds and gigabytes), and with the
+// square of a tag's attributes (each is compared with those before it), so deeper, larger
+// or stranger pages are not parsed at all.
 inline constexpr int max_nesting = 500;                      // real pages nest 15 to 40 deep
 inline constexpr std::size_t max_nesting_work = 20'000'000;  // tags times depth: ~150 ms
 inline constexpr std::size_t max_markup = 8u << 20;          // bytes left after scripts and styles
+// Every element costs the parser and the scoring some hundred bytes and some work: a
+// long real page has 20,000 to 60,000.
+inline constexpr std::size_t max_elements = 250'000;
+inline constexpr std::size_t max_attributes = 256;           // of one tag; real tags have < 20
+inline constexpr std::size_t max_attribute_work = 20'000'000;  // the squares summed
+// The tree the parser built may still come out deeper than the scan foresaw (its
+// rules for misnested formatting tags reopen elements); walks of a deeper tree are
+// not begun.
+inline constexpr int max_tree_depth = 2 * max_nesting;
+
+// The page as the parser will see it, from a scan of its tags.
+struct PageShape {
+  int deepest = 0;               // the most levels open at once
+  std::size_t tags = 0;          // start and end tags that open or close elements
+  std::size_t elements = 0;      // start tags, flat ones too
+  std::size_t nesting_work = 0;  // the levels open at each of those tags, summed
+  std::size_t most_attributes = 0;
+  std::size_t attribute_work = 0;
+  bool within_limits() const;
+};
+PageShape page_shape(std::string_view html);
 
 struct PageTree {
   bool parsed = false;          // false: too deep or too large, and nodes hold just <html>

@@ -3,6 +3,8 @@
 // image alt texts); every other element passes its text through.
 #include "pages/reader/reader_view.h"
 
+#include <time.h>
+
 #include "pages/reader/article.h"
 #include "pages/reader/page_data.h"
 #include "pages/reader/page_tree.h"
@@ -352,15 +354,27 @@ void body_paragraphs(const std::string& body, std::string& out) {
 
 }  // namespace
 
-ReaderPage reader_page(std::string_view utf8_html) {
+ReaderPage reader_page(std::string_view utf8_html, const ReaderBudget& budget) {
+  // The processor time of this thread, so that a busy computer does not change the outcome.
+  auto used = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  };
+  auto deadline = used() + budget.time;
+  auto spent = [&] { return (budget.cancel && budget.cancel->load()) || used() > deadline; };
   PageTree tree = build_page_tree(utf8_html);
   ReaderPage page;
-  if (!tree.parsed) {
+  if (!tree.parsed || spent()) {
     page.readable = false;
     return page;
   }
   PageData data = page_data(tree);
   Article article = find_article(tree, data);
+  if (spent()) {
+    page.readable = false;
+    return page;
+  }
   bool from_markup = article.text_length - article.link_length >= least_article_text;
   bool from_data = !from_markup && data.article_body.size() >= least_article_text;
   if (!from_markup && !from_data) return page;

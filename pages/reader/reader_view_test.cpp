@@ -349,6 +349,14 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
       {repeated("<div/>", max_nesting + 1) + "<p>" + story_text + "</p>", false},
       // not so deep, but deep times long
       {repeated("<div>", 400) + "<p>" + story_text + "</p>" + repeated("<i>a</i>", 60000), false},
+      // hostile pages: nesting by names of any length, end tags the parser ignores,
+      // quotes that open no value, and tags of many attributes
+      {repeated("<custom-element-of-a-long-name>", 100000) + "<p>" + story_text, false},
+      {repeated("<div></span>", 100000) + "<p>" + story_text, false},
+      {repeated("<span></div>", 30000) + "<p>" + story_text, false},
+      {"<div '>" + repeated("<div>", max_nesting + 1) + "'<p>" + story_text, false},
+      {"<p " + repeated("a ", 50000) + ">" + story_text, false},
+      {repeated("<b " + repeated("a ", 200) + ">" + story_text.substr(0, 40) + "</b>", 600), false},
   };
   for (const Case& c : cases) {
     ReaderPage result = reader_page(c.page);
@@ -361,6 +369,19 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   EXPECT_TRUE(reader_page(deep).article);
   std::string open_paragraphs = repeated("<li><p>" + story_text, 2000);
   EXPECT_TRUE(reader_page(open_paragraphs).article);
+  // Closed elements and ignored end tags leave the depth as it was.
+  std::string closed = repeated("<section><div>a</div></section></span>", 20000) + "<p>" + story_text;
+  EXPECT_TRUE(reader_page(closed).article);
+  std::string many_attributes = "<p " + repeated("a ", 200) + ">" + story_text + "</p>";
+  EXPECT_TRUE(reader_page(many_attributes).article);
+  // Past its time budget, or once the run is cancelled, a page is left whole.
+  std::atomic<bool> cancel{true};
+  for (const ReaderBudget& budget : {ReaderBudget{std::chrono::milliseconds(0), nullptr},
+                                     ReaderBudget{std::chrono::milliseconds(3000), &cancel}}) {
+    ReaderPage result = reader_page(open_paragraphs, budget);
+    EXPECT_FALSE(result.article);
+    EXPECT_FALSE(result.readable);
+  }
 }
 
 TEST(PageData, JsonStringMembersAreDecoded) {

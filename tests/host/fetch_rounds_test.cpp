@@ -3,6 +3,8 @@
 // what one at a time gives, links of local pages, and run-all over saved tasks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/textfile.h"
@@ -328,6 +330,47 @@ TEST(FetchRounds, LinksOfALocalPageStayLocal) {
   }
 }
 
+// A hostile local page: links out of its folder by "..", by an absolute path, by symbolic
+// links (one to /proc), by %00 past "Skip non-html links", and to a FIFO beside it. None is
+// read, none blocks, and the task ends with those pages missed.
+TEST(FetchRounds, LinksOfALocalPageNeverLeaveItsFolder) {
+  support::TempDir dir;
+  std::filesystem::create_directories(dir.file("site"));
+  support::write_file(dir.file("secret.html"), page("Secret", "SECRET-BYTES"));
+  std::filesystem::create_symlink(dir.file("secret.html"), dir.file("site/linked.html"));
+  std::filesystem::create_symlink("/proc/self/environ", dir.file("site/env.html"));
+  ASSERT_EQ(::mkfifo(dir.file("site/fifo.html").c_str(), 0600), 0);
+  const std::string bee = page("Bee", "Bee text.");
+  support::write_file(dir.file("site/b.html"), bee);
+  support::write_file(dir.file("site/index.html"),
+                      index_of({"../secret.html", "linked.html", "env.html",
+                                "/etc/passwd%00.html", "fifo.html", "b.html"}));
+  TaskRun run = clip(dir, {dir.file("site/index.html")}, true);
+  const std::string site = "file://" + dir.file("site/");
+  const std::string outside = "a later round reads local files only in the folders of the task's local pages";
+  EXPECT_EQ(run.result.exit_status, 3);
+  EXPECT_EQ(run.result.err,
+            "Starting pagegrab -s\nFetching " + dir.file("site/index.html") + " into clip0000.tmp: " +
+                std::to_string(support::read_file(dir.file("site/index.html")).size()) +
+                " bytes\nAnalyzing Page(s)...\nStarting pagegrab -r0\n" +
+                missed("file://" + dir.file("secret.html"), "clip0001.tmp", outside) +
+                missed(site + "linked.html", "clip0002.tmp", outside) +
+                missed(site + "env.html", "clip0003.tmp", outside) +
+                missed("file:///etc/passwd%00.html", "clip0004.tmp", outside) +
+                missed(site + "fifo.html", "clip0005.tmp",
+                       "cannot read " + dir.file("site/fifo.html") + ": not a regular file") +
+                "Fetching " + site + "b.html into clip0006.tmp: " + std::to_string(bee.size()) +
+                " bytes\nStarting pagegrab -r1\nBuilding doc database \"Clip\" from clipout.tmp\nWrote " +
+                run.out + "/Clip.pdb\nDone, 5 pages missed.\n");
+  EXPECT_EQ(support::read_file(run.work + "/clip0006.tmp"), bee);
+  for (const std::string& file : files_below(run.work))
+    EXPECT_EQ(support::read_file(run.work + "/" + file).find("SECRET"), std::string::npos) << file;
+  std::string problem;
+  std::string text = doc_text(read_database(run.out + "/Clip.pdb"), problem);
+  EXPECT_NE(text.find("Bee text."), std::string::npos) << problem;
+  EXPECT_EQ(text.find("SECRET"), std::string::npos);
+}
+
 // The kinds of saved task run-all finds, and its summary and exit status.
 TEST(FetchRounds, RunAllRunsEverySavedTask) {
   PageServer server(site());
@@ -382,6 +425,44 @@ TEST(FetchRounds, RunAllRunsEverySavedTask) {
                   "Done, 1 page missed.\n");
     EXPECT_EQ(files_below(dir.file("out")), (std::vector<std::string>{"Garden.pdb", "Links.pdb"}));
   }
+}
+
+// Saved tasks planted to hang or flood run-all: FIFOs where a task file and a form go, a
+// plugin file linked to /dev/zero, a task file linked out of the folder. Each is a failed
+// task, named with its reason, and the sound one still runs.
+TEST(FetchRounds, RunAllIsNotHungByPlantedTasks) {
+  PageServer server(site());
+  support::TempDir dir, elsewhere;
+  std::filesystem::create_directories(dir.file("tasks"));
+  support::RunResult saved =
+      run_cliphost({"run", "pagegrab", "--out", dir.file("scratch"), "--set",
+                    "Download URLs or Paths=" + server.address("/a.htm"), "--set",
+                    "File Name on Palm=Garden", "--save-task", dir.file("tasks/Sound")},
+                   dir.path());
+  ASSERT_NE(saved.exit_status, 1) << saved.err;
+  std::filesystem::create_directories(dir.file("tasks/Fifo form"));
+  ASSERT_EQ(::mkfifo(dir.file("tasks/Fifo form/params.in").c_str(), 0600), 0);
+  support::write_file(dir.file("tasks/Fifo form/plugin"), "pagegrab\n");
+  std::filesystem::create_directories(dir.file("tasks/Zero"));
+  std::filesystem::copy(dir.file("tasks/Sound"), dir.file("tasks/Zero/params.in"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("tasks/Zero/plugin"));
+  ASSERT_EQ(::mkfifo(dir.file("tasks/Fifo task").c_str(), 0600), 0);
+  std::filesystem::copy(dir.file("tasks/Sound"), elsewhere.file("outside.task"));
+  std::filesystem::create_symlink(elsewhere.file("outside.task"), dir.file("tasks/Linked"));
+  support::RunResult result = run_cliphost(
+      {"run-all", dir.file("tasks"), "--out", dir.file("out"), "--quiet"}, dir.path(), 30);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out,
+            "Fifo form: failed, 0 databases, 0 pages missed\n"
+            "Linked: failed, 0 databases, 0 pages missed\n"
+            "Sound: done, 1 database, 0 pages missed\n"
+            "Zero: failed, 0 databases, 0 pages missed\n");
+  const std::string tasks = dir.file("tasks");
+  EXPECT_EQ(result.err, "cliphost: Fifo form: cannot read " + tasks +
+                            "/Fifo form/params.in: not a regular file\n"
+                            "cliphost: Linked: cannot read " + tasks +
+                            "/Linked: it leads out of its folder\n"
+                            "cliphost: Zero: no plug-in named in " + tasks + "/Zero/plugin\n");
 }
 
 // A full disk stops the fetches before the work folder fills: on a small tmpfs, pages that

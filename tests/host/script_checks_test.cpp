@@ -1,6 +1,7 @@
 // What cliphost does with each kind of command script, through stand-in plug-ins: answers
 // it refuses with a message, paths that would leave the work folder, and the builds.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/host/database_file.h"
 #include "tests/host/host_fixture.h"
@@ -90,10 +91,18 @@ TEST(ScriptChecks, FetchesThatCannotBeMadeEndInTheErrorRun) {
        "unsupported address (only http, https, file: and local paths)"},
       {"DIR/none.html", "no such file: DIR/none.html"},
       {"file:///DIR/none%2Ehtml", "no such file: /DIR/none.html"},
-      {"DIR", "no such file: DIR"},
+      // Only regular files of disk file systems are read: never a folder, a FIFO (which
+      // would block the task), a device or the files of /proc.
+      {"DIR", "cannot read DIR: not a regular file"},
+      {"DIR/fifo", "cannot read DIR/fifo: not a regular file"},
+      {"/dev/zero", "cannot read /dev/zero: not a regular file"},
+      {"file:///proc/self/environ", "cannot read /proc/self/environ: not a regular file"},
+      {"file:///etc/passwd%00.html",
+       "refused local address (a control character in it): file:///etc/passwd%00.html"},
   };
   for (const Case& c : cases) {
     support::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     FakeAnswers answers;
     answers.status["-s"] = "HTTP \"" + c.source + "\" page.tmp\nDONE\n";
     answers.status["-e"] = "ERROR: Could not fetch requested file";
@@ -109,7 +118,8 @@ TEST(ScriptChecks, FetchesThatCannotBeMadeEndInTheErrorRun) {
                                                "standin: ERROR: Could not fetch requested file\n",
                                            dir.path()));
     EXPECT_EQ(outcome.files,
-              (std::vector<std::string>{"plugins/standin", "work/params.in", "work/status.out"}));
+              (std::vector<std::string>{"fifo", "plugins/standin", "work/params.in",
+                                        "work/status.out"}));
   }
 }
 

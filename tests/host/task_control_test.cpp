@@ -77,6 +77,27 @@ TEST(TaskControl, EachRoundReportsItsFetches) {
   EXPECT_EQ(run.seen.back().bytes, 0u);
 }
 
+// A cancel that comes once the fetches are done stops the work on the pages too (their
+// translation, the reader view): the page stays as fetched and the task ends at once.
+TEST(TaskControl, ACancelStopsTheWorkOnFetchedPages) {
+  support::TempDir dir;
+  std::string chinese;
+  for (int i = 0; i < 20000; ++i) chinese += "\xE4\xB8\xAD\xE6\x96\x87\xE7\xBD\x91\xE9\xA1\xB5";
+  const std::string page = "<html><body><p>" + chinese + "</p></body></html>";
+  support::write_file(dir.file("page.html"), page);
+  host::TaskControl control;
+  control.on_progress = [&](const host::RunProgress& now) {
+    if (now.fetches_total > 0 && now.fetches_done == now.fetches_total) control.cancel = true;
+  };
+  ControlledRun run = run_controlled(
+      dir, {{"-s", "HTTP " + dir.file("page.html") + " page.tmp\nRETURN\n"}}, control);
+  EXPECT_EQ(run.status, host::task_failed);
+  EXPECT_EQ(run.progress, "Starting standin -s\nFetching " + dir.file("page.html") +
+                              " into page.tmp: " + std::to_string(page.size()) +
+                              " bytes\ncliphost: the task was cancelled\n");
+  EXPECT_EQ(support::read_file(dir.file("work/page.tmp")), page);
+}
+
 TEST(TaskControl, ACancelStopsTheTask) {
   struct Case {
     const char* what;

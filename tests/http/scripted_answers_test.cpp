@@ -295,15 +295,18 @@ std::vector<AnswerCase> header_reading_cases(const std::string& file) {
            success(6),
        std::nullopt,
        "abcdef"},
+      // A part of the file where the whole was asked for is no success.
       {"206 without Range",
        {"bget", "{url}/part", "{file}"},
        {read_request(get("/part")),
         send_bytes("HTTP/1.1 206 Partial Content\r\nContent-Length: 2\r\n\r\nxy")},
        "",
-       fetching("/part") + headers_start + "[HTTP/1.1 206 Partial Content]\n[Content-Length: 2]\n" +
-           success(2),
+       fetching("/part") + headers_start + "[HTTP/1.1 206 Partial Content]\n"
+           "Server sent part of the file where the whole was asked for.  Aborting.\n",
        std::nullopt,
-       "xy"},
+       std::nullopt,
+       "",
+       1},
       {"404 leaves an existing file alone",
        {"bget", "{url}/none", "{file}"},
        {read_request(get("/none")),

@@ -456,6 +456,57 @@ TEST_F(ServeRunsTest, SlowClientsDoNotHoldTheServerAndLoseTheirConnectionAtTheHe
   ::close(trickling);
 }
 
+// A form as large as its text area allows is taken (45 addresses of 160 characters, 9 KB
+// and more url-encoded); a body past the server's limit is refused at once, chunked or
+// declared, and the server answers on.
+TEST_F(ServeRunsTest, AFullFormIsTakenAndAHugeBodyRefused) {
+  write_fake_plugin(plugin_folder(), "fake",
+                    {{"-n", "* Stand-in\n"},
+                     {"-p", "[ Stand-in Task ]\nTEXTAREA 2 300 50 10000\nhttp://a\nAddresses\n"}});
+  start(true);
+  std::string addresses;
+  for (int i = 0; i < 45; ++i)
+    addresses += "http://example.org/" + std::string(140, 'a' + i % 26) + "/page.html\r\n";
+  std::string token = this->token();
+  httplib::Params fields = {{"token", token},        {"action", "save"},
+                            {"controls", "1"},      {"c0", addresses},
+                            {"task_name", "Many"}};
+  httplib::Result saved = post("/plugins/fake", fields);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 303) << saved->body;
+  EXPECT_NE(support::read_file(tasks_folder() + "/Many/params.in").find(std::string(140, 'z')),
+            std::string::npos);
+
+  std::string host = "Host: 127.0.0.1:" + std::to_string(server->port()) + "\r\n";
+  const std::string heads[] = {
+      "POST /plugins/fake HTTP/1.1\r\n" + host +
+          "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n",
+      "POST /plugins/fake HTTP/1.1\r\n" + host +
+          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 4294967296\r\n\r\n",
+  };
+  const std::string chunk = "100000\r\n" + std::string(1 << 20, 'x') + "\r\n";
+  for (const std::string &head : heads) {
+    int socket = slow_connection(server->port(), head);
+    // 40 MiB offered while the answer is read; the server stops taking them past 16 MiB.
+    std::thread sender([&] {
+      for (int i = 0; i < 40; ++i)
+        if (::send(socket, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;
+    });
+    std::string answer;
+    char bytes[4096];
+    ssize_t got;
+    while ((got = ::recv(socket, bytes, sizeof bytes, 0)) > 0)
+      answer.append(bytes, static_cast<std::size_t>(got));
+    ::shutdown(socket, SHUT_RDWR);
+    sender.join();
+    ::close(socket);
+    EXPECT_EQ(answer.substr(0, answer.find('\r')), "HTTP/1.1 413 Payload Too Large") << head;
+  }
+  httplib::Result home_page = client().Get("/");
+  ASSERT_TRUE(home_page);
+  EXPECT_EQ(home_page->status, 200);
+}
+
 TEST_F(ServeRunsTest, CtrlCCancelsTheWaitingRunsAndTheRunningOneAfterItsGrace) {
   std::filesystem::create_directories(plugin_folder());
   std::string started = home.file("started");
