@@ -41,8 +41,8 @@ void write_fetch_script(const protocol::Workspace& workspace, const plugin::Cons
 std::string left_out_message(const std::vector<std::int64_t>& rows) {
   std::string text = rows.size() == 1 ? "Row " : "Rows ";
   for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? ", " : "") + std::to_string(rows[i]);
-  return text + " left out: longer than a folio window holds (" +
-         std::to_string(window_text_limit) + " bytes)";
+  return text + " left out: longer than a folio holds (" + std::to_string(script_line_limit - 1) +
+         " characters a row)";
 }
 
 void convert_fetched_table(const protocol::Workspace& workspace, const plugin::Console&) {

@@ -132,7 +132,7 @@ TableParts build_table_parts(std::string_view csv, const TableOptions& options) 
     std::string_view line = lines.substr(start, end - start);
     start = end;
     ++row;
-    if (line.size() > room) {
+    if (line.size() > room || line.size() > script_line_limit) {
       table.left_out.push_back(row);
       continue;
     }

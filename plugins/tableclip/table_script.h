@@ -29,11 +29,15 @@ std::string build_table_script(std::string_view csv, const TableOptions& options
 // little high (as their script lines, quotes and style tags included), so a part always
 // compiles whole.
 inline constexpr std::size_t window_text_limit = 31900;
+// The folio compiler reads script lines of at most 9999 characters with their line end,
+// and a longer one ends the script where it starts.
+inline constexpr std::size_t script_line_limit = 9999;
 
 // The table as one or more folio scripts, each with the same head, columns and tab stops
 // and the next rows in order, as many as its window holds; a row is never cut. A part of
-// several is titled "TITLE (2 of 5)". Rows too long for any window on their own are left
-// out, their numbers (from 1) in `left_out`.
+// several is titled "TITLE (2 of 5)". Rows that no window can hold, or whose script line
+// is longer than the folio compiler reads (script_line_limit), are left out, their
+// numbers (from 1) in `left_out`.
 struct TableParts {
   std::vector<std::string> scripts;
   std::vector<std::int64_t> left_out;
