@@ -81,7 +81,7 @@ bool write_task_folder(const std::string& folder, const std::string& plugin, con
     return false;
   std::string options = folder + "/" + options_file;
   return platform::replace_file(folder + "/" + plugin_file, plugin + "\n") &&
-         (reader ? platform::replace_file(options, reader_option)
+         (reader ? platform::replace_file(options, reader_option).ok()
                  : platform::remove_file(options) ||
                        std::filesystem::symlink_status(options, error).type() ==
                            std::filesystem::file_type::not_found) &&
