@@ -4,7 +4,7 @@ BUILD      ?= build/release
 TEST_BUILD ?= build/sanitize
 JOBS       ?= $(shell nproc)
 
-.PHONY: demo test deps build clean demo-sites package install
+.PHONY: demo test deps build clean demo-sites package lint-package install
 
 deps:
 	@scripts/install-deps
@@ -20,19 +20,32 @@ demo: build
 demo-sites: build
 	@scripts/demo-sites $(BUILD)
 
-# A Debian package of the release build, in $(BUILD).
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, built as Debian builds its packages (-O2 -g, hardened, then
+# stripped), in $(PACKAGE_BUILD); lint-package runs lintian on it.
+PACKAGE_BUILD ?= build/package
+WERROR        ?= OFF
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_TESTS=OFF \
+	  -DKIT_WERROR=$(WERROR)
+	rm -f $(PACKAGE_BUILD)/quorvane*.deb $(PACKAGE_BUILD)/quorvane*.ddeb
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+
+lint-package: package
+	tests/install/check-lintian $(PACKAGE_BUILD)
 
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# CI: every build stops on a compiler warning; the suite, the fuzzers for 10 s each, then
+# the package through lintian.
 test: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_SANITIZE=ON \
+	  -DKIT_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
-	fuzz/run 10
+	FUZZ_WERROR=ON fuzz/run 10
+	$(MAKE) lint-package WERROR=ON
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 // Parsing cliphost's command line and answering list, about, form, run and run-all.
 #include "cliphost/cliphost.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -9,12 +10,15 @@
 #include <system_error>
 
 #include "cliphost/options/command_options.h"
+#include "cliphost/options/stop_signals.h"
 #include "cliphost/progress_line.h"
 #include "host/form_values.h"
 #include "host/plugin_runner.h"
 #include "host/saved_tasks.h"
 #include "host/task_runner.h"
+#include "host/display_text.h"
 #include "host/work_paths.h"
+#include "platform/closest_word.h"
 #include "platform/textfile.h"
 
 namespace host {
@@ -22,18 +26,41 @@ namespace {
 
 struct Options : CommandOptions {
   std::string command;
-  std::string plugin;  // the plug-in, or run-all's task folder
+  std::string plugin;               // the plug-in, or run-all's task folder
+  std::vector<std::string> values;  // run's words after the plug-in: its main field
 };
 
-// The command and its operand from the words, then the checks across options.
+// The command and its operand from the words, then the checks across options. False on a
+// mistake, said on `err` (nothing for an empty command line: the usage says it all).
 bool parse_options(const std::vector<std::string>& arguments, Options& options, std::ostream& err) {
   if (!parse_command_options(arguments, for_tasks, options, err)) return false;
   const std::vector<std::string>& words = options.words;
   if (words.empty()) return false;
   options.command = words[0];
-  bool needs_plugin = options.command != "list";
-  if (words.size() != (needs_plugin ? 2u : 1u)) return false;
-  if (needs_plugin) options.plugin = words[1];
+  std::vector<std::string> commands(std::begin(command_names), std::end(command_names));
+  if (std::find(commands.begin(), commands.end(), options.command) == commands.end()) {
+    err << "cliphost: unknown command " << options.command
+        << platform::did_you_mean(options.command, commands) << "\n";
+    return false;
+  }
+  if (options.command == "serve") {
+    err << "cliphost: serve comes first: cliphost serve [OPTION]...\n";
+    return false;
+  }
+  bool needs_operand = options.command != "list";
+  if (needs_operand && words.size() < 2) {
+    err << "cliphost: " << options.command
+        << (options.command == "run-all" ? " needs a task folder\n"
+                                         : " needs a plug-in's name (see cliphost list)\n");
+    return false;
+  }
+  std::size_t most = options.command == "run" ? words.size() : (needs_operand ? 2u : 1u);
+  if (words.size() > most) {
+    err << "cliphost: " << options.command << " takes no word " << words[most] << "\n";
+    return false;
+  }
+  if (needs_operand) options.plugin = words[1];
+  options.values.assign(words.begin() + std::min<std::size_t>(words.size(), 2), words.end());
   if (!options.save_task.empty() && !options.load_task.empty()) {
     err << "cliphost: --save-task and --task cannot be used together\n";
     return false;
@@ -61,9 +88,11 @@ std::optional<std::string> found_plugin(const Options& options, const HostEnviro
                                         std::ostream& err) {
   PluginFolder folder = plugin_folder(options, environment);
   std::optional<std::string> program = plugin_path(folder, options.plugin);
-  if (!program)
+  if (!program) {
+    std::optional<std::string> nearest = platform::closest_word(options.plugin, find_plugins(folder));
     err << "cliphost: no plug-in \"" << options.plugin << "\" in " << folder.path
-        << " (see cliphost list)\n";
+        << (nearest ? "; did you mean " + *nearest + "?" : " (see cliphost list)") << "\n";
+  }
   return program;
 }
 
@@ -112,20 +141,66 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
     if (!form) status = task_failed;
   }
   if (!form) return std::nullopt;
-  std::set<const protocol::Control*> set_areas;
+  const protocol::Form blank = *form;
+  std::set<const protocol::Control*> set_controls;
   for (const std::string& setting : options.settings) {
-    if (platform::Status applied = apply_setting(*form, setting, set_areas); !applied) {
+    if (platform::Status applied = apply_setting(*form, setting, set_controls); !applied) {
       err << "cliphost: " << applied.message() << "\n";
       return std::nullopt;
     }
   }
+  // The values after the plug-in's name go to its main field, unless --set gave it.
+  protocol::Control* main_control = main_field(*form);
+  if (!options.values.empty()) {
+    if (!main_control) {
+      err << "cliphost: " << options.plugin << "'s form has no field for " << options.values[0]
+          << " (set its values with --set \"LABEL=VALUE\")\n";
+      return std::nullopt;
+    }
+    if (set_controls.count(main_control)) {
+      err << "cliphost: --set gives " << quoted(main_control->label)
+          << "; the values after the plug-in's name are left out\n";
+    } else if (platform::Status set = set_main_field(*main_control, options.values); !set) {
+      err << "cliphost: " << set.message() << "\n";
+      return std::nullopt;
+    }
+  }
+  // A hint left in a field is refused, as serve's form refuses it.
+  if (std::optional<TemplateLeft> left = template_left(blank, *form)) {
+    const protocol::Control& control = form->controls[left->index];
+    err << "cliphost: " << left->message << "\n"
+        << "cliphost: give it "
+        << (&control == main_control
+                ? "after the plug-in's name: cliphost run " + options.plugin + " VALUE..."
+                : "with --set \"" + control.label + "=...\"")
+        << "\n";
+    return std::nullopt;
+  }
   return form;
 }
 
-// Runs the plug-in's task on `form` in the --work folder or a scratch folder of its own.
+// Ctrl-C (or SIGTERM) during run or run-all cancels the task under way: its plug-in is
+// stopped, its fetches end, and one line says what it had delivered. A second Ctrl-C
+// ends cliphost at once.
+struct StopOnSignal {
+  TaskControl control;
+  StopSignals signals{[this] { control.cancel = true; }};
+};
+
+// The line after a stop: what reached the output folder before it.
+std::string delivered_line(const TaskReport& report) {
+  if (report.delivered.empty()) return "cliphost: interrupted; nothing was delivered\n";
+  std::string line = "cliphost: interrupted; delivered";
+  for (std::size_t i = 0; i < report.delivered.size(); ++i)
+    line += (i == 0 ? " " : ", ") + report.delivered[i];
+  return line + "\n";
+}
+
+// Runs the plug-in's task on `form` in the --work folder or a scratch folder of its own;
+// `control` can cancel it.
 int run_form(const Options& options, const HostEnvironment& environment, const std::string& name,
              const std::string& program, protocol::Form form, std::ostream& out, std::ostream& err,
-             TaskReport* report) {
+             TaskControl& control, TaskReport& report) {
   std::optional<ScratchFolder> scratch;
   Task task;
   if (options.work_folder.empty()) {
@@ -148,20 +223,24 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.quiet = options.quiet;
   task.pages.reader = options.reader && takes_reader_view(program);
+  task.control = &control;
+  task.run.cancel = &control.cancel;  // a running plug-in is stopped too
   if (options.reader && !task.pages.reader)
     err << "cliphost: " << name << " reads its site's own markup; --reader is left off\n";
-  if (!environment.progress_is_terminal || options.quiet) return run_task(task, out, err, report);
+  if (!environment.progress_is_terminal || options.quiet)
+    return run_task(task, out, err, &report);
   // On a terminal, fetches show one live line below the log.
   ProgressLine line(err);
   std::ostream progress(&line);
-  TaskControl control;
   control.on_progress = [&line](const RunProgress& now) { line.show(now); };
-  task.control = &control;
-  return run_task(task, out, progress, report);
+  int status = run_task(task, out, progress, &report);
+  control.on_progress = nullptr;
+  return status;
 }
 
 int run_plugin_task(const Options& options, const HostEnvironment& environment, std::ostream& out,
                     std::ostream& err) {
+  StopOnSignal stop;
   std::optional<std::string> program = found_plugin(options, environment, err);
   if (!program) return exit_usage;
   int form_status = exit_usage;
@@ -172,8 +251,14 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
     err << "cliphost: cannot write the task file " << options.save_task << "\n";
     return task_failed;
   }
-  return run_form(options, environment, options.plugin, *program, std::move(*form), out, err,
-                  nullptr);
+  TaskReport report;
+  int status = stop.control.cancel
+                   ? task_failed
+                   : run_form(options, environment, options.plugin, *program, std::move(*form),
+                              out, err, stop.control, report);
+  if (!stop.control.cancel) return status;
+  err << delivered_line(report);
+  return exit_interrupted;
 }
 
 std::string count_text(int count, const char* one, const char* many) {
@@ -182,7 +267,8 @@ std::string count_text(int count, const char* one, const char* many) {
 
 // One saved task of run-all: its outcome, and its summary line on `out`.
 int run_saved_task(const Options& options, const HostEnvironment& environment,
-                   const SavedTaskFile& saved, std::ostream& out, std::ostream& err) {
+                   const SavedTaskFile& saved, TaskControl& control, std::ostream& out,
+                   std::ostream& err) {
   if (!options.quiet) err << "Task " << saved.name << "\n";
   int status = task_failed;
   TaskReport report;
@@ -198,7 +284,11 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
     Options task_options = options;
     task_options.reader = options.reader || saved.reader;
     status = run_form(task_options, environment, saved.plugin, *program, std::move(*form), written,
-                      err, &report);
+                      err, control, report);
+  }
+  if (control.cancel) {
+    err << delivered_line(report);
+    return exit_interrupted;
   }
   const char* outcome = status == task_failed ? "failed" : "done";
   out << saved.name << ": " << outcome << ", "
@@ -227,9 +317,11 @@ int run_all(const Options& options, const HostEnvironment& environment, std::ost
     err << "cliphost: no saved tasks in " << options.plugin << "\n";
     return task_failed;
   }
+  StopOnSignal stop;
   int worst = task_done;
   for (const SavedTaskFile& saved : tasks) {
-    int status = run_saved_task(options, environment, saved, out, err);
+    int status = run_saved_task(options, environment, saved, stop.control, out, err);
+    if (status == exit_interrupted) return status;
     if (status == task_failed || (status == task_missed_pages && worst == task_done))
       worst = status;
   }
@@ -262,9 +354,9 @@ int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironmen
     return 0;
   }
   if (options.command == "run") return run_plugin_task(options, environment, out, err);
-  if (options.command == "run-all") return run_all(options, environment, out, err);
-  err << "cliphost: unknown command " << options.command << "\n" << usage_text;
-  return exit_usage;
+  return run_all(options, environment, out, err);  // the only command left
 }
+
+std::string help_text() { return usage_text + std::string(values_help_text) + options_help_text(); }
 
 }  // namespace host

@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
   if (auto done =
-          platform::answer_standard_option(argc, argv, "cliphost", host::usage_text, std::cout))
+          platform::answer_standard_option(argc, argv, "cliphost", host::help_text(), std::cout))
     return *done;
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -17,13 +17,15 @@ bool put_u16_be(std::FILE* stream, std::uint16_t value) {
 
 std::uint32_t get_u32_be(std::FILE* stream) {
   unsigned char bytes[4] = {0, 0, 0, 0};
-  (void)std::fread(bytes, 1, 4, stream);
+  // A short read at the end of the file leaves the missing bytes 0.
+  [[maybe_unused]] std::size_t read = std::fread(bytes, 1, 4, stream);
   return load_u32_be(bytes);
 }
 
 std::uint16_t get_u16_be(std::FILE* stream) {
   unsigned char bytes[2] = {0, 0};
-  (void)std::fread(bytes, 1, 2, stream);
+  // A short read at the end of the file leaves the missing bytes 0.
+  [[maybe_unused]] std::size_t read = std::fread(bytes, 1, 2, stream);
   return load_u16_be(bytes);
 }
 

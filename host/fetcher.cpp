@@ -194,94 +194,76 @@ bool prepare_web(Transfer& transfer, const std::string& source, const FetchSetti
 }
 
 FetchResult web_result(Transfer& transfer, CURLcode code) {
-  FetchResult result;
-  result.bytes = transfer.sink.bytes;
-  if (!transfer.sink.stop.empty()) {
-    result.message = transfer.sink.stop;
-  } else if (code == CURLE_FILESIZE_EXCEEDED) {
-    result.message = too_large_message(transfer.sink.settings.max_bytes);
-  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+  if (!transfer.sink.stop.empty()) return platform::Failure{transfer.sink.stop};
+  if (code == CURLE_FILESIZE_EXCEEDED)
+    return platform::Failure{too_large_message(transfer.sink.settings.max_bytes)};
+  if (code == CURLE_OPERATION_TIMEDOUT) {
     const FetchSettings& settings = transfer.sink.settings;
-    result.message = "no answer in time (" + std::to_string(settings.connect_timeout_seconds) +
-                     " seconds to connect, " + std::to_string(settings.timeout_seconds) +
-                     " in all)";
-  } else if (code == CURLE_COULDNT_CONNECT) {
-    result.message = curl_easy_strerror(code);  // libcurl's own text carries timings
-  } else if (code != CURLE_OK) {
-    result.message = transfer.error_text[0] ? transfer.error_text : curl_easy_strerror(code);
-  } else {
-    result.ok = true;
-    char* content_type = nullptr;
-    if (curl_easy_getinfo(transfer.curl.get(), CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK &&
-        content_type)
-      result.content_type = content_type;
-    curl_header* language = nullptr;
-    if (curl_easy_header(transfer.curl.get(), "Content-Language", 0, CURLH_HEADER, -1,
-                         &language) == CURLHE_OK &&
-        language && language->value)
-      result.content_language = language->value;
+    return platform::Failure{"no answer in time (" +
+                             std::to_string(settings.connect_timeout_seconds) +
+                             " seconds to connect, " + std::to_string(settings.timeout_seconds) +
+                             " in all)"};
   }
-  return result;
+  if (code == CURLE_COULDNT_CONNECT)
+    return platform::Failure{curl_easy_strerror(code)};  // libcurl's own text carries timings
+  if (code != CURLE_OK)
+    return platform::Failure{transfer.error_text[0] ? transfer.error_text : curl_easy_strerror(code)};
+  Fetched fetched;
+  fetched.bytes = transfer.sink.bytes;
+  char* content_type = nullptr;
+  if (curl_easy_getinfo(transfer.curl.get(), CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK &&
+      content_type)
+    fetched.content_type = content_type;
+  curl_header* language = nullptr;
+  if (curl_easy_header(transfer.curl.get(), "Content-Language", 0, CURLH_HEADER, -1,
+                       &language) == CURLHE_OK &&
+      language && language->value)
+    fetched.content_language = language->value;
+  return fetched;
 }
 
 FetchResult copy_local(const std::string& source, Sink& sink) {
-  FetchResult result;
   std::optional<std::string> path = local_path(source);
-  if (!path) {
-    result.message = "refused local address (a control character in it): " + source;
-    return result;
-  }
+  if (!path) return platform::Failure{"refused local address (a control character in it): " + source};
   platform::ReadFault fault = platform::ReadFault::none;
   platform::File in = platform::open_regular_file(*path, &fault);
-  if (!in) {
-    result.message = fault == platform::ReadFault::missing
-                         ? "no such file: " + *path
-                         : "cannot read " + *path + ": " + platform::read_fault_text(fault);
-    return result;
-  }
+  if (!in)
+    return platform::Failure{fault == platform::ReadFault::missing
+                                 ? "no such file: " + *path
+                                 : "cannot read " + *path + ": " + platform::read_fault_text(fault)};
   struct stat status;
   if (::fstat(::fileno(in.get()), &status) == 0) sink.total = static_cast<std::uint64_t>(status.st_size);
   char buffer[65536];
   std::size_t length;
-  while ((length = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-    if (!sink.take(buffer, length)) {
-      result.bytes = sink.bytes;
-      result.message = sink.stop;
-      return result;
-    }
-  }
-  result.bytes = sink.bytes;
-  if (std::ferror(in.get())) {
-    result.message = "cannot read " + *path;
-    return result;
-  }
-  result.ok = true;
-  return result;
+  while ((length = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+    if (!sink.take(buffer, length)) return platform::Failure{sink.stop};
+  if (std::ferror(in.get())) return platform::Failure{"cannot read " + *path};
+  Fetched fetched;
+  fetched.bytes = sink.bytes;
+  return fetched;
 }
 
 // Closes the part file and puts it in the result file's place, or removes both.
 FetchResult store(FetchResult result, Transfer& transfer, const std::string& destination) {
-  if (result.ok && std::fflush(transfer.file.get()) != 0) {
-    result.ok = false;
-    result.message = "cannot write the result file";
-  }
+  if (result && std::fflush(transfer.file.get()) != 0)
+    result = platform::Failure{"cannot write the result file"};
   transfer.file.reset();
   platform::remove_file(destination);
-  if (!result.ok || !platform::rename_file(transfer.part, destination)) {
-    if (result.ok) result = {false, result.bytes, "cannot store the result file", {}};
+  if (!result || !platform::rename_file(transfer.part, destination)) {
+    if (result) result = platform::Failure{"cannot store the result file"};
     platform::remove_file(transfer.part);
   }
   return result;
 }
 
-FetchResult failed(std::string message) { return {false, 0, std::move(message), {}}; }
+FetchResult failed(std::string message) { return platform::Failure{std::move(message)}; }
 
 // One round: the jobs not yet begun, the transfers under way, and what has come back.
 class Round {
  public:
   Round(const std::vector<FetchJob>& jobs, const FetchSettings& settings, FetchBudget& budget,
         const RoundWatch& watch)
-      : jobs_(jobs), settings_(settings), budget_(budget), watch_(watch), results_(jobs.size()) {
+      : jobs_(jobs), settings_(settings), budget_(budget), watch_(watch), results_(jobs.size(), failed("not fetched")) {
     for (std::size_t job = 0; job < jobs.size(); ++job) waiting_.push_back(job);
   }
 
@@ -412,9 +394,8 @@ class Round {
   void cancel_all() {
     for (auto& transfer : under_way_) {
       curl_multi_remove_handle(multi_.get(), transfer->curl.get());
-      FetchResult result = failed(fetch_cancelled);
-      result.bytes = transfer->sink.bytes;
-      finish(transfer->job, store(std::move(result), *transfer, jobs_[transfer->job].destination));
+      finish(transfer->job,
+             store(failed(fetch_cancelled), *transfer, jobs_[transfer->job].destination));
     }
     under_way_.clear();
     for (std::size_t job : waiting_) {

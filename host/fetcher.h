@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace host {
 
 enum class SourceKind { web, local, unsupported };
@@ -54,13 +56,14 @@ struct FetchBudget {
 // The message of a fetch that a cancel stopped or never began.
 inline constexpr const char* fetch_cancelled = "cancelled";
 
-struct FetchResult {
-  bool ok = false;
+// What a fetch that succeeded brought.
+struct Fetched {
   std::uint64_t bytes = 0;
-  std::string message;       // why it failed
-  std::string content_type;  // the answer's Content-Type (web fetches), as sent
+  std::string content_type;      // the answer's Content-Type (web fetches), as sent
   std::string content_language;  // the answer's Content-Language (web fetches), as sent
 };
+// A fetch: what it brought, or why it failed (fetch_cancelled when a cancel stopped it).
+using FetchResult = platform::Result<Fetched>;
 
 struct FetchJob {
   std::string source;

@@ -1,9 +1,11 @@
 // Finding a control by its label and checking a value against the control's kind.
 #include "host/form_values.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/display_text.h"
+#include "platform/closest_word.h"
 
 namespace host {
 namespace {
@@ -98,7 +100,9 @@ platform::Status set_box(Control& control, int box, std::string_view value) {
   return {};
 }
 
-platform::Status set_value(Control& control, std::string_view value, std::set<const Control*>& set_areas) {
+platform::Status set_value(Control& control, std::string_view value,
+                           std::set<const Control*>& set_areas) {
+  if (control.kind != ControlKind::text_area) set_areas.insert(&control);
   switch (control.kind) {
     case ControlKind::number:
     case ControlKind::text:
@@ -189,7 +193,63 @@ platform::Status apply_setting(protocol::Form& form, std::string_view setting,
   if (equals == std::string_view::npos) {
     return platform::Failure{"--set needs LABEL=VALUE, not " + quoted(setting)};
   }
-  return platform::Failure{"the form has no label " + quoted(setting.substr(0, equals)) + " (see cliphost form PLUGIN)"};
+  std::string_view label = setting.substr(0, equals);
+  std::vector<std::string> labels;
+  for (const Target& target : targets) labels.emplace_back(target_label(target));
+  std::optional<std::string> nearest = platform::closest_word(label, labels);
+  return platform::Failure{
+      "the form has no label " + quoted(label) +
+      (nearest ? "; did you mean " + quoted(*nearest) + "?" : " (see cliphost form PLUGIN)")};
+}
+
+protocol::Control* main_field(protocol::Form& form) {
+  auto first = [&form](auto picks) -> Control* {
+    for (Control& control : form.controls)
+      if (picks(control)) return &control;
+    return nullptr;
+  };
+  if (Control* area = first([](const Control& c) { return c.kind == ControlKind::text_area; }))
+    return area;
+  if (Control* file = first([](const Control& c) { return c.kind == ControlKind::file; }))
+    return file;
+  return first([](const Control& c) {
+    return (c.kind == ControlKind::text || c.kind == ControlKind::number) && c.value().empty();
+  });
+}
+
+platform::Status set_main_field(protocol::Control& control, const std::vector<std::string>& values) {
+  if (control.kind != ControlKind::text_area && values.size() > 1)
+    return platform::Failure{quoted(control.label) + " takes one value, not " +
+                             std::to_string(values.size()) + " (quote a value holding blanks)"};
+  std::set<const Control*> set_controls;
+  for (const std::string& value : values)
+    if (platform::Status set = set_value(control, value, set_controls); !set) return set;
+  return {};
+}
+
+bool is_template_value(std::string_view line) {
+  std::size_t open = line.find("[ ");
+  return open != std::string_view::npos && line.find(" ]", open + 1) != std::string_view::npos;
+}
+
+bool holds_template_value(const protocol::Control& control) {
+  bool typed = control.kind == ControlKind::text || control.kind == ControlKind::file ||
+               control.kind == ControlKind::text_area;
+  return typed && std::any_of(control.lines.begin(), control.lines.end(),
+                              [](const std::string& line) { return is_template_value(line); });
+}
+
+std::optional<TemplateLeft> template_left(const protocol::Form& blank, const protocol::Form& filled) {
+  for (std::size_t i = 0; i < filled.controls.size(); ++i) {
+    const Control& control = filled.controls[i];
+    bool hinted = i < blank.controls.size() && blank.controls[i].kind == control.kind &&
+                  holds_template_value(blank.controls[i]);
+    bool empty = control.value().empty() && control.lines.size() <= 1;
+    if (holds_template_value(control) || (hinted && empty))
+      return TemplateLeft{i, "Fill in " + quoted(control.label) +
+                                 ": the text in brackets only says what goes there."};
+  }
+  return std::nullopt;
 }
 
 std::string join_form_problems(const std::vector<std::string>& problems, std::string_view between) {

@@ -1,6 +1,7 @@
 // The user's values put into a plug-in's form (--set "LABEL=VALUE"), and the form as a
 // person reads it.
 #pragma once
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,10 +20,34 @@ namespace host {
 //                       replaces the default text, each further one adds its lines
 //   DROPDOWN, RADIO     a choice caption (exactly) or its index from 0
 //   CHECKBOX box        0 or 1
-// A failure names the label or value that is wrong. `set_areas` remembers the text areas
-// already set in this run.
+// A failure names the label or value that is wrong (an unknown label with the nearest
+// one the form has). `set_controls` remembers the controls already set in this run (a
+// text area's further settings add lines).
 platform::Status apply_setting(protocol::Form& form, std::string_view setting,
-                               std::set<const protocol::Control*>& set_areas);
+                               std::set<const protocol::Control*>& set_controls);
+
+// The field a user fills first, which the values after the plug-in's name on cliphost's
+// command line go to: the form's first TEXTAREA, else its first FILE, else its first TEXT
+// or NUMBER whose value is empty. Null when the form has none. The rule reads the form
+// alone, so a plug-in needs no entry anywhere to take such values.
+protocol::Control* main_field(protocol::Form& form);
+// Sets the main field to `values`: each a line of a text area, or the one value of a
+// one-line field (more than one is refused); the same checks as --set.
+platform::Status set_main_field(protocol::Control& control, const std::vector<std::string>& values);
+
+// A template value: a line with a part in brackets and blanks, as the page clipper's
+// "http://[ insert URLs or file paths here on separate lines ]". It tells the user what to
+// write there; both front ends show it as a hint and never run with it.
+bool is_template_value(std::string_view line);
+bool holds_template_value(const protocol::Control& control);
+// A control that a run cannot start with: one whose value still holds a template value,
+// or is empty where the plug-in's own form (`blank`) has one as its hint. Its index and
+// the message shown for it.
+struct TemplateLeft {
+  std::size_t index = 0;
+  std::string message;
+};
+std::optional<TemplateLeft> template_left(const protocol::Form& blank, const protocol::Form& filled);
 
 // The checks every value typed for a control passes, from --set and from serve's form.
 // TEXT, NUMBER and FILE take one line (no CR or LF) within the maximum (NUMBER digits

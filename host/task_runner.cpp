@@ -78,7 +78,7 @@ struct RoundFetch {
   const Command *command;
   std::string source;  // the line's source, or the local file a local page's link means
   std::string result_path;
-  FetchResult result;
+  FetchResult result = platform::Failure{"not fetched"};
   bool done = false;
 };
 
@@ -104,9 +104,9 @@ class RoundView {
   void done(std::size_t fetch) {
     current_.erase(fetch);
     const FetchResult &result = fetches_[fetch].result;
-    if (result.ok)
+    if (result)
       ++progress_.fetches_done;
-    else if (result.message != fetch_cancelled)
+    else if (result.message() != fetch_cancelled)
       ++progress_.fetches_failed;
     fetches_[fetch].done = true;
     while (next_line_ < fetches_.size() && fetches_[next_line_].done) line(fetches_[next_line_++]);
@@ -116,13 +116,13 @@ class RoundView {
  private:
   void line(const RoundFetch &fetch) {
     std::string what = "Fetching " + fetch.source + " into " + fetch.command->file;
-    if (!fetch.result.ok && fetch.result.message == fetch_cancelled) {
+    if (!fetch.result && fetch.result.message() == fetch_cancelled) {
       return;  // the cancel is said once, for the task
-    } else if (!fetch.result.ok) {
+    } else if (!fetch.result) {
       state_.progress << what << ": failed\n";
-      fail(state_, "could not fetch " + fetch.source + ": " + fetch.result.message);
+      fail(state_, "could not fetch " + fetch.source + ": " + fetch.result.message());
     } else {
-      state_.info << what << ": " << fetch.result.bytes << " bytes\n";
+      state_.info << what << ": " << fetch.result->bytes << " bytes\n";
     }
   }
 
@@ -181,8 +181,8 @@ void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_fi
 
 Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   SourceKind kind = source_kind(fetch.source);
-  FetchedPage page{fetch.result_path, fetch.source, fetch.result.content_type,
-                   kind == SourceKind::local, fetch.result.content_language};
+  FetchedPage page{fetch.result_path, fetch.source, fetch.result->content_type,
+                   kind == SourceKind::local, fetch.result->content_language};
   PageTreatment treatment = state.task.pages;
   if (state.task.control) treatment.cancel = &state.task.control->cancel;
   // "-r" asks for this page's article, whatever the task's own reader setting.
@@ -210,7 +210,7 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
       fail(state, "refused HTTP result file: " + result.message());
       return Outcome::failed;
     }
-    fetches.push_back({command, command->source, *result, {}, false});
+    fetches.push_back({command, command->source, *result, platform::Failure{"not fetched"}, false});
   }
   RoundView view(state, fetches);
   std::vector<FetchJob> jobs;
@@ -220,7 +220,7 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     fetches[i].source = fetch_source(state, *fetches[i].command, refusal);
     if (!refusal.empty()) {
       platform::remove_file(fetches[i].result_path);
-      fetches[i].result.message = refusal;
+      fetches[i].result = platform::Failure{refusal};
       view.done(i);
       continue;
     }
@@ -250,7 +250,7 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     last[i] = later.insert(fetches[i].result_path).second;
   bool any_missed = false;
   for (std::size_t i = 0; i < fetches.size(); ++i) {
-    if (!fetches[i].result.ok)
+    if (!fetches[i].result.ok())
       any_missed = true;
     else if (!last[i])
       state.fetched_any = true;
@@ -267,7 +267,7 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
     return Outcome::failed;
   }
   for (std::size_t i = 0; i < fetches.size(); ++i)
-    if (!fetches[i].result.ok) missed_page(state, fetches[i], last[i]);
+    if (!fetches[i].result.ok()) missed_page(state, fetches[i], last[i]);
   return Outcome::next_command;
 }
 
@@ -295,6 +295,7 @@ Outcome build_command(TaskState &state, const Command &command) {
   state.info << "Wrote " << *built << "\n";
   state.out << *built << "\n";
   ++state.report.outputs;
+  state.report.delivered.push_back(*built);
   return Outcome::next_command;
 }
 
@@ -327,6 +328,7 @@ Outcome install_command(TaskState &state, const Command &command) {
     state.info << "Queued " << path << "\n";
     state.out << path << "\n";
     ++state.report.outputs;
+    state.report.delivered.push_back(path);
   }
   return Outcome::next_command;
 }

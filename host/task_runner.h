@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "pages/fetched_page.h"
 #include "host/fetcher.h"
@@ -59,6 +60,7 @@ struct Task {
 struct TaskReport {
   int outputs = 0;  // files written to the output folder (databases, queued files)
   int missed = 0;   // pages that could not be fetched
+  std::vector<std::string> delivered;  // those files' paths, in the order they were written
   // Why a failed task failed, as the host knows it: the last failure it met ("could not
   // fetch ADDRESS: REASON"), or the plug-in's own error line when it gave one.
   std::string cause;

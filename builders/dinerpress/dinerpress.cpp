@@ -8,6 +8,7 @@
 #include "formats/big_endian.h"
 #include "formats/container.h"
 #include "platform/ascii.h"
+#include "platform/closest_word.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/text_translation.h"
@@ -123,9 +124,20 @@ int run(const std::vector<std::string>& given, const std::string& program_path, 
 
   bool wants_help = !arguments.empty() && (arguments[0].rfind('?', 0) == 0 ||
                                            (arguments[0].size() > 1 && arguments[0][1] == '?'));
+  // The only switches are a leading /r and the ? of the usage: an argument beginning with
+  // "-" is a slip, not a file name.
+  auto unknown = std::find_if(arguments.begin(), arguments.end(), [](const std::string& word) {
+    return word.size() > 1 && word[0] == '-';
+  });
   int status = 0;
   if (wants_help) {
     std::fputs(usage_line, console);
+  } else if (unknown != arguments.end()) {
+    std::fprintf(console, "dinerpress: unknown switch %s%s (the switches are /r first, /? alone)\n",
+                 unknown->c_str(),
+                 platform::did_you_mean(*unknown, {"-r", "--help", "--version"}).c_str());
+    std::fputs(usage_line, console);
+    return 2;  // nothing was built
   } else if (arguments.size() >= 2) {
     std::string output = arguments[1];
     if (!has_ending(output, ".pdb")) output += ".PDB";

@@ -9,6 +9,7 @@
 #include "builders/foliopress/messages.h"
 #include "builders/foliopress/script_words.h"
 #include "platform/ascii.h"
+#include "platform/closest_word.h"
 #include "platform/prompt.h"
 #include "platform/text_translation.h"
 
@@ -100,6 +101,20 @@ std::optional<FolioJob> job_from_script_and_prompts(const std::vector<std::strin
   return job;
 }
 
+// In a batch command line, the first argument after the name that looks like a switch and
+// is none: a version switch is the only one there. (In the name's place any switch stands
+// for "no name", so an image can follow: "s.txt out.pdb -n pics.pdb".) Empty when there
+// is none.
+std::string unknown_switch(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2) return "";
+  for (std::size_t i = 3; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    bool version = argument.size() >= 2 && argument[1] == 'v';
+    if (is_switch(argument) && !version) return argument;
+  }
+  return "";
+}
+
 bool started_as_exe(const std::vector<std::string>& argv) {
   return !argv.empty() && argv[0].size() > 4 &&
          platform::ends_with_ignoring_ascii_case(argv[0], ".exe");
@@ -141,8 +156,17 @@ int run_foliopress(const std::vector<std::string>& argv, std::istream& console_i
   if (keep_bytes) arguments.erase(arguments.begin());
   console_out << messages::banner;
   int status = 0;
+  std::string unknown = unknown_switch(arguments);
   if (!arguments.empty() && asks_for_help(arguments[0])) {
     console_out << messages::usage;
+  } else if (!unknown.empty()) {
+    // A name or image file beginning with "/" or "-" would be taken for a switch too.
+    console_out << "foliopress: unknown switch " << unknown
+                << platform::did_you_mean(unknown, {"/v", "-v", "--help", "--version"})
+                << " (the switches are /r first, /v<version> last)\n"
+                << messages::usage;
+    console_out.flush();
+    return 2;  // nothing was built
   } else {
     std::optional<FolioJob> job =
         arguments.size() >= 2

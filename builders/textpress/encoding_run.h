@@ -11,6 +11,7 @@ namespace textpress {
 
 inline constexpr int status_ok = 0;
 inline constexpr int status_error = 1;  // an "ERROR:" line was printed, the run went on to its end
+inline constexpr int status_usage = 2;  // an option of an unknown letter: nothing is built
 inline constexpr int status_fatal = 5;
 
 struct RunStreams {

@@ -3,6 +3,7 @@
 #include "builders/textpress/front_end.h"
 
 #include <optional>
+#include <string_view>
 
 #include "builders/textpress/doc_container.h"
 #include "builders/textpress/encoding_run.h"
@@ -109,12 +110,18 @@ std::optional<DocSettings> ask_settings(const ConsoleStreams& streams) {
 }
 
 // Options after the three names: only the second character counts. False when a
-// lock option has no password after it.
-bool read_options(const std::vector<std::string>& arguments, DocSettings& settings) {
+// lock option has no password after it; an option of another letter is put in `unknown`
+// (and the rest is not read).
+bool read_options(const std::vector<std::string>& arguments, DocSettings& settings,
+                  std::string& unknown) {
   for (std::size_t i = 4; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option.size() < 2 || (option[0] != '-' && option[0] != '/')) continue;
     char letter = option[1];
+    if (std::string_view("tTrRpP").find(letter) == std::string_view::npos) {
+      unknown = option;
+      return true;
+    }
     if (letter == 't' || letter == 'T') settings.pelagra_creator = true;
     if (letter == 'r' || letter == 'R') settings.keep_bytes = true;
     if (letter == 'p' || letter == 'P') {
@@ -204,9 +211,16 @@ int run_textpress(const std::vector<std::string>& arguments, const ConsoleStream
     settings.source_path = arguments[1];
     settings.target_path = arguments[2];
     settings.doc_name = arguments[3];
-    if (!read_options(arguments, settings)) {
+    std::string unknown;
+    if (!read_options(arguments, settings, unknown)) {
       std::fputs(usage_text, streams.err);
       return status_error;
+    }
+    if (!unknown.empty()) {
+      std::fprintf(streams.err, "textpress: unknown option %s; the options are /t, /p, /P and /r\n",
+                   unknown.c_str());
+      std::fputs(usage_text, streams.err);
+      return status_usage;
     }
   }
   bool stdout_mode = settings.target_path == stdout_target;

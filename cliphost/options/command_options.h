@@ -36,10 +36,26 @@ struct CommandOptions {
 };
 
 // Reads `arguments` for `line`: options in any order, each value in the next argument.
-// On a mistake the message goes to `err` ("cliphost: " or "cliphost serve: " first) and
-// the result is false; the caller shows its usage. Serve takes no words: anything it
-// does not know is an unknown argument.
+// On a mistake the message goes to `err` ("cliphost: " or "cliphost serve: " first; an
+// unknown option with the nearest known one, "did you mean --out?") and the result is
+// false; the caller shows its usage. Serve takes no words: anything it does not know is
+// an unknown argument.
 bool parse_command_options(const std::vector<std::string>& arguments, CommandLine line,
                            CommandOptions& options, std::ostream& err);
+
+// One option as --help, the completion and the manual's check see it.
+struct OptionHelp {
+  std::string name;          // "--out"
+  std::string value;         // what its value is ("DIR", "N", "SECONDS"); empty for a flag
+  std::string what;          // one line of what it does
+  std::string default_text;  // "out", "300", "64 MiB", "off"
+  unsigned lines = 0;        // CommandLine bits
+  bool run_only = false;     // of the task commands, only run takes it
+};
+// Every option, in the table's order.
+std::vector<OptionHelp> option_help();
+// The options of run and run-all, of run alone and of serve, each with what it does and
+// its default, one line each, under a heading per group: the option part of --help.
+std::string options_help_text();
 
 }  // namespace host

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <sstream>
 
 namespace host {
@@ -25,8 +27,9 @@ TEST(CommandOptions, EachLineTakesItsOwnOptions) {
        "cliphost serve: --port takes a number from 0 to 65535, not \"65536\"\n"},
       {for_tasks, {"run", "x", "--set", "--verbose", "--out", "o", "--plugins", "p"}, ""},
       {for_tasks, {"--port", "1"}, "cliphost: unknown option --port\n"},
-      {for_tasks, {"--tasks", "t"}, "cliphost: unknown option --tasks\n"},
-      {for_tasks, {"--timeout=5"}, "cliphost: unknown option --timeout=5\n"},
+      {for_tasks, {"--tasks", "t"}, "cliphost: unknown option --tasks; did you mean --task?\n"},
+      {for_tasks, {"--timeout=5"}, "cliphost: unknown option --timeout=5; did you mean --timeout?\n"},
+      {for_serve, {"--prot", "1"}, "cliphost serve: unknown argument --prot; did you mean --port?\n"},
       {for_tasks,
        {"--min-free", "0", "--timeout", "0"},
        "cliphost: --timeout takes a number of seconds from 1 to 86400, not \"0\"\n"},
@@ -56,6 +59,59 @@ TEST(CommandOptions, ValuesGoWhereTheyBelong) {
   EXPECT_EQ(options.fetch.max_parallel, 64);
   EXPECT_EQ(options.limits.min_free_bytes, 0u);
   EXPECT_EQ(options.output_folder, "out");
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// The manual's OPTIONS section and the table name the same options (--help and
+// --version are every program's own).
+TEST(CommandOptions, TheManualPageNamesEveryOptionOfTheTable) {
+  std::ifstream page(KIT_SOURCE_DIR "/doc/man/cliphost.1.scd");
+  ASSERT_TRUE(page) << "no manual page";
+  std::set<std::string> in_manual;
+  std::string line;
+  bool in_options = false;
+  while (std::getline(page, line)) {
+    if (line.rfind("# ", 0) == 0) in_options = line == "# OPTIONS";
+    if (!in_options || line.empty() || line[0] == '\t') continue;  // only the option lines
+    // Each "*--name*" on the line.
+    for (std::size_t at = line.find("*--"); at != std::string::npos; at = line.find("*--", at + 1)) {
+      std::size_t end = line.find('*', at + 1);
+      if (end != std::string::npos) in_manual.insert(line.substr(at + 1, end - at - 1));
+    }
+  }
+  std::set<std::string> in_table = {"--help", "--version"};
+  for (const OptionHelp& option : option_help()) in_table.insert(option.name);
+  EXPECT_EQ(in_manual, in_table);
+}
+
+// --help: each option on one line of its group, with what it does and its default.
+TEST(CommandOptions, HelpShowsEachOptionWithItsDefault) {
+  std::string help = options_help_text();
+  for (const char* line : {
+           "  --out DIR                 the output folder, the install queue (default out)\n",
+           "  --timeout SECONDS         the time limit of one fetch (default 300)\n",
+           "  --max-bytes N             the size limit of one fetch (default 64 MiB)\n",
+           "  --quiet                   show only warnings and errors (default off)\n",
+           "  --port N                  the port; 0 picks a free one (default 8080)\n",
+       })
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  std::size_t run_alone = help.find("Options of run alone:\n");
+  std::size_t serve = help.find("Options of serve:\n");
+  ASSERT_NE(run_alone, std::string::npos);
+  ASSERT_NE(serve, std::string::npos);
+  std::size_t set = help.find("  --set LABEL=VALUE ");
+  EXPECT_TRUE(set > run_alone && set < serve);
+  for (const OptionHelp& option : option_help()) {
+    std::size_t at = help.find("  " + option.name + " ");
+    ASSERT_NE(at, std::string::npos) << option.name;
+    std::string shown = help.substr(at, help.find('\n', at) - at);
+    EXPECT_TRUE(shown.ends_with(" (default " + option.default_text + ")")) << shown;
+  }
 }
 
 }  // namespace

@@ -82,19 +82,6 @@ bool apply_control(Control &control, std::size_t index, const PostedFields &fiel
 
 }  // namespace
 
-std::optional<TemplateLeft> template_left(const protocol::Form &blank, const protocol::Form &filled) {
-  for (std::size_t i = 0; i < filled.controls.size(); ++i) {
-    const Control &control = filled.controls[i];
-    bool hinted = i < blank.controls.size() && blank.controls[i].kind == control.kind &&
-                  holds_template_value(blank.controls[i]);
-    bool empty = control.value().empty() && control.lines.size() <= 1;
-    if (holds_template_value(control) || (hinted && empty))
-      return TemplateLeft{i, "Fill in " + quoted(control.label) +
-                                 ": the text in brackets only says what goes there."};
-  }
-  return std::nullopt;
-}
-
 bool has_posted_values(const PostedFields &fields) {
   return field(fields, controls_field) != nullptr;
 }

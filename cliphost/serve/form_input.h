@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/form_values.h"
 #include "protocol/form.h"
 
 namespace host::web {
@@ -26,14 +27,8 @@ using PostedFields = std::multimap<std::string, std::string>;
 // `form` is then partly set.
 bool apply_posted_values(protocol::Form &form, const PostedFields &fields, std::string &problem);
 
-// A control that a run cannot start with: one whose value still holds a
-// template value, or is empty where the plug-in's own form (`blank`) has one as
-// its hint. The index and the message shown beside the field.
-struct TemplateLeft {
-  std::size_t index = 0;
-  std::string message;
-};
-std::optional<TemplateLeft> template_left(const protocol::Form &blank, const protocol::Form &filled);
+// (A control a run cannot start with, one still holding its template value, is found by
+// template_left in host/form_values.h.)
 
 // Whether the request carries the form's controls at all (a "run as saved"
 // button does not).

@@ -177,18 +177,6 @@ std::string box_field_name(std::size_t index, std::size_t box) {
 
 std::string upload_field_name(std::size_t index) { return field_name(index) + ".upload"; }
 
-bool is_template_value(std::string_view line) {
-  std::size_t open = line.find("[ ");
-  return open != std::string_view::npos && line.find(" ]", open + 1) != std::string_view::npos;
-}
-
-bool holds_template_value(const protocol::Control &control) {
-  bool typed = control.kind == ControlKind::text || control.kind == ControlKind::file ||
-               control.kind == ControlKind::text_area;
-  return typed && std::any_of(control.lines.begin(), control.lines.end(),
-                              [](const std::string &line) { return is_template_value(line); });
-}
-
 bool has_file_control(const protocol::Form &form) {
   return std::any_of(
       form.controls.begin(), form.controls.end(),

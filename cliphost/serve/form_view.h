@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/form_values.h"
 #include "protocol/form.h"
 
 namespace host::web {
@@ -19,12 +20,7 @@ inline constexpr const char *controls_field = "controls";
 // The file picker beside a FILE control's path field.
 std::string upload_field_name(std::size_t index);
 
-// A template value: a line with a part in brackets and blanks, as the page
-// clipper's "http://[ insert URLs or file paths here on separate lines ]". It
-// tells the user what to write there and is shown as a hint, never as a value
-// to run with.
-bool is_template_value(std::string_view line);
-bool holds_template_value(const protocol::Control &control);
+// (A template value, host/form_values.h, is shown as a hint, never as a value.)
 bool has_file_control(const protocol::Form &form);
 
 // Messages shown beside a control, by its index.

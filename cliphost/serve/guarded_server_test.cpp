@@ -143,7 +143,9 @@ TEST(GuardedServer, BodiesPastTheLimitAreRefusedAsSoonAsTheyPassIt) {
     std::string answer = answer_of(socket);
     ::close(socket);
     EXPECT_EQ(status_line(answer), c.status) << c.name;
-    if (!c.body.empty()) EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.body) << c.name;
+    if (!c.body.empty()) {
+      EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.body) << c.name;
+    }
   }
 }
 

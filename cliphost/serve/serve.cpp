@@ -27,7 +27,7 @@
 #include "cliphost/serve/plugin_catalogue.h"
 #include "cliphost/serve/posted_body.h"
 #include "cliphost/serve/runs.h"
-#include "cliphost/serve/stop_signals.h"
+#include "cliphost/options/stop_signals.h"
 #include "cliphost/serve/task_store.h"
 #include "host/work_paths.h"
 #include "platform/files.h"
@@ -537,7 +537,7 @@ int serve_command(const std::vector<std::string> &arguments, const HostEnvironme
       << "\n  output to " << site.output_folder() << "\nPress Ctrl-C to stop.\n"
       << std::flush;
   {
-    web::StopSignals stop([&server] { server.stop(); });
+    StopSignals stop([&server] { server.stop(); });
     server.listen_after_bind();
   }
   site.stop_runs();

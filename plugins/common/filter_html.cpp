@@ -292,6 +292,9 @@ class Filter {
   void put_single(int c);
   void write_indentation();
   void write_character(int c);
+  // A character a reference stood for, written once the reference is consumed.
+  void reference_character(int c);
+  bool inside_text_attribute() const;
   void line_break();
   void conditional_break();
   void consume(int count) {
@@ -412,7 +415,8 @@ void Filter::prepare_tables() {
   for (const auto& pair : replacements_) add(pair.first);
   for (const auto& pair : skips_) add(pair.first);
   text_stops_ = first_bytes_;
-  for (unsigned char c : {'<', '&', ' ', '\t', '\n', '\r', '\xa0'}) text_stops_[c] = true;
+  // ('"' too: inside a TEXT value it is written otherwise)
+  for (unsigned char c : {'<', '&', ' ', '\t', '\n', '\r', '\xa0', '"'}) text_stops_[c] = true;
 }
 
 // A byte written singly: recorded into the current header cell and, while that cell is
@@ -439,9 +443,45 @@ void Filter::write_indentation() {
   }
 }
 
+// The text goes into a TEXT="..." value (a heading's, the page title's) exactly when the
+// wrap continuation reopens one.
+bool Filter::inside_text_attribute() const {
+  if (!wrap_text_) return false;
+  std::string_view wrap(wrap_text_);
+  return wrap.size() >= 6 && wrap.substr(wrap.size() - 6) == "TEXT=\"";
+}
+
+// The doc markup tags, which a "<" of the page's text must not start.
+constexpr std::string_view markup_tag_names[] = {"HEADER", "HRULE", "LINK", "LABEL", "BOOKMARK"};
+
+// A "<" that a reference stood for ("&lt;HEADER ...&gt;") is the page's text: where a
+// markup tag's name follows (or a numeric reference, the only kind that spells an ASCII
+// letter), a blank after it keeps the reader from taking it for a tag.
+void Filter::reference_character(int c) {
+  write_character(c);
+  if (c != '<' || call_.output_format != doc_markup_format) return;
+  bool tag_like = false;
+  if (window_.at(0) == '&' && window_.at(1) == '#') {
+    bool hex = window_.at(2) == 'x' || window_.at(2) == 'X';
+    long value = 0;
+    for (int at = hex ? 3 : 2; at < 12; ++at) {
+      int digit = hex ? platform::hex_digit_value(static_cast<char>(window_.at(at)))
+                      : (is_digit(window_.at(at)) ? window_.at(at) - '0' : -1);
+      if (digit < 0) break;
+      value = value * (hex ? 16 : 10) + digit;
+    }
+    tag_like = (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z');
+  }
+  for (std::string_view name : markup_tag_names)
+    tag_like = tag_like || window_.matches_at(0, name, false);
+  if (tag_like) write_character(' ');
+}
+
 void Filter::write_character(int c) {
   preformatted_start_ = false;
   if (line_length_ == 0) write_indentation();
+  // A double quote would end the TEXT value it stands in.
+  if (c == '"' && inside_text_attribute()) c = '\'';
   if (!(link_open() && (c == '\r' || c == '\n' || c == '"'))) put_single(c);
   ++line_length_;
   break_run_ = 0;
@@ -567,14 +607,14 @@ Filter::Step Filter::character_reference() {
       // Values above 255 have no single byte: they are read below, as every other number.
       if (value <= 255) {
         consume(6);
-        if (value != 0) write_character(value);
+        if (value != 0) reference_character(value);
         return Step::next;
       }
     }
     if (window_.at(4) == ';') {
       int value = (window_.at(2) - '0') * 10 + (window_.at(3) - '0');
       consume(5);
-      if (value != 0) write_character(value);
+      if (value != 0) reference_character(value);
       return Step::next;
     }
   }
@@ -588,13 +628,13 @@ Filter::Step Filter::character_reference() {
   for (const EntityName& row : entity_names()[static_cast<unsigned char>(first)]) {
     bool capital = !row.capital_name.empty();
     if (capital && after.matches(row.capital_name)) {
-      write_character(row.capital_byte);
       consume(static_cast<int>(row.capital_name.size()) + 1);
+      reference_character(row.capital_byte);
       return Step::next;
     }
     if (after.matches_blind(row.small_name)) {
-      write_character(bold_depth_ > 0 && capital ? row.capital_byte : row.byte);
       consume(static_cast<int>(row.small_name.size()) + 1);
+      reference_character(bold_depth_ > 0 && capital ? row.capital_byte : row.byte);
       return Step::next;
     }
   }
@@ -604,8 +644,8 @@ Filter::Step Filter::character_reference() {
   std::string bytes;
   std::string_view head(whole.raw, static_cast<std::size_t>(whole.size));
   if (std::size_t length = other_reference(head, bytes)) {
-    for (char byte : bytes) write_character(static_cast<unsigned char>(byte));
     consume(static_cast<int>(length));
+    for (char byte : bytes) reference_character(static_cast<unsigned char>(byte));
     return Step::next;
   }
   // References of six or seven characters that nothing reads are dropped.

@@ -204,6 +204,26 @@ TEST(FilterHtml, Headings) {
   for (const Case& c : cases) check(c, body_doc());
 }
 
+// The page's own text never becomes doc markup: a "<" from a reference before a markup
+// tag's name gets a blank after it, and a double quote inside a heading's TEXT value is
+// written as an apostrophe, so that it cannot end the value.
+TEST(FilterHtml, TextNeverReadsAsMarkup) {
+  const Case cases[] = {
+      {"a markup tag spelled with references",
+       "&lt;HEADER TEXT=&quot;x&quot;&gt;", "< HEADER TEXT=\"x\">"},
+      {"in small letters, and the other tags", "&lt;link &#60;HRULE&gt; &lt;Bookmark &lt;label",
+       "< link < HRULE> < Bookmark < label"},
+      {"a name spelled with numeric references", "&lt;&#72;EADER &lt;&#x6c;ink",
+       "< HEADER < link"},
+      {"other tags and signs stay as they are", "&lt;b&gt; a &lt; b &lt;&gt; &lt;&amp;",
+       "<b> a < b <> <&"},
+      {"a quote in a heading", "<h2>Say &quot;hi&quot; \"there\"\">x</h2>",
+       "\r\n\r\n" + heading_start + "Say 'hi' 'there''>x\">\r\n"},
+      {"a quote in running text", "a \"b\" &quot;c&quot;", "a \"b\" \"c\""},
+  };
+  for (const Case& c : cases) check(c, body_doc());
+}
+
 TEST(FilterHtml, EndMarkers) {
   struct EndCase {
     Case c;

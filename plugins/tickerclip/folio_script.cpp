@@ -63,8 +63,9 @@ std::string template_text() {
       "\tSTYLE VERT_RULE HORIZ_RULE ALIGN_CENTER BUTTON_SCROLL_E",
       "\tTABS 37 82 127 172 217 262 327",
       "\tTEXT",
-      "\t\"<$font=1>TICKER</$font>\" \"<$font=1>TIME</$font>\" \"<$font=1>PRICE $</$font>\" "
-      "\"<$font=1>CHG. $</$font>\" \"<$font=1>CHG. %</$font>\" \"<$font=1>VOLUME</$font>\" ",
+      // one line, split here only for its length
+      ("\t\"<$font=1>TICKER</$font>\" \"<$font=1>TIME</$font>\" \"<$font=1>PRICE $</$font>\" "
+       "\"<$font=1>CHG. $</$font>\" \"<$font=1>CHG. %</$font>\" \"<$font=1>VOLUME</$font>\" "),
   };
   for (const char* line : table_lines) text += std::string(line) + "\n";
   return text;

@@ -181,6 +181,23 @@ TEST(Dinerpress, PromptsHelpAndFailures) {
                             "   Usage: dinerpress <input text file> "
                             "<output database name> [<palm file name>]\n");
   EXPECT_EQ(as_exe.exit_status, 0);
+
+  // A word beginning with "-" is no file name: it is named, with the switch it is near.
+  const std::string usage =
+      "   Usage: dinerpress <input text file> <output database name> [<palm file name>]\n";
+  struct Slip {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  for (const Slip& slip : std::vector<Slip>{
+           {{"City.TXT", "Out", "-x"}, "dinerpress: unknown switch -x (the switches are /r first, /? alone)\n"},
+           {{"--hepl"}, "dinerpress: unknown switch --hepl; did you mean --help? (the switches are /r first, /? alone)\n"},
+           {{"City.TXT", "Out", "-r"}, "dinerpress: unknown switch -r (the switches are /r first, /? alone)\n"}}) {
+    auto refused = support::run_program(PROGRAM_DINERPRESS, slip.arguments, {.directory = dir.path()});
+    EXPECT_EQ(refused.exit_status, 2) << slip.said;
+    EXPECT_EQ(refused.out, banner + slip.said + usage);
+  }
+  EXPECT_FALSE(support::exists(dir.file("Out.PDB")));
 }
 
 // Every failure is a non-zero exit and leaves an existing guide byte for byte

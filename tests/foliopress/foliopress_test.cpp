@@ -252,6 +252,28 @@ TEST(FoliopressCommandLine, HelpAndTheExeName) {
   EXPECT_FALSE(support::exists(dir.file("out.pdb")));
 }
 
+TEST(FoliopressCommandLine, UnknownSwitchIsNamed) {
+  const std::string usage =
+      "   Usage: foliopress <input text file> <output .pdb file> [<pilot database name> "
+      "[<input image .pdb file>]] [/v<version>]\n";
+  const std::string switches = " (the switches are /r first, /v<version> last)\n";
+  support::TempDir dir;
+  support::write_file(dir.file("s.txt"), "GRAFFITI\nX 1\nY 1\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"s.txt", "out", "-n", "-x"}, "foliopress: unknown switch -x" + switches},
+           {{"s.txt", "out", "Name", "/tmp/image.pdb"}, "foliopress: unknown switch /tmp/image.pdb" + switches},
+           {{"s.txt", "out", "Name", "--verison"}, "foliopress: unknown switch --verison; did you mean --version?" + switches}}) {
+    support::RunResult result = run(dir, c.arguments);
+    EXPECT_EQ(result.exit_status, 2) << c.said;
+    EXPECT_EQ(result.out, banner + c.said + usage);
+  }
+  EXPECT_FALSE(support::exists(dir.file("out.pdb")));
+}
+
 TEST(FoliopressPrompts, AllFourWithoutArguments) {
   support::TempDir dir;
   support::write_file(dir.file("s.txt"), "GRAFFITI\nX 1\nY 1\n");

@@ -127,9 +127,18 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
   };
   const Case cases[] = {
       {{}, usage},
-      {{"list", "extra"}, usage},
+      {{"list", "extra"}, "cliphost: list takes no word extra\n" + usage},
+      {{"about", "pagegrab", "extra"}, "cliphost: about takes no word extra\n" + usage},
+      {{"form"}, "cliphost: form needs a plug-in's name (see cliphost list)\n" + usage},
+      {{"run-all"}, "cliphost: run-all needs a task folder\n" + usage},
       {{"fetch", "pagegrab"}, "cliphost: unknown command fetch\n" + usage},
+      {{"lst"}, "cliphost: unknown command lst; did you mean list?\n" + usage},
+      {{"runall", "tasks"}, "cliphost: unknown command runall; did you mean run-all?\n" + usage},
+      {{"--quiet", "serve"}, "cliphost: serve comes first: cliphost serve [OPTION]...\n" + usage},
       {{"run", "pagegrab", "--colour"}, "cliphost: unknown option --colour\n" + usage},
+      {{"run", "pagegrab", "--ot", "x"}, "cliphost: unknown option --ot; did you mean --out?\n" + usage},
+      {{"run", "pagegrab", "--verbos"},
+       "cliphost: unknown option --verbos; did you mean --verbose?\n" + usage},
       {{"run", "pagegrab", "--out"}, "cliphost: --out needs a value\n" + usage},
       {{"run", "pagegrab", "--max-bytes", "lots"},
        "cliphost: --max-bytes takes a positive number, not \"lots\"\n" + usage},
@@ -139,10 +148,29 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
        "cliphost: --save-task and --task cannot be used together\n" + usage},
       {{"run", "textpress"}, "cliphost: no plug-in \"textpress\" in BIN (see cliphost list)\n"},
       {{"about", "nosuch"}, "cliphost: no plug-in \"nosuch\" in BIN (see cliphost list)\n"},
+      {{"run", "pagegrb"}, "cliphost: no plug-in \"pagegrb\" in BIN; did you mean pagegrab?\n"},
+      {{"form", "TableClip"}, "cliphost: no plug-in \"TableClip\" in BIN; did you mean tableclip?\n"},
       {{"run", "../bin/pagegrab"},
        "cliphost: no plug-in \"../bin/pagegrab\" in BIN (see cliphost list)\n"},
       {{"run", "pagegrab", "--set", "File name on Palm=x"},
-       "cliphost: the form has no label \"File name on Palm\" (see cliphost form PLUGIN)\n"},
+       "cliphost: the form has no label \"File name on Palm\"; did you mean \"File Name on Palm\"?\n"},
+      {{"run", "pagegrab", "--set", "Download=x"},
+       "cliphost: the form has no label \"Download\"; did you mean \"Download URLs or Paths\"?\n"},
+      {{"run", "pagegrab", "--set", "Colour=red"},
+       "cliphost: the form has no label \"Colour\" (see cliphost form PLUGIN)\n"},
+      // The form's hint is no value to run with, as in serve's form.
+      {{"run", "pagegrab"},
+       "cliphost: Fill in \"Download URLs or Paths\": the text in brackets only says what goes "
+       "there.\ncliphost: give it after the plug-in's name: cliphost run pagegrab VALUE...\n"},
+      {{"run", "pagegrab", "http://[ insert URLs or file paths here on separate lines ]"},
+       "cliphost: Fill in \"Download URLs or Paths\": the text in brackets only says what goes "
+       "there.\ncliphost: give it after the plug-in's name: cliphost run pagegrab VALUE...\n"},
+      {{"run", "tickerclip", "KELP", "TIDE"},
+       "cliphost: \"Ticker Symbols\" takes one value, not 2 (quote a value holding blanks)\n"},
+      {{"run", "skyclip", "Bayview"}, "cliphost: \"5-Digit Zip Code\" takes digits only, not \"Bayview\"\n"},
+      {{"run", "catalogclip", "x"},
+       "cliphost: catalogclip's form has no field for x (set its values with --set "
+       "\"LABEL=VALUE\")\n"},
       {{"run", "pagegrab", "--set", "Output Format"},
        "cliphost: --set needs LABEL=VALUE, not \"Output Format\"\n"},
       {{"run", "pagegrab", "--set", "Output Format=Skerrit"},
@@ -174,6 +202,53 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(files_below(dir.path()), std::vector<std::string>{});
   }
+}
+
+}  // namespace
+}  // namespace host_test
+
+namespace host_test {
+namespace {
+
+// Values after the plug-in's name fill its main field: the same databases as --set gives,
+// and --set wins where both are given.
+TEST(CliphostCommands, ValuesAfterThePluginFillItsMainField) {
+  support::TempDir dir;
+  support::write_file(dir.file("a.html"), "<title>A</title><p>Alpha page.</p>");
+  support::write_file(dir.file("b.html"), "<title>B</title><p>Beta page.</p>");
+  support::write_file(dir.file("t.csv"), "Part,Price\nBolt,0.10\n");
+  struct Case {
+    std::vector<std::string> by_value, by_set;
+    std::string database;
+  };
+  const Case cases[] = {
+      {{"run", "pagegrab", "a.html", "b.html", "--out", "v"},
+       {"run", "pagegrab", "--set", "Download URLs or Paths=a.html", "--set",
+        "Download URLs or Paths=b.html", "--out", "s"},
+       "Clipped_Document.pdb"},
+      {{"run", "tableclip", "t.csv", "--out", "v"},
+       {"run", "tableclip", "--set", "CSV File Location (or URL)=t.csv", "--out", "s"},
+       "Spreadsheet.pdb"},
+      {{"run", "pagegrab", "b.html", "--set", "Download URLs or Paths=a.html", "--out", "v"},
+       {"run", "pagegrab", "--set", "Download URLs or Paths=a.html", "--out", "s"},
+       "Clipped_Document.pdb"},
+  };
+  for (const Case& c : cases) {
+    support::RunResult by_value = run_cliphost(c.by_value, dir.path());
+    support::RunResult by_set = run_cliphost(c.by_set, dir.path());
+    EXPECT_EQ(by_value.exit_status, 0) << by_value.err;
+    EXPECT_EQ(by_set.exit_status, 0) << by_set.err;
+    std::string database = support::read_file(dir.file("v/" + c.database));
+    EXPECT_FALSE(database.empty()) << c.database;
+    EXPECT_EQ(database, support::read_file(dir.file("s/" + c.database))) << c.by_value[2];
+    std::filesystem::remove_all(dir.file("v"));
+    std::filesystem::remove_all(dir.file("s"));
+  }
+  support::RunResult both = run_cliphost(
+      {"run", "pagegrab", "b.html", "--set", "Download URLs or Paths=a.html"}, dir.path());
+  EXPECT_NE(both.err.find("cliphost: --set gives \"Download URLs or Paths\"; the values after "
+                          "the plug-in's name are left out\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST(FetchRounds, FetchingTogetherGivesWhatOneAtATimeGives) {
     TaskRun run = clip(dir, {server.address("/index.html")}, true, way.options);
     ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      char file[16];
+      char file[32];  // room for any size_t
       std::snprintf(file, sizeof file, "clip%04zu.tmp", i + 1);
       EXPECT_EQ(support::read_file(run.work + "/" + file), pages["/" + names[i]].body) << file;
     }

@@ -79,7 +79,7 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
            {{"-t"}, "PlGr", ""},
            {{"/T"}, "PlGr", ""},
            {{"-town"}, "PlGr", ""},          // only the second character counts
-           {{"t", "-x", "/"}, "REAd", ""},   // not options, or unknown ones
+           {{"t", "/"}, "REAd", ""},         // not options
            {{"/p", "pw"}, "REAd", every_time},
            {{"-P", "pw", "/t"}, "PlGr", once},
            {{"/p", "other", "/P", "pw"}, "REAd", once},  // the last lock option decides
@@ -119,6 +119,19 @@ TEST_F(TextpressProgram, LockOptionWithoutPasswordIsRefused) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, banner + usage);
   EXPECT_FALSE(support::exists(dir_.file("out.pdb")));
+}
+
+TEST_F(TextpressProgram, OptionOfAnUnknownLetterIsNamed) {
+  write("in.txt", hello);
+  for (const char* option : {"/x", "-q", "/-t"}) {
+    support::RunResult result = run({"in.txt", "out.pdb", "Doc", "/t", option});
+    EXPECT_EQ(result.exit_status, 2) << option;
+    EXPECT_EQ(result.err, banner + "textpress: unknown option " + option +
+                              "; the options are /t, /p, /P and /r\n" + usage);
+    EXPECT_FALSE(support::exists(dir_.file("out.pdb")));
+  }
+  // Only the second character counts, and a password is not an option.
+  EXPECT_EQ(run({"in.txt", "out.pdb", "Doc", "/text", "/p", "/secret"}).exit_status, 0);
 }
 
 TEST_F(TextpressProgram, DocNamesAreDecodedAndCut) {

@@ -1,6 +1,7 @@
 // Choosing and writing a view of one database file.
 #include "tools/pdbdump/inspect.h"
 
+#include "platform/closest_word.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
 #include "tools/pdbdump/report.h"
@@ -20,17 +21,42 @@ struct Options {
   std::string path;
 };
 
-bool parse_options(const std::vector<std::string>& arguments, Options& options) {
+// The options as a table: each sets one field of Options.
+struct OptionWord {
+  const char* word;
+  void (*set)(Options&);
+};
+constexpr OptionWord option_words[] = {
+    {"--text", [](Options& o) { o.view = View::text; }},
+    {"--objects", [](Options& o) { o.view = View::objects; }},
+    {"--entries", [](Options& o) { o.view = View::entries; }},
+    {"--json", [](Options& o) { o.json = true; }},
+    {"--raw", [](Options& o) { o.raw = true; }},
+};
+
+// The options and the file; on a fault, the line saying what was wrong (the usage
+// follows it).
+std::string parse_options(const std::vector<std::string>& arguments, Options& options) {
+  std::vector<std::string> known;
+  for (const OptionWord& option : option_words) known.emplace_back(option.word);
   for (const std::string& argument : arguments) {
-    if (argument == "--text") options.view = View::text;
-    else if (argument == "--objects") options.view = View::objects;
-    else if (argument == "--entries") options.view = View::entries;
-    else if (argument == "--json") options.json = true;
-    else if (argument == "--raw") options.raw = true;
-    else if (argument.rfind("--", 0) == 0 || !options.path.empty()) return false;
-    else options.path = argument;
+    const OptionWord* option = nullptr;
+    for (const OptionWord& candidate : option_words)
+      if (argument == candidate.word) option = &candidate;
+    if (option) {
+      option->set(options);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return "pdbdump: unknown option " + argument + platform::did_you_mean(argument, known);
+    } else if (!options.path.empty()) {
+      return "pdbdump: one file at a time (" + options.path + " and " + argument + ")";
+    } else {
+      options.path = argument;
+    }
   }
-  return !options.path.empty() && (!options.raw || (options.view == View::text && !options.json));
+  if (options.path.empty()) return "pdbdump: no file given";
+  if (options.raw && (options.view != View::text || options.json))
+    return "pdbdump: --raw goes only with --text, without --json";
+  return "";
 }
 
 // The doc text as UTF-8, a piece at a time; on a terminal, control characters are shown
@@ -52,8 +78,8 @@ void write_text(std::ostream& out, std::string_view text, bool raw, bool termina
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
         bool out_is_terminal) {
   Options options;
-  if (!parse_options(arguments, options)) {
-    err << usage;
+  if (std::string fault = parse_options(arguments, options); !fault.empty()) {
+    err << fault << "\n" << usage;
     return 2;
   }
   std::string bytes;

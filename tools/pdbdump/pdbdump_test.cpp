@@ -287,9 +287,25 @@ TEST(Pdbdump, GuideLabelsWithControlBytesAreQuoted) {
 }
 
 TEST(Pdbdump, CommandLine) {
-  std::ostringstream out, err;
-  EXPECT_EQ(pdbdump::run({}, out, err), 2);
-  EXPECT_EQ(err.str().rfind("Usage: pdbdump [--text [--raw] | --objects | --entries] [--json] FILE\n", 0), 0u);
+  // A wrong command line: the line saying what was wrong, then the usage; status 2.
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {{}, "pdbdump: no file given"},
+      {{"--txt", "a.pdb"}, "pdbdump: unknown option --txt; did you mean --text?"},
+      {{"--obj", "a.pdb"}, "pdbdump: unknown option --obj; did you mean --objects?"},
+      {{"-x", "a.pdb"}, "pdbdump: unknown option -x"},
+      {{"a.pdb", "b.pdb"}, "pdbdump: one file at a time (a.pdb and b.pdb)"},
+      {{"--raw", "a.pdb"}, "pdbdump: --raw goes only with --text, without --json"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(pdbdump::run(c.arguments, out, err), 2) << c.fault;
+    EXPECT_EQ(err.str(), std::string(c.fault) + "\n" + pdbdump::usage);
+    EXPECT_EQ(out.str(), "");
+  }
   std::ostringstream out2, err2;
   EXPECT_EQ(pdbdump::run({"/no/such/file.pdb"}, out2, err2), 1);
   EXPECT_EQ(err2.str(), "pdbdump: cannot read /no/such/file.pdb\n");

@@ -1,11 +1,11 @@
-// Ctrl-C (SIGINT) and SIGTERM stop the server cleanly: the signal handler only writes a
-// byte into a pipe, and a thread reading the pipe calls the stop function. A second
-// signal ends the program at once (the first puts the default action back).
+// Ctrl-C (SIGINT) and SIGTERM stop serve, or a task of run, cleanly: the signal handler
+// only writes a byte into a pipe, and a thread reading the pipe calls the stop function.
+// A second signal ends the program at once (the first puts the default action back).
 #pragma once
 #include <functional>
 #include <thread>
 
-namespace host::web {
+namespace host {
 
 class StopSignals {
  public:
@@ -20,4 +20,4 @@ class StopSignals {
   std::thread watcher_;
 };
 
-}  // namespace host::web
+}  // namespace host

@@ -1,12 +1,12 @@
 // The self-pipe behind StopSignals.
-#include "cliphost/serve/stop_signals.h"
+#include "cliphost/options/stop_signals.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace host::web {
+namespace host {
 namespace {
 
 volatile sig_atomic_t signal_pipe = -1;  // the write end, for the handler
@@ -58,4 +58,4 @@ StopSignals::~StopSignals() {
   ::close(pipe_[1]);
 }
 
-}  // namespace host::web
+}  // namespace host
