@@ -17,6 +17,14 @@ add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/change
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz DESTINATION ${KIT_INSTALL_DOCDIR})
 # (The bash completion is written and installed by cliphost/.)
 
+# The user's morning run of the saved tasks. The service names the installed cliphost, so
+# it is written at install time for the prefix installed into (the package's /usr too).
+install(CODE "
+  set(KIT_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${KIT_INSTALL_BINDIR}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/scripts/systemd/quorvane-tasks.service.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/quorvane-tasks.service\" @ONLY)")
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/systemd/quorvane-tasks.timer DESTINATION lib/systemd/user)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/builds.h"
+#include "host/delivered_items.h"
 #include "host/display_text.h"
 #include "host/install_queue.h"
 #include "host/local_links.h"
@@ -47,6 +48,8 @@ struct TaskState {
   TaskReport report;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::map<std::string, std::string> queued_names;  // result file -> name in the queue
+  // REMEMBER lines: (name, identities), kept only once the task reached DONE.
+  std::vector<std::pair<std::string, std::string>> lists_to_keep;
 };
 
 bool cancelled(const TaskState &state) {
@@ -182,6 +185,8 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
                    kind == SourceKind::local, fetch.result->content_language};
   pages::PageTreatment treatment = state.task.pages;
   if (state.task.control) treatment.cancel = &state.task.control->cancel;
+  // "-r" asks for this page's article, whatever the task's own reader setting.
+  if (fetch.command->option == "-r") treatment.reader = true;
   if (platform::Status treated = pages::treat_fetched_page(page, treatment, state.info); !treated) {
     fail(state, "could not prepare " + fetch.command->file + ": " + treated.message());
     report_fetch_error(state);
@@ -329,6 +334,46 @@ Outcome install_command(TaskState &state, const Command &command) {
   return Outcome::next_command;
 }
 
+// RECALL: the list kept under the name, into the work folder at once.
+Outcome recall_command(TaskState &state, const Command &command) {
+  platform::Result<std::string> path = path_inside(state.task.work_folder, command.file, true);
+  if (!path) {
+    fail(state, "refused RECALL file: " + path.message());
+    return Outcome::failed;
+  }
+  platform::Result<std::string> lines = recall_delivered(delivered_folder(), command.text);
+  if (!lines || !platform::write_binary_file(*path, *lines)) {
+    fail(state, "cannot hand over the delivered items of " + quoted(command.text) + ": " +
+                    (lines ? "cannot write " + command.file : lines.message()));
+    return Outcome::failed;
+  }
+  return Outcome::next_command;
+}
+
+// REMEMBER: the identities are read now and kept at DONE.
+Outcome remember_command(TaskState &state, const Command &command) {
+  platform::Result<std::string> path = path_inside(state.task.work_folder, command.file, false);
+  std::string lines;
+  if (!path || !platform::read_binary_file(*path, lines)) {
+    fail(state, "refused REMEMBER file: " + (path ? "cannot read " + command.file : path.message()));
+    return Outcome::failed;
+  }
+  state.lists_to_keep.emplace_back(command.text, std::move(lines));
+  return Outcome::next_command;
+}
+
+// After DONE: every list the script asked to keep. A list that cannot be written fails the
+// task (its next run would deliver the same items again), the databases stay.
+bool keep_lists(TaskState &state) {
+  for (const auto &[name, lines] : state.lists_to_keep) {
+    if (platform::Status kept = remember_delivered(delivered_folder(), name, lines); !kept) {
+      fail(state, "cannot keep the delivered items of " + quoted(name) + ": " + kept.message());
+      return false;
+    }
+  }
+  return true;
+}
+
 Outcome carry_out(TaskState &state, const Command &command) {
   switch (command.kind) {
     case CommandKind::http:
@@ -349,6 +394,14 @@ Outcome carry_out(TaskState &state, const Command &command) {
       return unzip_command(state, command);
     case CommandKind::install:
       return install_command(state, command);
+    case CommandKind::recall:
+      return recall_command(state, command);
+    case CommandKind::remember:
+      return remember_command(state, command);
+    case CommandKind::missed:
+      state.progress << state.task.plugin_name << ": " << command.text << "\n";
+      ++state.report.missed;
+      return Outcome::next_command;
     case CommandKind::done:
       return Outcome::done;
   }
@@ -425,6 +478,7 @@ int run_rounds(TaskState &state) {
     state.round = state.returns;
     Outcome outcome = run_round(state, mode);
     if (outcome == Outcome::done) {
+      if (!keep_lists(state)) return task_failed;
       if (state.report.missed == 0) {
         state.info << "Done.\n";
         return task_done;

@@ -47,8 +47,11 @@ platform::Status treat_fetched_page(const FetchedPage& page, const PageTreatment
   std::string language = page_language(text, page.content_language, kind);
   if (reader) text = reader_step(std::move(text), page, treatment, notes);
   if (cancelled(treatment)) return {};
-  if (!treatment.keep_bytes)
+  if (!treatment.keep_bytes) {
+    bool xml = !reader && is_xml_document(page.content_type, text);
     text = page_for_handheld(text, kind, {.language = language, .cancel = treatment.cancel});
+    if (xml) text = with_byte_declaration(text);
+  }
   if (text == bytes || cancelled(treatment)) return {};
   // Either as fetched or wholly treated, whatever happens meanwhile.
   if (platform::Status replaced = platform::replace_file(page.path, text); !replaced)

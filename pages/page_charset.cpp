@@ -164,6 +164,47 @@ std::string decoded(std::string_view bytes, const std::string& charset) {
   return utf8;
 }
 
+// ---- XML declarations -----------------------------------------------------------------
+
+// The declaration an XML document begins with (after blanks), "<?xml" to "?>"; empty when
+// it has none.
+std::string_view xml_declaration(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || text.substr(start, 5) != "<?xml" || start + 5 >= text.size())
+    return {};
+  char after = text[start + 5];
+  if (after != ' ' && after != '\t' && after != '\r' && after != '\n') return {};
+  std::size_t end = text.find("?>", start);
+  if (end == std::string_view::npos || end - start > 512) return {};
+  return text.substr(start, end + 2 - start);
+}
+
+// Where the encoding's value stands in a declaration (between its quotes); false when it
+// names none.
+bool encoding_value(std::string_view declaration, std::size_t& from, std::size_t& to) {
+  std::size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return false;
+  at += 8;
+  while (at < declaration.size() && declaration[at] == ' ') ++at;
+  if (at >= declaration.size() || declaration[at] != '=') return false;
+  ++at;
+  while (at < declaration.size() && declaration[at] == ' ') ++at;
+  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return false;
+  std::size_t close = declaration.find(declaration[at], at + 1);
+  if (close == std::string_view::npos) return false;
+  from = at + 1;
+  to = close;
+  return true;
+}
+
+std::string xml_declared_charset(std::string_view bytes) {
+  std::string_view declaration = xml_declaration(bytes);
+  std::size_t from = 0, to = 0;
+  if (declaration.empty() || !encoding_value(declaration, from, to)) return {};
+  // Found in ASCII-compatible bytes, so a "UTF-16" there is not.
+  return charset_for_label(declaration.substr(from, to - from), true);
+}
+
 // ---- references -----------------------------------------------------------------------
 
 // References the plug-ins read themselves reach them unchanged: the names of their entity
@@ -336,7 +377,8 @@ PageKind page_kind(std::string_view content_type, std::string_view source) {
     return PageKind::html;
   if (media.rfind("text/", 0) == 0) return PageKind::text;
   if (listed(ext, {"txt", "csv"})) return PageKind::text;
-  if (media.empty() && listed(ext, {"html", "htm", "xhtml"})) return PageKind::html;
+  if (media.empty() && listed(ext, {"html", "htm", "xhtml", "xml", "rss", "atom", "rdf"}))
+    return PageKind::html;
   return PageKind::other;
 }
 
@@ -353,7 +395,32 @@ std::string declared_charset(std::string_view bytes, std::string_view content_ty
   if (!by_mark.empty()) return std::string(by_mark);
   std::string by_type = charset_for_label(parameter(content_type, "charset"), false);
   if (!by_type.empty()) return by_type;
-  return kind == PageKind::html ? meta_charset(bytes) : std::string();
+  if (kind != PageKind::html) return {};
+  std::string by_declaration = xml_declared_charset(bytes);
+  return by_declaration.empty() ? meta_charset(bytes) : by_declaration;
+}
+
+bool is_xml_document(std::string_view content_type, std::string_view text) {
+  std::string media = media_type(content_type);
+  bool xml_media = media == "text/xml" || media == "application/xml" ||
+                   (media.starts_with("application/") && media.ends_with("+xml"));
+  return xml_media || !xml_declaration(text).empty();
+}
+
+std::string with_byte_declaration(std::string_view text) {
+  constexpr std::string_view bytes_label = "ISO-8859-1";
+  std::string_view declaration = xml_declaration(text);
+  if (declaration.empty())
+    return "<?xml version=\"1.0\" encoding=\"" + std::string(bytes_label) + "\"?>\n" +
+           std::string(text);
+  std::size_t start = static_cast<std::size_t>(declaration.data() - text.data());
+  std::size_t from = 0, to = 0;
+  std::string result(text);
+  if (encoding_value(declaration, from, to))
+    result.replace(start + from, to - from, bytes_label);
+  else
+    result.insert(start + declaration.size() - 2, " encoding=\"" + std::string(bytes_label) + "\"");
+  return result;
 }
 
 std::string page_as_utf8(std::string_view bytes, std::string_view content_type, PageKind kind) {

@@ -18,8 +18,9 @@ PageKind page_kind(std::string_view content_type, std::string_view source);
 // UTF-16 byte order mark): such a file is left as fetched, whatever its name or type says.
 bool looks_binary(std::string_view bytes);
 
-// The charset a page is in: its byte order mark, the Content-Type's charset, for HTML a
-// <meta> within the first 1024 bytes; empty when none of them names one ICU knows.
+// The charset a page is in: its byte order mark, the Content-Type's charset, for markup the
+// XML declaration's encoding or else a <meta> within the first 1024 bytes; empty when none
+// of them names one ICU knows.
 std::string declared_charset(std::string_view bytes, std::string_view content_type, PageKind kind);
 
 // The page as UTF-8, by its declared charset, else as UTF-8 if valid, else as handheld text
@@ -43,6 +44,16 @@ std::string page_language(std::string_view utf8, std::string_view content_langua
 // the result).
 std::string page_for_handheld(std::string_view utf8, PageKind kind,
                               const platform::TranslationContext& context = {});
+
+// Whether a page is an XML document (a feed, say): served as XML, or beginning with an XML
+// declaration.
+bool is_xml_document(std::string_view content_type, std::string_view text);
+
+// An XML document in handheld bytes with its declaration made to name ISO-8859-1 (one is
+// added when it has none), so that an XML reader takes each byte for itself and the reader
+// of the document gets the handheld's bytes back; without it the declaration would still
+// name the charset the page had before translation.
+std::string with_byte_declaration(std::string_view text);
 
 // The form as the plug-in reads it in params.in: values typed on Linux (UTF-8) in text
 // fields and areas become handheld text. Addresses (with "://" or "file:") and file fields

@@ -30,6 +30,8 @@ TEST(PageKind, ByTypeThenByName) {
       {"application/octet-stream", "http://example.org/t.CSV?x=1", PageKind::text},
       {"", "/home/u/list.txt", PageKind::text},
       {"", "/home/u/page.htm", PageKind::html},
+      {"", "/home/u/feeds/news.xml", PageKind::html},
+      {"", "/home/u/feeds/news.rss", PageKind::html},
       {"", "/home/u/README", PageKind::other},
       {"application/zip", "http://example.org/a.zip", PageKind::other},
       {"text/plain", "http://example.org/Game.pdb", PageKind::other},
@@ -65,6 +67,15 @@ TEST(DeclaredCharset, MarkThenTypeThenMeta) {
       {"meta past 1024 bytes", std::string(1020, ' ') + "<meta charset=koi8-r>", "", PageKind::html,
        ""},
       {"no meta in text", "<meta charset=koi8-r>", "text/plain", PageKind::text, ""},
+      {"XML declaration", "<?xml version=\"1.0\" encoding='ISO-8859-1'?><rss>", "",
+       PageKind::html, "windows-1252"},
+      {"type's charset over the declaration", "<?xml version=\"1.0\" encoding=\"koi8-r\"?>",
+       "application/rss+xml; charset=utf-8", PageKind::html, "utf-8"},
+      {"declaration over meta", "\n<?xml version=\"1.0\" encoding=\"koi8-r\"?><meta charset=utf-8>",
+       "", PageKind::html, "koi8-r"},
+      {"a declaration naming UTF-16 means UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "",
+       PageKind::html, "utf-8"},
+      {"no encoding in the declaration", "<?xml version=\"1.0\"?><rss>", "", PageKind::html, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(pages::declared_charset(c.bytes, c.type, c.kind), c.charset) << c.what;
@@ -216,6 +227,23 @@ TEST(TreatFetchedPage, RewritesTheFileOrLeavesIt) {
        {},
        "PK\x03\x04\xC3\xA9",
        "PK\x03\x04\xC3\xA9"},
+      // A feed's declaration names the bytes it now holds, so an XML reader reads them.
+      {"a feed declared UTF-8",
+       {path, "http://x/rss", "application/rss+xml", false},
+       {},
+       "<?xml version=\"1.0\" encoding=\"utf-8\" ?><rss>caf\xC3\xA9</rss>",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><rss>caf\xE9</rss>"},
+      {"a feed declaring no encoding",
+       {path, "/tmp/news.xml", "", true},
+       {},
+       "<?xml version='1.0'?><rss>\xE2\x80\x99</rss>",
+       "<?xml version='1.0' encoding=\"ISO-8859-1\"?><rss>\x92</rss>"},
+      {"a feed without a declaration",
+       {path, "http://x/atom", "application/atom+xml; charset=koi8-r", false},
+       {},
+       "<feed>\xF0</feed>",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<feed>P</feed>"},
+      {"an HTML page gets no declaration", {path, "http://x/", "text/html", false}, {}, "<p>x</p>", "<p>x</p>"},
   };
   for (const Case& c : cases) {
     support::write_file(path, c.in);

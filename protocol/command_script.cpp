@@ -1,5 +1,5 @@
-// Writing and reading HTTP, MESSAGE, RETURN, MAKEDOC, MAKEFOLIO, UNZIP, INSTALL, DONE and
-// "ERROR: ".
+// Writing and reading HTTP, MESSAGE, RETURN, MAKEDOC, MAKEFOLIO, UNZIP, INSTALL, DONE,
+// RECALL, REMEMBER, MISSED and "ERROR: ".
 #include "protocol/command_script.h"
 
 #include <optional>
@@ -24,6 +24,9 @@ constexpr CommandWord command_words[] = {
     {"UNZIP", CommandKind::unzip},
     {"INSTALL", CommandKind::install},
     {"DONE", CommandKind::done},
+    {"RECALL", CommandKind::recall},
+    {"REMEMBER", CommandKind::remember},
+    {"MISSED", CommandKind::missed},
 };
 
 std::optional<CommandKind> kind_of(std::string_view word) {
@@ -51,13 +54,13 @@ std::string_view take_last_word(std::string_view& text) {
   return word;
 }
 
-// HTTP source result [-o], the source bare or in double quotes. Read from the right, so a
-// source may hold blanks.
+// HTTP source result [-o|-r], the source bare or in double quotes. Read from the right, so
+// a source may hold blanks.
 bool parse_http(std::string_view arguments, Command& command, std::string& problem) {
   std::string_view rest = arguments;
   std::string_view word = take_last_word(rest);
-  if (word == "-o") {
-    command.option = "-o";
+  if (word == "-o" || word == "-r") {
+    command.option = std::string(word);
     word = take_last_word(rest);
   }
   command.file = std::string(word);
@@ -101,13 +104,38 @@ bool parse_build(std::string_view arguments, Command& command, std::string& prob
   return true;
 }
 
+// RECALL "name" file and REMEMBER "name" file: the name from the first double quote to the
+// last, then one file name.
+bool parse_kept_list(std::string_view arguments, Command& command, std::string& problem) {
+  std::size_t open = arguments.find('"');
+  std::size_t close = arguments.rfind('"');
+  std::string_view before = open == std::string_view::npos ? arguments : arguments.substr(0, open);
+  if (open == std::string_view::npos || close == open || !trim_blanks(before).empty()) {
+    problem = std::string(command_word(command.kind)) +
+              " needs a name in double quotes and a file name";
+    return false;
+  }
+  command.text = std::string(arguments.substr(open + 1, close - open - 1));
+  command.file = std::string(trim_blanks(arguments.substr(close + 1)));
+  if (command.text.empty() || command.file.empty() ||
+      command.file.find_first_of(" \t") != std::string::npos) {
+    problem = std::string(command_word(command.kind)) + " needs a name and one file name after it";
+    return false;
+  }
+  return true;
+}
+
 bool parse_arguments(std::string_view arguments, Command& command, std::string& problem) {
   switch (command.kind) {
     case CommandKind::http:
       return parse_http(arguments, command, problem);
     case CommandKind::message:
+    case CommandKind::missed:
       command.text = std::string(arguments);
       return true;
+    case CommandKind::recall:
+    case CommandKind::remember:
+      return parse_kept_list(arguments, command, problem);
     case CommandKind::again:
     case CommandKind::done:
       if (!trim_blanks(arguments).empty()) {
@@ -188,7 +216,13 @@ std::string write_command(const Command& command) {
       if (!command.option.empty()) add(command.option);
       break;
     case CommandKind::message:
+    case CommandKind::missed:
       add(command.text);
+      break;
+    case CommandKind::recall:
+    case CommandKind::remember:
+      add("\"" + command.text + "\"");
+      add(command.file);
       break;
     case CommandKind::make_doc:
     case CommandKind::make_folio:
@@ -261,5 +295,25 @@ CommandWriter& CommandWriter::install(std::string_view path) {
 }
 
 CommandWriter& CommandWriter::done() { return add({.kind = CommandKind::done}); }
+
+CommandWriter& CommandWriter::http_article(std::string_view source, std::string_view file) {
+  return add({.kind = CommandKind::http,
+              .source = std::string(source),
+              .file = std::string(file),
+              .option = "-r",
+              .quoted = true});
+}
+
+CommandWriter& CommandWriter::recall(std::string_view name, std::string_view file) {
+  return add({.kind = CommandKind::recall, .file = std::string(file), .text = std::string(name)});
+}
+
+CommandWriter& CommandWriter::remember(std::string_view name, std::string_view file) {
+  return add({.kind = CommandKind::remember, .file = std::string(file), .text = std::string(name)});
+}
+
+CommandWriter& CommandWriter::missed(std::string_view text) {
+  return add({.kind = CommandKind::missed, .text = std::string(text)});
+}
 
 }  // namespace protocol

@@ -8,16 +8,20 @@
 
 namespace protocol {
 
-enum class CommandKind { http, message, again, make_doc, make_folio, unzip, install, done };
+enum class CommandKind {
+  http, message, again, make_doc, make_folio, unzip, install, done, recall, remember, missed
+};
 
 struct Command {
   CommandKind kind = CommandKind::done;
   int line = 0;        // line number in status.out, from 1
   std::string source;  // HTTP: address or local path, quotes removed
   std::string file;    // HTTP: result file; MAKEDOC/MAKEFOLIO: input; UNZIP: archive;
-                       // INSTALL: path with an optional wildcard in its last part
-  std::string text;    // MESSAGE: the text; MAKEDOC/MAKEFOLIO: the database name
-  std::string option;  // MAKEDOC: "/t", "-t" or empty; HTTP: "-o" or empty
+                       // INSTALL: path with an optional wildcard in its last part;
+                       // RECALL: where the list goes; REMEMBER: where it is read from
+  std::string text;    // MESSAGE, MISSED: the text; MAKEDOC/MAKEFOLIO: the database name;
+                       // RECALL/REMEMBER: the name the list is kept under
+  std::string option;  // MAKEDOC: "/t", "-t" or empty; HTTP: "-o", "-r" or empty
   bool quoted = false;  // HTTP: the source stands in double quotes
 
   bool operator==(const Command&) const = default;
@@ -59,6 +63,9 @@ class CommandWriter {
   // to decide).
   CommandWriter& http_quoted(std::string_view source, std::string_view file,
                              bool dash_o = false);
+  // HTTP "source" file -r: the fetched page is to become its article (the host's reader
+  // view) before the plug-in reads it, whatever the task's own setting.
+  CommandWriter& http_article(std::string_view source, std::string_view file);
   CommandWriter& message(std::string_view text);
   CommandWriter& again();  // RETURN
   // MAKEDOC file "name" [option], option "/t", "-t" or empty.
@@ -68,6 +75,15 @@ class CommandWriter {
   CommandWriter& unzip(std::string_view archive);
   CommandWriter& install(std::string_view path);
   CommandWriter& done();
+  // RECALL "name" file: the host writes the identities it keeps under `name` (items
+  // delivered by earlier runs, one a line) into the working file, empty when none.
+  CommandWriter& recall(std::string_view name, std::string_view file);
+  // REMEMBER "name" file: once the script has reached DONE with every build and install
+  // done, the host adds the file's identities to those it keeps under `name`.
+  CommandWriter& remember(std::string_view name, std::string_view file);
+  // MISSED text: a page or file the plug-in was given but could not use; the host shows
+  // the text and counts a missed page.
+  CommandWriter& missed(std::string_view text);
 
   const std::string& text() const { return text_; }
 

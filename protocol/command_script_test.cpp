@@ -37,6 +37,14 @@ TEST(CommandScript, ReadsEachCommandsArguments) {
       {"HTTP a.htm b.tmp\r\t", {CommandKind::http, "a.htm", "b.tmp", "", ""}},
       {"RETURN", {CommandKind::again, "", "", "", ""}},
       {"DONE", {CommandKind::done, "", "", "", ""}},
+      {"HTTP \"http://a.example/story\" item0000_0003.tmp -r",
+       {CommandKind::http, "http://a.example/story", "item0000_0003.tmp", "", "-r"}},
+      {"RECALL \"Morning News\" delivered.tmp",
+       {CommandKind::recall, "", "delivered.tmp", "Morning News", ""}},
+      {"REMEMBER \"Say \"hi\"\" delivering.tmp",
+       {CommandKind::remember, "", "delivering.tmp", "Say \"hi\"", ""}},
+      {"MISSED http://a.example/ is not a feed and names none",
+       {CommandKind::missed, "", "", "http://a.example/ is not a feed and names none", ""}},
   };
   for (const Case& c : cases) {
     CommandScript script;
@@ -72,6 +80,21 @@ TEST(CommandScript, LineNumbersCountEmptyLinesToo) {
   EXPECT_EQ(
       problem,
       "status.out line 1: MAKEDOC needs one file name before the name in \"MAKEDOC a b \"N\"\"");
+  const std::pair<const char*, const char*> kept_list_cases[] = {
+      {"RECALL News delivered.tmp\n",
+       "status.out line 1: RECALL needs a name in double quotes and a file name in \"RECALL News "
+       "delivered.tmp\""},
+      {"REMEMBER \"News\"\n",
+       "status.out line 1: REMEMBER needs a name and one file name after it in \"REMEMBER "
+       "\"News\"\""},
+      {"RECALL \"News\" a b\n",
+       "status.out line 1: RECALL needs a name and one file name after it in \"RECALL \"News\" a "
+       "b\""},
+  };
+  for (const auto& [text, message] : kept_list_cases) {
+    EXPECT_FALSE(parse_command_script(text, script, problem)) << text;
+    EXPECT_EQ(problem, message);
+  }
 }
 
 // Each command's line, and the reader giving back the same command.
@@ -103,6 +126,11 @@ TEST(CommandScript, WritesLinesTheReaderGivesBack) {
        "INSTALL ziptmp\\my file.pdb\n"},
       {{.kind = CommandKind::again}, "RETURN\n"},
       {{.kind = CommandKind::done}, "DONE\n"},
+      {{.kind = CommandKind::recall, .file = "delivered.tmp", .text = "News"},
+       "RECALL \"News\" delivered.tmp\n"},
+      {{.kind = CommandKind::remember, .file = "delivering.tmp", .text = "News 2"},
+       "REMEMBER \"News 2\" delivering.tmp\n"},
+      {{.kind = CommandKind::missed, .text = "x is not a feed"}, "MISSED x is not a feed\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(write_command(c.command), c.line);
@@ -125,13 +153,19 @@ TEST(CommandWriter, AScriptOneCallALine) {
                          .install("ziptmp\\*.pdb")
                          .make_doc("clipout.tmp", "Clipped Page", "/t")
                          .make_folio("csvout.tmp", "SpreadSheet")
+                         .http_article("http://a.example/story", "item0000_0000.tmp")
+                         .recall("News", "delivered.tmp")
+                         .missed("x could not be read")
+                         .remember("News", "delivering.tmp")
                          .again()
                          .done()
                          .text();
   EXPECT_EQ(text,
             "HTTP \"http://a.example/f.zip\" downin.tmp\nMESSAGE Processing File...\n"
             "UNZIP downin.tmp\nINSTALL ziptmp\\*.pdb\nMAKEDOC clipout.tmp \"Clipped Page\" /t\n"
-            "MAKEFOLIO csvout.tmp \"SpreadSheet\"\nRETURN\nDONE\n");
+            "MAKEFOLIO csvout.tmp \"SpreadSheet\"\n"
+            "HTTP \"http://a.example/story\" item0000_0000.tmp -r\nRECALL \"News\" delivered.tmp\n"
+            "MISSED x could not be read\nREMEMBER \"News\" delivering.tmp\nRETURN\nDONE\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A web server on 127.0.0.1 that answers every request after a delay, for timing rounds
 of fetches: /index.html links COUNT pages spread over two host names (which the fetching
-side sends to 127.0.0.1, as with curl's --connect-to), /pNN.htm is a small page.
+side sends to 127.0.0.1, as with curl's --connect-to), /feed.xml is an RSS feed with one
+item per page, /pNN.htm is a small page.
 
     slow_server.py PORT [--delay-ms 200] [--count 50]
 
@@ -35,7 +36,11 @@ def main():
     links = "".join(f'<p><a href="{address}">page {i}</a></p>\n'
                     for i, address in enumerate(link_addresses(options.port, options.count)))
     index = f"<html><head><title>Slow index</title></head><body>\n{links}</body></html>\n".encode()
-    pages = {"/index.html": index}
+    items = "".join(f"<item><title>Page {i}</title><link>{address}</link><guid>p{i:02d}</guid>"
+                    f"<description>Summary of page {i}.</description></item>\n"
+                    for i, address in enumerate(link_addresses(options.port, options.count)))
+    feed = f"<rss version=\"2.0\"><channel><title>Slow feed</title>\n{items}</channel></rss>\n".encode()
+    pages = {"/index.html": index, "/feed.xml": feed}
     for i, name in enumerate(page_names(options.count)):
         body = f"<p>Page {i}: " + "text " * 200 + "</p>"
         pages["/" + name] = f"<html><head><title>Page {i}</title></head><body>{body}</body></html>".encode()
@@ -46,7 +51,7 @@ def main():
             body = pages.get(self.path.split("?")[0])
             self.send_response(200 if body else 404)
             body = body or b"not here"
-            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Type", "application/rss+xml" if self.path == "/feed.xml" else "text/html")
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
