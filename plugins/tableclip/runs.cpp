@@ -72,7 +72,8 @@ void convert_fetched_table(const protocol::Workspace& workspace, const plugin::C
     workspace.write(part_script_file_name(part), table.scripts[part - 1]);
     commands.make_folio(part_script_file_name(part), part_name);
   }
-  if (!table.left_out.empty()) commands.message(left_out_message(table.left_out));
+  // Left-out rows are a missed part of the table: the host names them and ends with status 3.
+  if (!table.left_out.empty()) commands.missed(left_out_message(table.left_out));
   workspace.write_status(commands.done().text());
 }
 

@@ -305,6 +305,17 @@ TEST(TableclipConversion, ShortNameWithDateAndTime) {
             to_text_mode("MAKEFOLIO csvout.tmp \"Prices 12/20/26 11:06:37 PM\"\nDONE\n"));
 }
 
+// A row longer than the folio compiler reads as one line is left out, and the script
+// tells the host so: a missed part, named, after the build request.
+TEST(TableclipConversion, RowTooLongIsNamedAsMissed) {
+  Params params;
+  Conversion conversion = convert("a\r\n" + std::string(10000, 'x') + "\r\nb\r\n", params);
+  EXPECT_EQ(conversion.status,
+            to_text_mode("MAKEFOLIO csvout.tmp \"Prices\"\n"
+                         "MISSED Row 2 left out: longer than a folio holds (9998 characters a row)\n"
+                         "DONE\n"));
+}
+
 TEST(TableclipConversion, WithoutParamsTheBuiltInDefaults) {
   support::TempDir dir;
   support::write_file(dir.file("csvin.tmp"), "1\r\n");
