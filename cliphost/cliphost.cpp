@@ -12,11 +12,11 @@
 #include "cliphost/options/command_options.h"
 #include "cliphost/options/stop_signals.h"
 #include "cliphost/progress_line.h"
+#include "host/display_text.h"
 #include "host/form_values.h"
 #include "host/plugin_runner.h"
 #include "host/saved_tasks.h"
 #include "host/task_runner.h"
-#include "host/display_text.h"
 #include "host/work_paths.h"
 #include "platform/closest_word.h"
 #include "platform/textfile.h"
@@ -89,7 +89,8 @@ std::optional<std::string> found_plugin(const Options& options, const HostEnviro
   PluginFolder folder = plugin_folder(options, environment);
   std::optional<std::string> program = plugin_path(folder, options.plugin);
   if (!program) {
-    std::optional<std::string> nearest = platform::closest_word(options.plugin, find_plugins(folder));
+    std::optional<std::string> nearest =
+        platform::closest_word(options.plugin, find_plugins(folder));
     err << "cliphost: no plug-in \"" << options.plugin << "\" in " << folder.path
         << (nearest ? "; did you mean " + *nearest + "?" : " (see cliphost list)") << "\n";
   }
@@ -112,7 +113,7 @@ int list_plugins(const Options& options, const HostEnvironment& environment, std
 }
 
 std::optional<protocol::Form> read_form(const std::string& text, const std::string& where,
-                                      std::ostream& err) {
+                                        std::ostream& err) {
   protocol::ParsedForm parsed = protocol::parse_form(text);
   if (!parsed.complete()) {
     std::string start = "cliphost: " + where + ": ";
@@ -125,7 +126,7 @@ std::optional<protocol::Form> read_form(const std::string& text, const std::stri
 // The form to run: the task file, or the plug-in's own form, with the --set values.
 // `status` tells a fault of the plug-in's form (task_failed) from the user's (exit_usage).
 std::optional<protocol::Form> task_form(const Options& options, const std::string& program,
-                                      std::ostream& err, int& status) {
+                                        std::ostream& err, int& status) {
   status = exit_usage;
   std::optional<protocol::Form> form;
   if (!options.load_task.empty()) {
@@ -227,8 +228,7 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.run.cancel = &control.cancel;  // a running plug-in is stopped too
   if (options.reader && !task.pages.reader)
     err << "cliphost: " << name << " reads its site's own markup; --reader is left off\n";
-  if (!environment.progress_is_terminal || options.quiet)
-    return run_task(task, out, err, &report);
+  if (!environment.progress_is_terminal || options.quiet) return run_task(task, out, err, &report);
   // On a terminal, fetches show one live line below the log.
   ProgressLine line(err);
   std::ostream progress(&line);
@@ -252,10 +252,9 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
     return task_failed;
   }
   TaskReport report;
-  int status = stop.control.cancel
-                   ? task_failed
-                   : run_form(options, environment, options.plugin, *program, std::move(*form),
-                              out, err, stop.control, report);
+  int status = stop.control.cancel ? task_failed
+                                   : run_form(options, environment, options.plugin, *program,
+                                              std::move(*form), out, err, stop.control, report);
   if (!stop.control.cancel) return status;
   err << delivered_line(report);
   return exit_interrupted;

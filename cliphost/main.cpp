@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cliphost/cliphost.h"
-#include "host/plugin_home.h"
 #include "cliphost/serve/serve.h"
+#include "host/plugin_home.h"
 #include "platform/standard_options.h"
 
 int main(int argc, char** argv) {

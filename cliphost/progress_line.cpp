@@ -47,9 +47,8 @@ void ProgressLine::show(const RunProgress& progress) {
     line = printable("Fetching " + progress.fetch_source + " into " + progress.fetch_file);
     if (progress.bytes > 0) line += ": " + std::to_string(progress.bytes) + " bytes";
   } else {
-    line = "Round " + std::to_string(progress.round + 1) + ": " +
-           std::to_string(finished) + " of " + std::to_string(progress.fetches_total) +
-           " pages, " + size_text(progress.bytes);
+    line = "Round " + std::to_string(progress.round + 1) + ": " + std::to_string(finished) +
+           " of " + std::to_string(progress.fetches_total) + " pages, " + size_text(progress.bytes);
     if (progress.bytes_total > 0) line += " of " + size_text(progress.bytes_total);
     line += ", " + elapsed_text(started_);
   }

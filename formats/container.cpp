@@ -71,9 +71,7 @@ bool pdb_create_image(Image& image, std::string_view name, std::string_view crea
   return true;
 }
 
-bool pdb_image_add_record(Image& image) {
-  return pdb_image_add_records(image, {std::string()});
-}
+bool pdb_image_add_record(Image& image) { return pdb_image_add_records(image, {std::string()}); }
 
 bool pdb_image_append_data(Image& image, std::string_view data) {
   std::size_t old_size = image.bytes.size();

@@ -21,7 +21,7 @@ inline constexpr std::size_t header_template_size = 76;  // everything before th
 inline constexpr std::size_t header_size = 78;           // template plus record count
 inline constexpr std::size_t record_entry_size = 8;
 inline constexpr std::size_t gap_size = 2;
-inline constexpr std::size_t empty_database_size = 80;   // header plus gap, no records
+inline constexpr std::size_t empty_database_size = 80;  // header plus gap, no records
 inline constexpr std::size_t name_field_size = 32;
 inline constexpr std::size_t max_name_length = 31;       // the NUL always fits the field
 inline constexpr int max_record_count = 32767;           // the count is signed 16 bits
@@ -50,8 +50,8 @@ HeaderTemplate default_header_template();
 // start of the freshly pre-filled name field (so the bytes after the NUL are
 // always the pre-fill), and exactly four bytes each of creator and type
 // (shorter texts are padded with NUL bytes, longer ones cut).
-void set_template_identity(HeaderTemplate& header, std::string_view name,
-                           std::string_view creator, std::string_view type);
+void set_template_identity(HeaderTemplate& header, std::string_view name, std::string_view creator,
+                           std::string_view type);
 
 // --- Database images
 // ------------------------------------------------------------------

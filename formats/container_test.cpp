@@ -37,7 +37,9 @@ std::string expected_empty(std::string name_field, const char* type, const char*
 }
 
 TEST_F(Container, EmptyDatabaseIsEightyBytesWithThePreFilledNameField) {
-  struct Case { std::string name, name_field; };
+  struct Case {
+    std::string name, name_field;
+  };
   for (const Case& c : std::vector<Case>{
            {"Short Name",
             "Short Name" + std::string(1, '\0') + std::string(13, '\xFF') + std::string(8, '\0')},
@@ -93,7 +95,10 @@ TEST_F(Container, AppendedRecordsMoveEarlierOffsetsByEight) {
   EXPECT_EQ(header.record_count, 3);
   EXPECT_EQ(header.type, "TEXt");
   EXPECT_EQ(header.creator, "REAd");
-  struct Entry { int index; std::uint32_t offset, size; };
+  struct Entry {
+    int index;
+    std::uint32_t offset, size;
+  };
   std::uint32_t offset = 0, size = 0;
   for (const Entry& e : {Entry{0, 104, 5}, Entry{1, 109, 7}, Entry{2, 116, 0}}) {
     ASSERT_EQ(formats::pdb_image_record_entry(three, e.index, &offset, &size), 0);

@@ -53,8 +53,9 @@ bool read_database(std::string bytes, Database& database, std::string& fault) {
   }
   std::size_t list_end = header_size + record_entry_size * static_cast<std::size_t>(count);
   if (list_end > file.size()) {
-    fault = format("record count %lld needs a record list up to byte %lld, but the file is %lld bytes", count,
-                   static_cast<long long>(list_end), static_cast<long long>(file.size()));
+    fault =
+        format("record count %lld needs a record list up to byte %lld, but the file is %lld bytes",
+               count, static_cast<long long>(list_end), static_cast<long long>(file.size()));
     return false;
   }
   for (int index = 0; index < count; ++index) {
@@ -64,25 +65,26 @@ bool read_database(std::string bytes, Database& database, std::string& fault) {
     record.attributes = static_cast<std::uint8_t>(entry[4]);
     record.unique_id = load_u32_be(entry + 4) & 0xFFFFFF;
     if (record.offset < list_end) {
-      fault = format("record %lld: offset %lld lies inside the header and record list (%lld bytes)", index,
-                     record.offset, static_cast<long long>(list_end));
+      fault = format("record %lld: offset %lld lies inside the header and record list (%lld bytes)",
+                     index, record.offset, static_cast<long long>(list_end));
       return false;
     }
     if (record.offset > file.size()) {
-      fault = format("record %lld: offset %lld is past the end of the file (%lld bytes)", index, record.offset,
-                     static_cast<long long>(file.size()));
+      fault = format("record %lld: offset %lld is past the end of the file (%lld bytes)", index,
+                     record.offset, static_cast<long long>(file.size()));
       return false;
     }
     if (index > 0 && record.offset < database.records.back().offset) {
-      fault = format("record %lld: offset %lld is before the previous record's offset %lld", index, record.offset,
-                     database.records.back().offset);
+      fault = format("record %lld: offset %lld is before the previous record's offset %lld", index,
+                     record.offset, database.records.back().offset);
       return false;
     }
     database.records.push_back(record);
   }
   for (std::size_t index = 0; index < database.records.size(); ++index) {
-    std::uint32_t end = index + 1 < database.records.size() ? database.records[index + 1].offset
-                                                            : static_cast<std::uint32_t>(file.size());
+    std::uint32_t end = index + 1 < database.records.size()
+                            ? database.records[index + 1].offset
+                            : static_cast<std::uint32_t>(file.size());
     database.records[index].size = end - database.records[index].offset;
   }
   return true;
@@ -94,7 +96,8 @@ std::string palm_date(std::uint32_t seconds) {
   long long day_number = days + 695361;  // 0000-03-01 to 1904-01-01
   long long era = day_number / 146097;
   long long day_of_era = day_number - era * 146097;
-  long long year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  long long year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
   long long year = year_of_era + era * 400;
   long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   long long month_index = (5 * day_of_year + 2) / 153;
@@ -102,8 +105,8 @@ std::string palm_date(std::uint32_t seconds) {
   long long month = month_index < 10 ? month_index + 3 : month_index - 9;
   if (month <= 2) ++year;
   char text[32];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day, rest / 3600,
-                rest % 3600 / 60, rest % 60);
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day,
+                rest / 3600, rest % 3600 / 60, rest % 60);
   return text;
 }
 

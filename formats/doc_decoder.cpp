@@ -39,8 +39,8 @@ struct Position {
 // copies, a record's last byte and errors. On an error `in` comes back null, `size` is
 // the text before the token and `result` says why. (Kept out of line, and fed and
 // answered by value, so the fast loops keep their positions in registers.)
-[[gnu::noinline]] Position careful_token(Position at, const unsigned char* end, char* out, std::size_t max_text,
-                                         DecodeResult& result) {
+[[gnu::noinline]] Position careful_token(Position at, const unsigned char* end, char* out,
+                                         std::size_t max_text, DecodeResult& result) {
   const unsigned char* in = at.in;
   std::size_t size = at.size;
   auto fail = [&](DecodeResult why) {
@@ -114,7 +114,8 @@ inline bool quick_token(Position& at, const unsigned char* end, char* out, std::
 // few letters between back-references), copied as one word. Nothing happens when the
 // run is empty, so the step needs no branch of its own; only 0x00 is left to the other
 // ways.
-inline void quick_literals(Position& at, const unsigned char* end, char* out, std::size_t max_text) {
+inline void quick_literals(Position& at, const unsigned char* end, char* out,
+                           std::size_t max_text) {
   if (std::endian::native != std::endian::little || end - at.in < 8) return;
   constexpr std::uint64_t high_bits = 0x8080808080808080u;
   std::uint64_t word = load_word(at.in);
@@ -134,7 +135,8 @@ inline void quick_literals(Position& at, const unsigned char* end, char* out, st
 // the text before the error in `out` and its length in `produced`: a run of single
 // bytes, then one token either way. The position and the length are locals, so they
 // stay in registers through the common tokens. Bytes past the text are scratch.
-DecodeResult walk_tokens(std::string_view record, char* out, std::size_t& produced, std::size_t max_text) {
+DecodeResult walk_tokens(std::string_view record, char* out, std::size_t& produced,
+                         std::size_t max_text) {
   Position at{reinterpret_cast<const unsigned char*>(record.data()), 0};
   const unsigned char* end = at.in + record.size();
   DecodeResult result = DecodeResult::ok;
@@ -156,7 +158,8 @@ std::size_t doc_record_room(std::size_t record_size, std::size_t max_text) {
   return text + copy_slack;
 }
 
-DecodeResult decode_doc_record_to(std::string_view record, char* out, std::size_t& produced, std::size_t max_text) {
+DecodeResult decode_doc_record_to(std::string_view record, char* out, std::size_t& produced,
+                                  std::size_t max_text) {
   return walk_tokens(record, out, produced, max_text);
 }
 
@@ -176,10 +179,14 @@ DecodeResult decode_doc_record(std::string_view record, std::string& text, std::
 
 const char* describe(DecodeResult result) {
   switch (result) {
-    case DecodeResult::ok: return "ok";
-    case DecodeResult::back_reference_before_start: return "back-reference before the start of the text";
-    case DecodeResult::token_past_end: return "token runs past the end of the record";
-    case DecodeResult::text_too_long: return "decoded text too long";
+    case DecodeResult::ok:
+      return "ok";
+    case DecodeResult::back_reference_before_start:
+      return "back-reference before the start of the text";
+    case DecodeResult::token_past_end:
+      return "token runs past the end of the record";
+    case DecodeResult::text_too_long:
+      return "decoded text too long";
   }
   return "unknown";
 }

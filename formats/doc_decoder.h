@@ -24,7 +24,8 @@ DecodeResult decode_doc_record(std::string_view record, std::string& text,
 // As decode_doc_record, but the record's text is added to the end of `text` (what it
 // held stays); back-references reach only into this record's text, and `max_text`
 // limits this record's text alone. On an error `text` ends with what was decoded.
-DecodeResult append_doc_record(std::string_view record, std::string& text, std::size_t max_text = 65536);
+DecodeResult append_doc_record(std::string_view record, std::string& text,
+                               std::size_t max_text = 65536);
 
 // The bytes decode_doc_record_to needs in its buffer for a record of `record_size` bytes:
 // the most text the record can give (five bytes per byte, at most `max_text`) and a few

@@ -11,14 +11,18 @@ namespace {
 using formats::DecodeResult;
 
 TEST(DocDecoder, TokenKinds) {
-  struct Case { std::string record, text; };
+  struct Case {
+    std::string record, text;
+  };
   for (const Case& c : std::vector<Case>{
            {"", ""},
            {std::string("a\0\x09\x7F", 4), std::string("a\0\x09\x7F", 4)},
            {"\x03\x80\x81\x82x", "\x80\x81\x82x"},
            {"x\xF9  z", "x y  z"},
            {"abc\x80\x1Bx", "abcabcabcx"},
-           {"a\x80\x0F\x80\x5F" "aaa", std::string(24, 'a')},
+           {"a\x80\x0F\x80\x5F"
+            "aaa",
+            std::string(24, 'a')},
            {"Hello \x80\x37o!", "Hello Hello Hello!"},
            {"\x01\x01", "\x01"},
        }) {
@@ -29,13 +33,20 @@ TEST(DocDecoder, TokenKinds) {
 }
 
 TEST(DocDecoder, HostileRecordsStopWithAnError) {
-  struct Case { std::string record; DecodeResult result; std::string decoded; };
+  struct Case {
+    std::string record;
+    DecodeResult result;
+    std::string decoded;
+  };
   for (const Case& c : std::vector<Case>{
-           {"\x80\x18", DecodeResult::back_reference_before_start, ""},      // distance 3, nothing yet
+           {"\x80\x18", DecodeResult::back_reference_before_start, ""},  // distance 3, nothing yet
            {"ab\x80\x18", DecodeResult::back_reference_before_start, "ab"},  // distance 3 > 2
-           {std::string("ab\x80\x00", 4), DecodeResult::back_reference_before_start, "ab"},  // distance 0
-           {"ab\x80", DecodeResult::token_past_end, "ab"},                   // half a token
-           {"\x08" "abc", DecodeResult::token_past_end, ""},                 // run past the end
+           {std::string("ab\x80\x00", 4), DecodeResult::back_reference_before_start,
+            "ab"},                                          // distance 0
+           {"ab\x80", DecodeResult::token_past_end, "ab"},  // half a token
+           {"\x08"
+            "abc",
+            DecodeResult::token_past_end, ""},  // run past the end
            {"\x05", DecodeResult::token_past_end, ""},
        }) {
     std::string text;
@@ -64,7 +75,6 @@ TEST(DocDecoder, RandomBytesNeverOverrun) {
     (void)result;
   }
 }
-
 
 // The token rules one byte at a time, as plainly as they read: the decoder's quick ways
 // for common tokens must give exactly this text and result on every input.
@@ -120,7 +130,8 @@ TEST(DocDecoder, SameAsTheTokenRulesByteByByte) {
         decoded += n;
       } else if (kind < 9 && decoded > 0) {
         std::size_t reach = std::min<std::size_t>(decoded, 2047);
-        std::size_t distance = random() % 3 ? 1 + random() % reach : 1 + random() % std::min<std::size_t>(reach, 16);
+        std::size_t distance =
+            random() % 3 ? 1 + random() % reach : 1 + random() % std::min<std::size_t>(reach, 16);
         unsigned length = 3 + random() % 8;
         unsigned code = 0x8000 | static_cast<unsigned>(distance) << 3 | (length - 3);
         record += static_cast<char>(code >> 8);

@@ -19,7 +19,9 @@ std::string record_fault(std::size_t index, const std::string& what) {
 }
 
 void find_lock_tag(std::string_view text, DocText& doc) {
-  if (text.size() < lock_tag_length || text.compare(0, 6, "<LOCK=") != 0 || text.compare(11, 4, "ZZZ>") != 0) return;
+  if (text.size() < lock_tag_length || text.compare(0, 6, "<LOCK=") != 0 ||
+      text.compare(11, 4, "ZZZ>") != 0)
+    return;
   char mode = text[10];
   if (mode != 'U' && mode != 'R') return;
   doc.lock_tag = text.substr(0, lock_tag_length);
@@ -57,8 +59,8 @@ bool read_doc_header(const Database& database, DocText& doc, std::string& fault)
   }
   int text_records = static_cast<int>(database.records.size()) - 1;
   if (doc.stated_count != text_records) {
-    fault = "record 0: the doc header says " + std::to_string(doc.stated_count) + " text records, the database holds " +
-            std::to_string(text_records);
+    fault = "record 0: the doc header says " + std::to_string(doc.stated_count) +
+            " text records, the database holds " + std::to_string(text_records);
     return false;
   }
   return true;
@@ -76,8 +78,7 @@ bool decode_records(const Database& database, const DocText& doc, char* out, std
     if (doc.compression == 1) {
       std::memcpy(out + length, record.data(), record.size());
     } else {
-      DecodeResult result =
-          decode_doc_record_to(record, out + length, produced, text_record_limit);
+      DecodeResult result = decode_doc_record_to(record, out + length, produced, text_record_limit);
       if (result != DecodeResult::ok) {
         fault = record_fault(index, describe(result));
         return false;
@@ -96,7 +97,8 @@ bool decode_records(const Database& database, const DocText& doc, char* out, std
 
 }  // namespace
 
-bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text, std::string& fault) {
+bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text,
+                     std::string& fault) {
   doc = DocText();
   text.length = 0;
   if (!read_doc_header(database, doc, fault)) return false;
@@ -107,8 +109,8 @@ bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text, 
   }
   if (!decode_records(database, doc, text.buffer->data(), text.length, fault)) return false;
   if (text.length != doc.stated_length) {
-    fault = "record 0: the doc header says " + std::to_string(doc.stated_length) + " bytes of text, the records hold " +
-            std::to_string(text.length);
+    fault = "record 0: the doc header says " + std::to_string(doc.stated_length) +
+            " bytes of text, the records hold " + std::to_string(text.length);
     return false;
   }
   find_lock_tag(text.text(), doc);

@@ -76,19 +76,39 @@ const std::array<KindInfo, kind_count> kinds = {{
 }};
 
 const std::array<std::string_view, field_count> field_keywords = {
-    "X",  "Y",     "W",     "H",    "BX",    "BY",   "BW",     "BH",       "SX",
-    "SY", "FONT",  "CYCLE", "DELAY", "TABS", "STYLE", "LINKS", "BTEXT",    "TEXT",
-    "RECORD", "DATABASE", "KEY", "TARGET", "DEFAULT", "MAXVAL", "BFONT",
+    "X",      "Y",        "W",     "H",      "BX",      "BY",     "BW",    "BH",    "SX",
+    "SY",     "FONT",     "CYCLE", "DELAY",  "TABS",    "STYLE",  "LINKS", "BTEXT", "TEXT",
+    "RECORD", "DATABASE", "KEY",   "TARGET", "DEFAULT", "MAXVAL", "BFONT",
 };
 
 const std::array<std::string_view, style_tag_count> style_tags = {
-    "INVERTED",           "HORIZ_RULE",         "VERT_RULE",          "NO_BORDER",
-    "BOLD_BORDER",        "ROUND_BORDER",       "FILLED",             "REGISTER",
-    "ALIGN_RIGHT",        "ALIGN_CENTER",       "ALIGN_LEFT_START",   "ALIGN_RIGHT_START",
-    "ALIGN_CENTER_START", "ALIGN_LEFT_END",     "ALIGN_RIGHT_END",    "ALIGN_CENTER_END",
-    "LOCKOUT",            "NO_SCROLL",          "BUTTON_SCROLL",      "BUTTON_SELECT",
-    "STROKE_FIND",        "SQUARE_BUTTON",      "BUTTON_SCROLL_BIT1", "BUTTON_SCROLL_BIT2",
-    "BUTTON_SCROLL_BIT3", "BUTTON_SELECT_BIT1", "BUTTON_SELECT_BIT2",
+    "INVERTED",
+    "HORIZ_RULE",
+    "VERT_RULE",
+    "NO_BORDER",
+    "BOLD_BORDER",
+    "ROUND_BORDER",
+    "FILLED",
+    "REGISTER",
+    "ALIGN_RIGHT",
+    "ALIGN_CENTER",
+    "ALIGN_LEFT_START",
+    "ALIGN_RIGHT_START",
+    "ALIGN_CENTER_START",
+    "ALIGN_LEFT_END",
+    "ALIGN_RIGHT_END",
+    "ALIGN_CENTER_END",
+    "LOCKOUT",
+    "NO_SCROLL",
+    "BUTTON_SCROLL",
+    "BUTTON_SELECT",
+    "STROKE_FIND",
+    "SQUARE_BUTTON",
+    "BUTTON_SCROLL_BIT1",
+    "BUTTON_SCROLL_BIT2",
+    "BUTTON_SCROLL_BIT3",
+    "BUTTON_SELECT_BIT1",
+    "BUTTON_SELECT_BIT2",
 };
 
 int find_kind(std::string_view word) {

@@ -14,17 +14,38 @@ inline constexpr int tres_kind = 12;      // text resource: its own record layou
 inline constexpr int popimage_kind = 14;  // keeps SX and SY apart from BX and BY
 
 enum Field : int {
-  field_x, field_y, field_w, field_h, field_bx, field_by, field_bw, field_bh, field_sx,
-  field_sy, field_font, field_cycle, field_delay, field_tabs, field_style, field_links,
-  field_btext, field_text, field_record, field_database, field_key, field_target,
-  field_default, field_maxval, field_bfont,
+  field_x,
+  field_y,
+  field_w,
+  field_h,
+  field_bx,
+  field_by,
+  field_bw,
+  field_bh,
+  field_sx,
+  field_sy,
+  field_font,
+  field_cycle,
+  field_delay,
+  field_tabs,
+  field_style,
+  field_links,
+  field_btext,
+  field_text,
+  field_record,
+  field_database,
+  field_key,
+  field_target,
+  field_default,
+  field_maxval,
+  field_bfont,
 };
 
 struct KindInfo {
   std::string_view keyword;
   std::uint32_t required_fields;  // bit n is field n
   std::uint32_t optional_fields;
-  std::uint32_t style_bits;       // the style bits the kind accepts
+  std::uint32_t style_bits;  // the style bits the kind accepts
 };
 
 // Kinds in table order; the index is the kind number written into the records.

@@ -21,14 +21,26 @@ std::string quoted(std::string_view bytes) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
     switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
       default:
-        if (shown_as_escape(c)) append_escape(out, c);
-        else out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        if (shown_as_escape(c))
+          append_escape(out, c);
+        else
+          out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
     }
   }
   return out + "\"";
@@ -38,9 +50,12 @@ std::string shown_on_terminal(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char c : bytes) {
-    if (c == '\t' || c == '\n') out += static_cast<char>(c);
-    else if (shown_as_escape(c)) append_escape(out, c);
-    else out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+    if (c == '\t' || c == '\n')
+      out += static_cast<char>(c);
+    else if (shown_as_escape(c))
+      append_escape(out, c);
+    else
+      out += platform::handheld_to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
   }
   return out;
 }

@@ -26,7 +26,8 @@ TextBuffer::TextBuffer(std::size_t size) {
   // Whole huge pages from an aligned start: one more page of mapping leaves room to align.
   std::size_t pages = (size + huge_page - 1) / huge_page * huge_page;
   mapped_ = pages + huge_page;
-  void* mapping = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapping =
+      ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) return;
   mapping_ = mapping;
   auto start = (reinterpret_cast<std::uintptr_t>(mapping) + huge_page - 1) & ~(huge_page - 1);

@@ -20,7 +20,8 @@ const std::string work_folder = "/work/task";
 
 void check(bool good, const char* what, std::string_view path) {
   if (good) return;
-  std::fprintf(stderr, "path rule broken: %s for \"%.*s\"\n", what, static_cast<int>(path.size()), path.data());
+  std::fprintf(stderr, "path rule broken: %s for \"%.*s\"\n", what, static_cast<int>(path.size()),
+               path.data());
   std::abort();
 }
 
@@ -30,14 +31,16 @@ void check_path(std::string_view path, bool single_name) {
     check(!inside.message().empty(), "refused without a problem", path);
     return;
   }
-  check(inside->compare(0, work_folder.size() + 1, work_folder + "/") == 0, "not below the work folder", path);
+  check(inside->compare(0, work_folder.size() + 1, work_folder + "/") == 0,
+        "not below the work folder", path);
   std::string_view parts = std::string_view(*inside).substr(work_folder.size() + 1);
   check(parts.find('\\') == std::string_view::npos && parts.find('\0') == std::string_view::npos,
         "a separator or NUL left", path);
   std::size_t parts_count = 0;
   for (std::size_t start = 0;;) {
     std::size_t end = parts.find('/', start);
-    std::string_view part = parts.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view part =
+        parts.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     check(!part.empty() && part != "." && part != "..", "an empty, . or .. part", path);
     ++parts_count;
     if (end == std::string_view::npos) break;
@@ -48,11 +51,12 @@ void check_path(std::string_view path, bool single_name) {
 
 void check_file_name(std::string_view database_name) {
   std::string name = host::safe_file_name(database_name, ".pdb");
-  check(name.size() > 4 && name.compare(name.size() - 4, 4, ".pdb") == 0, "no extension", database_name);
+  check(name.size() > 4 && name.compare(name.size() - 4, 4, ".pdb") == 0, "no extension",
+        database_name);
   check(name[0] != '.', "a hidden file", database_name);
   for (char c : name.substr(0, name.size() - 4)) {
-    bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                c == '_' || c == '.';
+    bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                c == '-' || c == '_' || c == '.';
     check(kept, "a byte outside the file name set", database_name);
   }
 }
@@ -81,10 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const protocol::Command& command : script.commands) {
       if (protocol::command_word(command.kind) == nullptr) std::abort();
       if (command.kind == protocol::CommandKind::http) check_path(command.file, true);
-      if (command.kind == protocol::CommandKind::unzip || command.kind == protocol::CommandKind::install ||
-          command.kind == protocol::CommandKind::make_doc || command.kind == protocol::CommandKind::make_folio)
+      if (command.kind == protocol::CommandKind::unzip ||
+          command.kind == protocol::CommandKind::install ||
+          command.kind == protocol::CommandKind::make_doc ||
+          command.kind == protocol::CommandKind::make_folio)
         check_path(command.file, false);
-      if (command.kind == protocol::CommandKind::make_doc || command.kind == protocol::CommandKind::make_folio)
+      if (command.kind == protocol::CommandKind::make_doc ||
+          command.kind == protocol::CommandKind::make_folio)
         check_file_name(command.text);
     }
     check_round_trip(script);

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.maximum_column_width = (flags & 0x10) ? static_cast<int>(width) * 4 - 20 : 200;
 
   std::string script = tableclip::build_table_script(input.rest(), options);
-  foliopress::compile_script(script, foliopress::default_format_version,
-                             [](std::string_view) { return true; }, fuzz::null_ostream());
+  foliopress::compile_script(
+      script, foliopress::default_format_version, [](std::string_view) { return true; },
+      fuzz::null_ostream());
   return 0;
 }

@@ -13,7 +13,8 @@
 
 namespace {
 
-formats::DecodeResult plain_decode(std::string_view record, std::string& text, std::size_t max_text) {
+formats::DecodeResult plain_decode(std::string_view record, std::string& text,
+                                   std::size_t max_text) {
   text.clear();
   std::size_t at = 0;
   while (at < record.size()) {
@@ -27,7 +28,8 @@ formats::DecodeResult plain_decode(std::string_view record, std::string& text, s
       if (at == record.size()) return formats::DecodeResult::token_past_end;
       unsigned code = (first << 8 | static_cast<unsigned char>(record[at++])) & 0x3FFF;
       std::size_t distance = code >> 3, length = (code & 7) + 3;
-      if (distance == 0 || distance > text.size()) return formats::DecodeResult::back_reference_before_start;
+      if (distance == 0 || distance > text.size())
+        return formats::DecodeResult::back_reference_before_start;
       if (text.size() + length > max_text) return formats::DecodeResult::text_too_long;
       for (std::size_t i = 0; i < length; ++i) text += text[text.size() - distance];
     } else if (first >= 0xC0) {
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   formats::DecodeResult expected_result = plain_decode(record, expected, limit);
   if (result != expected_result || text != expected) {
     std::fprintf(stderr, "decoder: result %s (expected %s), text of %zu bytes (expected %zu)\n",
-                 formats::describe(result), formats::describe(expected_result), text.size(), expected.size());
+                 formats::describe(result), formats::describe(expected_result), text.size(),
+                 expected.size());
     std::abort();
   }
   return 0;

@@ -31,18 +31,23 @@ const char* const no_entries[] = {nullptr};
 const char* const quotes_end_markers[] = {"Download to Spreadsheet", nullptr};
 const char* const quotes_replacements[] = {"\x07", "", ">, <", "><", ">Chart<", "><", nullptr};
 
-const char* const directions_replacements[] = {">Map<", "><", "<td", "<--", "&nbsp<", " <",
-                                               "revise", "<p>", nullptr};
+const char* const directions_replacements[] = {">Map<", "><",     "<td", "<--",  "&nbsp<",
+                                               " <",    "revise", "<p>", nullptr};
 
 const char* const weather_end_markers[] = {"Get more forecasts:", "<!-- insert", nullptr};
 const char* const weather_skips[] = {"<a ", "</a>", "id=\"locallinker\">", "</TABLE", nullptr};
-const char* const weather_replacements[] = {"Feels Like<BR>", "", "&gt;", "",
+const char* const weather_replacements[] = {"Feels Like<BR>",    "",      "&gt;", "",
                                             "<TD colspan=\"2\"", "<nuke", nullptr};
 
-const char* const catalog_replacements[] = {"<div class=\"order\">", "<p>",
-                                            "<div class=\"title\">", "- ",
-                                            "| Downloads: ", "<BR>Downloads: ",
-                                            "center\">1<", "\"><HRULE><HEADER TEXT=\"1\"><", nullptr};
+const char* const catalog_replacements[] = {"<div class=\"order\">",
+                                            "<p>",
+                                            "<div class=\"title\">",
+                                            "- ",
+                                            "| Downloads: ",
+                                            "<BR>Downloads: ",
+                                            "center\">1<",
+                                            "\"><HRULE><HEADER TEXT=\"1\"><",
+                                            nullptr};
 const char* const catalog_skips[] = {"<td nowrap", "</td>", "<td align=left", "</td>", nullptr};
 
 const char* const news_end_markers[] = {"<!-- end news", nullptr};
@@ -113,15 +118,19 @@ void check_link_list(const std::string& list, int new_link_count) {
     check(end != std::string_view::npos, "last line without its line feed");
     std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end + 1);
-    check(line.size() + 1 <= static_cast<std::size_t>(plugin::link_list_line_limit), "line too long");
-    std::string_view head = line.substr(0, 5), value = line.substr(line.size() < 5 ? line.size() : 5);
+    check(line.size() + 1 <= static_cast<std::size_t>(plugin::link_list_line_limit),
+          "line too long");
+    std::string_view head = line.substr(0, 5),
+                     value = line.substr(line.size() < 5 ? line.size() : 5);
     if (name_next) {
       check(head == "NAME:", "no NAME line after a LINK or DUPE line");
       check(value.size() <= static_cast<std::size_t>(plugin::link_name_limit), "name too long");
     } else {
       check(head == "LINK:" || head == "DUPE:", "a record that is not LINK or DUPE");
-      check(!value.empty() && value.size() <= static_cast<std::size_t>(plugin::work_address_limit), "address length");
-      for (char c : value) check(static_cast<unsigned char>(c) > 32 && c != 127, "blank or control in an address");
+      check(!value.empty() && value.size() <= static_cast<std::size_t>(plugin::work_address_limit),
+            "address length");
+      for (char c : value)
+        check(static_cast<unsigned char>(c) > 32 && c != 127, "blank or control in an address");
       if (head == "LINK:") {
         ++links;
         check(addresses.insert(platform::lowered_ascii(value)).second,

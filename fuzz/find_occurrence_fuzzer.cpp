@@ -23,9 +23,10 @@ bool matches_at(std::string_view data, std::size_t at, std::string_view marker) 
 }
 
 // Offset of the `count`-th occurrence from `start`, or npos.
-std::size_t expected_occurrence(std::string_view data, std::size_t start, std::string_view marker, int count,
-                                int window) {
-  if (marker.empty() || marker.size() > static_cast<std::size_t>(window)) return std::string_view::npos;
+std::size_t expected_occurrence(std::string_view data, std::size_t start, std::string_view marker,
+                                int count, int window) {
+  if (marker.empty() || marker.size() > static_cast<std::size_t>(window))
+    return std::string_view::npos;
   int left = count < 1 ? 1 : count;
   for (std::size_t at = start; at < data.size(); ++at)
     if (matches_at(data, at, marker) && --left == 0) return at;
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t other = page.find_first_not_of(std::string_view(" \t\n\r"), start);
   int blanks = plugin::skip_blanks(stream, window);
   check(blanks == (other == std::string_view::npos ? -1 : 0));
-  check(std::ftell(stream) == static_cast<long>(other == std::string_view::npos ? page.size() : other));
+  check(std::ftell(stream) ==
+        static_cast<long>(other == std::string_view::npos ? page.size() : other));
   return 0;
 }

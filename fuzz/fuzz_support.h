@@ -47,7 +47,8 @@ class ScratchFile {
     std::rewind(file_);
     std::string bytes;
     char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file_)) > 0;) bytes.append(block, got);
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file_)) > 0;)
+      bytes.append(block, got);
     std::fseek(file_, 0, SEEK_END);
     return bytes;
   }

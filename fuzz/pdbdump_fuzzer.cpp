@@ -21,12 +21,14 @@ void write_both(const pdbdump::Node& node) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   formats::Database database;
   std::string fault;
-  if (!formats::read_database(std::string(reinterpret_cast<const char*>(data), size), database, fault))
+  if (!formats::read_database(std::string(reinterpret_cast<const char*>(data), size), database,
+                              fault))
     return 0;
   // A database that was read has every record inside the file, in rising order.
   std::uint64_t end = 0;
   for (const formats::RecordEntry& entry : database.records) {
-    if (entry.offset < end || std::uint64_t{entry.offset} + entry.size > database.bytes.size()) std::abort();
+    if (entry.offset < end || std::uint64_t{entry.offset} + entry.size > database.bytes.size())
+      std::abort();
     end = entry.offset;
   }
   write_both(pdbdump::header_view(database));

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "protocol/form.h"
 #include "plugins/common/params_reader.h"
+#include "protocol/form.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ bool same_form(const protocol::Form& a, const protocol::Form& b) {
   for (std::size_t i = 0; i < a.controls.size(); ++i) {
     const protocol::Control& x = a.controls[i];
     const protocol::Control& y = b.controls[i];
-    if (x.kind != y.kind || x.numbers != y.numbers || x.lines != y.lines || x.label != y.label) return false;
+    if (x.kind != y.kind || x.numbers != y.numbers || x.lines != y.lines || x.label != y.label)
+      return false;
   }
   return true;
 }

@@ -1,9 +1,9 @@
 // The doc builder's encoding run on any source text, into a database image as for
 // standard output, optionally locked; then the database inspector reads the document
 // back. Its text must be the source read as text (CR LF as LF) without NUL bytes; when
-// locked, behind the lock tag, with the first byte kept as read and the rest scrambled. The first byte of the
-// input picks the lock and may pad the source to just before the 64 KB read block's end,
-// so the fuzzer's bytes cross block and record boundaries.
+// locked, behind the lock tag, with the first byte kept as read and the rest scrambled. The first
+// byte of the input picks the lock and may pad the source to just before the 64 KB read block's
+// end, so the fuzzer's bytes cross block and record boundaries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "formats/container.h"
 #include "builders/textpress/doc_container.h"
 #include "builders/textpress/encoding_run.h"
 #include "builders/textpress/lock.h"
+#include "formats/container.h"
+#include "formats/doc_text.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/textfile.h"
-#include "formats/doc_text.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ std::string expected_text(const std::string& source, const std::string& lock_tag
   std::string rest = text.substr(kept);
   std::erase(rest, '\0');
   if (locked) {
-    for (char& c : rest) c = static_cast<char>(textpress::scramble_byte(static_cast<unsigned char>(c)));
+    for (char& c : rest)
+      c = static_cast<char>(textpress::scramble_byte(static_cast<unsigned char>(c)));
   }
   return lock_tag + text.substr(0, kept) + rest;
 }
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string lock_tag = textpress::make_lock_tag(mode, "secret");
   textpress::DatabaseImage container(image);
   textpress::RunStreams streams{fuzz::null_stream(), fuzz::null_stream()};
-  int status = textpress::encode_document(source_file.holding(source), lock_tag, mode, container, streams);
+  int status =
+      textpress::encode_document(source_file.holding(source), lock_tag, mode, container, streams);
   if (status != textpress::status_ok) {
     std::fprintf(stderr, "encoding run ended with status %d\n", status);
     std::abort();
@@ -70,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (checkable && doc.text != expected_text(source, lock_tag, mode != textpress::LockMode::none)) {
-    std::fprintf(stderr, "the document text differs from the source (%zu bytes, expected %zu)\n", doc.text.size(),
+    std::fprintf(stderr, "the document text differs from the source (%zu bytes, expected %zu)\n",
+                 doc.text.size(),
                  expected_text(source, lock_tag, mode != textpress::LockMode::none).size());
     std::abort();
   }

@@ -18,7 +18,8 @@ namespace host {
 // `cancel` (may be null) stops a doc build part-way, and then nothing is written.
 platform::Result<std::string> build_doc(const std::string& text_path, const std::string& name,
                                         const std::string& option, const std::string& output_folder,
-                                        std::string& log, const std::atomic<bool>* cancel = nullptr);
+                                        std::string& log,
+                                        const std::atomic<bool>* cancel = nullptr);
 platform::Result<std::string> build_folio(const std::string& script_path, const std::string& name,
                                           const std::string& output_folder, std::string& log);
 

@@ -32,8 +32,9 @@ TEST(Delivery, FailedBuildsLeaveTheQueuedFileAsItWas) {
     support::TempDir work, out;
     support::write_file(out.file("Notes.pdb"), "the queued database");
     std::string log;
-    platform::Result<std::string> built = c.doc ? build_doc(work.file(c.input), "Notes", "", out.path(), log)
-                                                : build_folio(work.file(c.input), "Notes", out.path(), log);
+    platform::Result<std::string> built =
+        c.doc ? build_doc(work.file(c.input), "Notes", "", out.path(), log)
+              : build_folio(work.file(c.input), "Notes", out.path(), log);
     EXPECT_FALSE(built);
     EXPECT_FALSE(built.message().empty());
     EXPECT_EQ(support::read_file(out.file("Notes.pdb")), "the queued database");
@@ -84,7 +85,8 @@ TEST(Delivery, AFolioNameIsAlwaysTheName) {
   support::TempDir work, out;
   support::write_file(work.file("s.txt"), folio_script);
   std::string log;
-  platform::Result<std::string> built = build_folio(work.file("s.txt"), "-v2 Quotes", out.path(), log);
+  platform::Result<std::string> built =
+      build_folio(work.file("s.txt"), "-v2 Quotes", out.path(), log);
   ASSERT_TRUE(built) << log;
   EXPECT_EQ(support::read_file(*built).substr(0, 11), std::string("-v2 Quotes\0", 11));
 }

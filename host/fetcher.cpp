@@ -199,15 +199,15 @@ FetchResult web_result(Transfer& transfer, CURLcode code) {
     return platform::Failure{too_large_message(transfer.sink.settings.max_bytes)};
   if (code == CURLE_OPERATION_TIMEDOUT) {
     const FetchSettings& settings = transfer.sink.settings;
-    return platform::Failure{"no answer in time (" +
-                             std::to_string(settings.connect_timeout_seconds) +
-                             " seconds to connect, " + std::to_string(settings.timeout_seconds) +
-                             " in all)"};
+    return platform::Failure{
+        "no answer in time (" + std::to_string(settings.connect_timeout_seconds) +
+        " seconds to connect, " + std::to_string(settings.timeout_seconds) + " in all)"};
   }
   if (code == CURLE_COULDNT_CONNECT)
     return platform::Failure{curl_easy_strerror(code)};  // libcurl's own text carries timings
   if (code != CURLE_OK)
-    return platform::Failure{transfer.error_text[0] ? transfer.error_text : curl_easy_strerror(code)};
+    return platform::Failure{transfer.error_text[0] ? transfer.error_text
+                                                    : curl_easy_strerror(code)};
   Fetched fetched;
   fetched.bytes = transfer.sink.bytes;
   char* content_type = nullptr;
@@ -215,8 +215,8 @@ FetchResult web_result(Transfer& transfer, CURLcode code) {
       content_type)
     fetched.content_type = content_type;
   curl_header* language = nullptr;
-  if (curl_easy_header(transfer.curl.get(), "Content-Language", 0, CURLH_HEADER, -1,
-                       &language) == CURLHE_OK &&
+  if (curl_easy_header(transfer.curl.get(), "Content-Language", 0, CURLH_HEADER, -1, &language) ==
+          CURLHE_OK &&
       language && language->value)
     fetched.content_language = language->value;
   return fetched;
@@ -224,15 +224,18 @@ FetchResult web_result(Transfer& transfer, CURLcode code) {
 
 FetchResult copy_local(const std::string& source, Sink& sink) {
   std::optional<std::string> path = local_path(source);
-  if (!path) return platform::Failure{"refused local address (a control character in it): " + source};
+  if (!path)
+    return platform::Failure{"refused local address (a control character in it): " + source};
   platform::ReadFault fault = platform::ReadFault::none;
   platform::File in = platform::open_regular_file(*path, &fault);
   if (!in)
     return platform::Failure{fault == platform::ReadFault::missing
                                  ? "no such file: " + *path
-                                 : "cannot read " + *path + ": " + platform::read_fault_text(fault)};
+                                 : "cannot read " + *path + ": " +
+                                       platform::read_fault_text(fault)};
   struct stat status;
-  if (::fstat(::fileno(in.get()), &status) == 0) sink.total = static_cast<std::uint64_t>(status.st_size);
+  if (::fstat(::fileno(in.get()), &status) == 0)
+    sink.total = static_cast<std::uint64_t>(status.st_size);
   char buffer[65536];
   std::size_t length;
   while ((length = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
@@ -263,7 +266,11 @@ class Round {
  public:
   Round(const std::vector<FetchJob>& jobs, const FetchSettings& settings, FetchBudget& budget,
         const RoundWatch& watch)
-      : jobs_(jobs), settings_(settings), budget_(budget), watch_(watch), results_(jobs.size(), failed("not fetched")) {
+      : jobs_(jobs),
+        settings_(settings),
+        budget_(budget),
+        watch_(watch),
+        results_(jobs.size(), failed("not fetched")) {
     for (std::size_t job = 0; job < jobs.size(); ++job) waiting_.push_back(job);
   }
 

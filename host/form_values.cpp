@@ -86,12 +86,13 @@ platform::Status set_choice(Control& control, std::string_view value) {
   for (const std::string& choice : control.lines)
     choices += (choices.empty() ? "" : ", ") + quoted(choice);
   return platform::Failure{"no choice " + quoted(value) + " in " + quoted(control.label) +
-            " (choices: " + choices + ", or an index from 0)"};
+                           " (choices: " + choices + ", or an index from 0)"};
 }
 
 platform::Status set_box(Control& control, int box, std::string_view value) {
   if (value != "0" && value != "1") {
-    return platform::Failure{"the box " + quoted(control.lines[box]) + " takes 0 or 1, not " + quoted(value)};
+    return platform::Failure{"the box " + quoted(control.lines[box]) + " takes 0 or 1, not " +
+                             quoted(value)};
   }
   // A header with fewer states than boxes is filled up with 0 before the box is set.
   if (control.numbers.size() < control.lines.size())
@@ -127,7 +128,8 @@ platform::Status set_value(Control& control, std::string_view value,
     case ControlKind::update:
       break;
   }
-  return platform::Failure{quoted(control.label) + " is a group of boxes: set each box by its caption"};
+  return platform::Failure{quoted(control.label) +
+                           " is a group of boxes: set each box by its caption"};
 }
 
 const char* kind_name(ControlKind kind) { return protocol::control_keyword(kind); }
@@ -139,8 +141,9 @@ platform::Status within_maximum(const Control& control, std::size_t length) {
   if (control.numbers.size() <= at || control.numbers[at] < 0 ||
       length <= static_cast<std::size_t>(control.numbers[at]))
     return {};
-  return platform::Failure{quoted(control.label) + " takes at most " + std::to_string(control.numbers[at]) +
-            (control.kind == ControlKind::number ? " digits" : " characters")};
+  return platform::Failure{quoted(control.label) + " takes at most " +
+                           std::to_string(control.numbers[at]) +
+                           (control.kind == ControlKind::number ? " digits" : " characters")};
 }
 
 // A CR is refused as well as an LF: either would end the value's line in params.in.
@@ -178,7 +181,7 @@ std::vector<std::string> text_area_lines(std::string_view value) {
 }
 
 platform::Status apply_setting(protocol::Form& form, std::string_view setting,
-                   std::set<const protocol::Control*>& set_areas) {
+                               std::set<const protocol::Control*>& set_areas) {
   std::vector<Target> targets = labelled(form);
   // The label ends at the first "=" that makes it a known label, so labels may hold "=".
   for (std::size_t equals = setting.find('='); equals != std::string_view::npos;
@@ -217,7 +220,8 @@ protocol::Control* main_field(protocol::Form& form) {
   });
 }
 
-platform::Status set_main_field(protocol::Control& control, const std::vector<std::string>& values) {
+platform::Status set_main_field(protocol::Control& control,
+                                const std::vector<std::string>& values) {
   if (control.kind != ControlKind::text_area && values.size() > 1)
     return platform::Failure{quoted(control.label) + " takes one value, not " +
                              std::to_string(values.size()) + " (quote a value holding blanks)"};
@@ -239,7 +243,8 @@ bool holds_template_value(const protocol::Control& control) {
                               [](const std::string& line) { return is_template_value(line); });
 }
 
-std::optional<TemplateLeft> template_left(const protocol::Form& blank, const protocol::Form& filled) {
+std::optional<TemplateLeft> template_left(const protocol::Form& blank,
+                                          const protocol::Form& filled) {
   for (std::size_t i = 0; i < filled.controls.size(); ++i) {
     const Control& control = filled.controls[i];
     bool hinted = i < blank.controls.size() && blank.controls[i].kind == control.kind &&

@@ -47,7 +47,8 @@ struct TemplateLeft {
   std::size_t index = 0;
   std::string message;
 };
-std::optional<TemplateLeft> template_left(const protocol::Form& blank, const protocol::Form& filled);
+std::optional<TemplateLeft> template_left(const protocol::Form& blank,
+                                          const protocol::Form& filled);
 
 // The checks every value typed for a control passes, from --set and from serve's form.
 // TEXT, NUMBER and FILE take one line (no CR or LF) within the maximum (NUMBER digits

@@ -10,7 +10,8 @@ protocol::Form sample_form() {
   return {
       "[ Task ]",
       {
-          protocol::text_area_control(300, 50, 40, {"http://[ default ]"}, "Download URLs or Paths"),
+          protocol::text_area_control(300, 50, 40, {"http://[ default ]"},
+                                      "Download URLs or Paths"),
           protocol::text_control(250, 32, "", "occurance of"),
           protocol::text_control(250, 32, "", "   occurance of"),
           protocol::radio_control(0, {"Pelagra", "Generic Doc", "0"}, "Output Format"),
@@ -71,9 +72,9 @@ TEST(FormValues, SingleLineValuesAreChecked) {
            {"Count=12a", "\"Count\" takes digits only, not \"12a\""},
            {"Count=1234", "\"Count\" takes at most 3 digits"},
        }) {
-    protocol::Form form{
-        "[ Task ]",
-        {protocol::text_control(100, 4, "", "Name"), protocol::number_control(100, 3, "", "Count")}};
+    protocol::Form form{"[ Task ]",
+                        {protocol::text_control(100, 4, "", "Name"),
+                         protocol::number_control(100, 3, "", "Count")}};
     std::set<const protocol::Control*> set_areas;
     platform::Status applied = apply_setting(form, each.setting, set_areas);
     EXPECT_EQ(applied.ok(), each.problem.empty()) << each.setting;

@@ -66,9 +66,9 @@ platform::Result<Installed> install_files(const std::string& work_folder, const 
     return installed;
   }
   std::string folder_text = folder_part(path);
-  platform::Result<std::string> folder =
-      folder_text.empty() ? platform::Result<std::string>(work_folder)
-                          : path_inside(work_folder, folder_text, false);
+  platform::Result<std::string> folder = folder_text.empty()
+                                             ? platform::Result<std::string>(work_folder)
+                                             : path_inside(work_folder, folder_text, false);
   if (!folder || pattern == "." || pattern == "..")
     return platform::Failure{"refused INSTALL path: " +
                              (folder ? std::string("a bad wildcard") : folder.message())};
@@ -83,7 +83,8 @@ platform::Result<Installed> install_files(const std::string& work_folder, const 
   }
   std::sort(matches.begin(), matches.end());
   for (const std::string& name : matches)
-    if (platform::Status copied = copy_into_queue(*folder + "/" + name, name, output_folder, installed);
+    if (platform::Status copied =
+            copy_into_queue(*folder + "/" + name, name, output_folder, installed);
         !copied)
       return platform::Failure{copied.message()};
   if (matches.empty()) installed.note = "no file matches \"" + path + "\"";

@@ -39,7 +39,8 @@ TEST(DefaultPluginFolder, BesideFirstThenInstalledFolder) {
       {"installed", {"bin/cliphost", installed + "/pagegrab"}, "bin/../" + installed},
       {"both: beside wins", {"bin/skyclip", installed + "/pagegrab"}, "bin"},
       {"only other programs beside", {"bin/cliphost", "bin/textpress"}, "bin"},
-      {"undescribed program beside", {"bin/textpress", installed + "/pagegrab"},
+      {"undescribed program beside",
+       {"bin/textpress", installed + "/pagegrab"},
        "bin/../" + installed},
   };
   for (const Case& test : cases) {
@@ -49,7 +50,8 @@ TEST(DefaultPluginFolder, BesideFirstThenInstalledFolder) {
     fs::create_directories(prefix_path / "bin");
     // The kit's plug-ins are described; cliphost and the builders are not.
     for (const std::string& program : test.programs) {
-      bool plugin = program.find("clip") != std::string::npos || program.find("grab") != std::string::npos;
+      bool plugin =
+          program.find("clip") != std::string::npos || program.find("grab") != std::string::npos;
       if (plugin && program != "bin/cliphost")
         plant_plugin(prefix_path / program, "order 1\n");
       else

@@ -22,14 +22,14 @@
 namespace host {
 namespace {
 
-bool is_program(const std::string &path) {
+bool is_program(const std::string& path) {
   struct stat status;
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          ::access(path.c_str(), X_OK) == 0;
 }
 
 // One line of a description file: the value of a word the host knows.
-void read_description_line(std::string_view line, PluginDescription &description) {
+void read_description_line(std::string_view line, PluginDescription& description) {
   std::size_t blank = line.find(' ');
   std::string_view word = line.substr(0, blank);
   std::string_view value = blank == std::string_view::npos ? "" : line.substr(blank + 1);
@@ -42,14 +42,14 @@ void read_description_line(std::string_view line, PluginDescription &description
   }
 }
 
-bool is_described_plugin(const std::string &path) {
+bool is_described_plugin(const std::string& path) {
   return is_program(path) && read_plugin_description(path).has_value();
 }
 
 // In the child: the work folder as current directory, no standard input, the
 // plug-in's console lines shown or dropped.
-[[noreturn]] void exec_plugin(const std::string &program, const std::string &mode,
-                              const std::string &work_folder, bool show_output) {
+[[noreturn]] void exec_plugin(const std::string& program, const std::string& mode,
+                              const std::string& work_folder, bool show_output) {
   int null_device = ::open("/dev/null", O_RDWR);
   if (null_device >= 0) {
     ::dup2(null_device, 0);
@@ -64,15 +64,15 @@ bool is_described_plugin(const std::string &path) {
   // host).
   ::close_range(3, ~0U, 0);
   if (::chdir(work_folder.c_str()) != 0) ::_exit(126);
-  const char *argv[] = {program.c_str(), mode.c_str(), nullptr};
-  ::execv(program.c_str(), const_cast<char *const *>(argv));
+  const char* argv[] = {program.c_str(), mode.c_str(), nullptr};
+  ::execv(program.c_str(), const_cast<char* const*>(argv));
   ::_exit(127);
 }
 
 enum class Ending { exited, timed_out, cancelled };
 
 // Waits for the child; kills it when the time is up or the run is cancelled.
-Ending wait_for(pid_t child, const RunSettings &settings) {
+Ending wait_for(pid_t child, const RunSettings& settings) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeout_seconds);
   int status = 0;
   for (;;) {
@@ -90,7 +90,7 @@ Ending wait_for(pid_t child, const RunSettings &settings) {
 
 }  // namespace
 
-std::optional<PluginDescription> read_plugin_description(const std::string &program) {
+std::optional<PluginDescription> read_plugin_description(const std::string& program) {
   std::string text;
   if (!platform::read_text_file(program + std::string(plugin_description_ending), text))
     return std::nullopt;
@@ -105,11 +105,11 @@ std::optional<PluginDescription> read_plugin_description(const std::string &prog
   return description;
 }
 
-std::vector<std::string> find_plugins(const PluginFolder &folder) {
+std::vector<std::string> find_plugins(const PluginFolder& folder) {
   std::vector<std::pair<int, std::string>> described;
   std::vector<std::string> others;
   std::error_code error;
-  for (const auto &item : std::filesystem::directory_iterator(folder.path, error)) {
+  for (const auto& item : std::filesystem::directory_iterator(folder.path, error)) {
     std::string name = item.path().filename().string();
     std::string path = item.path().string();
     if (!is_program(path)) continue;
@@ -121,12 +121,12 @@ std::vector<std::string> find_plugins(const PluginFolder &folder) {
   std::sort(described.begin(), described.end());
   std::sort(others.begin(), others.end());
   std::vector<std::string> found;
-  for (auto &[order, name] : described) found.push_back(std::move(name));
+  for (auto& [order, name] : described) found.push_back(std::move(name));
   found.insert(found.end(), others.begin(), others.end());
   return found;
 }
 
-std::optional<std::string> plugin_path(const PluginFolder &folder, const std::string &name) {
+std::optional<std::string> plugin_path(const PluginFolder& folder, const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
     return std::nullopt;
   std::string path = folder.path + "/" + name;
@@ -135,13 +135,13 @@ std::optional<std::string> plugin_path(const PluginFolder &folder, const std::st
   return path;
 }
 
-bool takes_reader_view(const std::string &program) {
+bool takes_reader_view(const std::string& program) {
   std::optional<PluginDescription> description = read_plugin_description(program);
   return description && description->reader_view;
 }
 
-PluginAnswer run_plugin_program(const std::string &program, const std::string &mode,
-                                const std::string &work_folder, const RunSettings &settings) {
+PluginAnswer run_plugin_program(const std::string& program, const std::string& mode,
+                                const std::string& work_folder, const RunSettings& settings) {
   PluginAnswer answer;
   // The child enters the work folder before exec, so a relative --plugins path
   // would no longer name the program there.

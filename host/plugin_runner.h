@@ -26,7 +26,7 @@ struct PluginDescription {
 };
 
 // The description beside `program`; nothing when there is none (or it cannot be read).
-std::optional<PluginDescription> read_plugin_description(const std::string &program);
+std::optional<PluginDescription> read_plugin_description(const std::string& program);
 
 struct PluginFolder {
   std::string path;
@@ -35,13 +35,13 @@ struct PluginFolder {
 
 // The plug-ins present in the folder: the described ones by their order, then by name
 // (then, for a --plugins folder, the other programs by name).
-std::vector<std::string> find_plugins(const PluginFolder &folder);
+std::vector<std::string> find_plugins(const PluginFolder& folder);
 // The program path of a plug-in named `name`, if it is one of the folder's
 // plug-ins.
-std::optional<std::string> plugin_path(const PluginFolder &folder, const std::string &name);
+std::optional<std::string> plugin_path(const PluginFolder& folder, const std::string& name);
 // Whether the plug-in at `program` takes the user's reader view switch: its description
 // says so. A plug-in that reads its site's own markup does not.
-bool takes_reader_view(const std::string &program);
+bool takes_reader_view(const std::string& program);
 
 struct PluginAnswer {
   bool started = false;
@@ -56,7 +56,7 @@ struct PluginAnswer {
 struct RunSettings {
   int timeout_seconds = 120;
   bool show_output = false;  // the plug-in's own console lines go to standard error
-  const std::atomic<bool> *cancel =
+  const std::atomic<bool>* cancel =
       nullptr;  // when set (from another thread) the plug-in is killed
 };
 
@@ -65,8 +65,8 @@ struct RunSettings {
 // line), waits for it (killing it after the timeout, or at once when the run is
 // cancelled) and reads its answer files; a cancelled plug-in's answer files are
 // not read.
-PluginAnswer run_plugin_program(const std::string &program, const std::string &mode,
-                                const std::string &work_folder, const RunSettings &settings);
+PluginAnswer run_plugin_program(const std::string& program, const std::string& mode,
+                                const std::string& work_folder, const RunSettings& settings);
 
 // How long a plug-in may take over its -n, -a or -p answer: it only writes fixed texts, so
 // one that takes longer is hung, not busy.

@@ -73,11 +73,12 @@ SavedTaskFile read_task_folder(const std::string& root, const std::string& name)
   return task;
 }
 
-bool write_task_folder(const std::string& folder, const std::string& plugin, const protocol::Form& form,
-                       bool reader) {
+bool write_task_folder(const std::string& folder, const std::string& plugin,
+                       const protocol::Form& form, bool reader) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory)
+  if (std::filesystem::symlink_status(folder, error).type() !=
+      std::filesystem::file_type::directory)
     return false;
   std::string options = folder + "/" + options_file;
   return platform::replace_file(folder + "/" + plugin_file, plugin + "\n") &&
@@ -107,8 +108,8 @@ std::vector<SavedTaskFile> saved_tasks(const std::string& folder) {
     std::filesystem::file_type type = entry.symlink_status(error).type();
     if (type == std::filesystem::file_type::directory) {
       std::error_code missing;
-      if (std::filesystem::symlink_status(entry.path() / protocol::params_file_name, missing).type() !=
-          std::filesystem::file_type::not_found)
+      if (std::filesystem::symlink_status(entry.path() / protocol::params_file_name, missing)
+              .type() != std::filesystem::file_type::not_found)
         tasks.push_back(read_task_folder(folder, name));
     } else if (type == std::filesystem::file_type::regular ||
                type == std::filesystem::file_type::symlink) {

@@ -15,8 +15,8 @@
 #include "host/install_queue.h"
 #include "host/local_links.h"
 #include "host/printable_buffer.h"
-#include "pages/page_charset.h"
 #include "host/work_paths.h"
+#include "pages/page_charset.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "protocol/command_script.h"
@@ -30,14 +30,14 @@ using protocol::CommandKind;
 using protocol::CommandScript;
 
 constexpr int max_returns = 2;  // RETURN starts -r0, then -r1
-const char *const return_modes[] = {"-r0", "-r1"};
+const char* const return_modes[] = {"-r0", "-r1"};
 enum class Outcome { next_command, start_again, done, failed };
 
 struct TaskState {
-  const Task &task;
-  std::ostream &out;
-  std::ostream &progress;  // warnings and errors, through PrintableBuffer
-  std::ostream &info;      // the other progress lines: `progress`, or nothing with quiet
+  const Task& task;
+  std::ostream& out;
+  std::ostream& progress;  // warnings and errors, through PrintableBuffer
+  std::ostream& info;      // the other progress lines: `progress`, or nothing with quiet
   int returns = 0;
   int round = 0;                  // 0 for -s, 1 for -r0, 2 for -r1
   bool fetched_from_web = false;  // an earlier round fetched over the network
@@ -52,18 +52,18 @@ struct TaskState {
   std::vector<std::pair<std::string, std::string>> lists_to_keep;
 };
 
-bool cancelled(const TaskState &state) {
+bool cancelled(const TaskState& state) {
   return state.task.control && state.task.control->cancel.load();
 }
 
-void fail(TaskState &state, const std::string &message) {
+void fail(TaskState& state, const std::string& message) {
   state.progress << "cliphost: " << message << "\n";
   state.report.cause = message;
 }
 
 // -e after a failed fetch: the plug-in's error line is shown, and the task
 // ends.
-void report_fetch_error(TaskState &state) {
+void report_fetch_error(TaskState& state) {
   PluginAnswer answer =
       run_plugin_program(state.task.plugin_program, "-e", state.task.work_folder, state.task.run);
   if (answer.has_status && !answer.status.empty())
@@ -75,7 +75,7 @@ void report_fetch_error(TaskState &state) {
 
 // One HTTP line of a round: where it reads from and what came of it.
 struct RoundFetch {
-  const Command *command;
+  const Command* command;
   std::string source;  // the line's source, or the local file a local page's link means
   std::string result_path;
   FetchResult result = platform::Failure{"not fetched"};
@@ -86,7 +86,7 @@ struct RoundFetch {
 // the task's progress listener (cliphost's terminal line, serve's run page).
 class RoundView {
  public:
-  RoundView(TaskState &state, std::vector<RoundFetch> &fetches) : state_(state), fetches_(fetches) {
+  RoundView(TaskState& state, std::vector<RoundFetch>& fetches) : state_(state), fetches_(fetches) {
     progress_.round = state.round;
     progress_.fetches_total = static_cast<int>(fetches.size());
   }
@@ -103,7 +103,7 @@ class RoundView {
   // script's order, so the log reads the same whatever order the answers came in.
   void done(std::size_t fetch) {
     current_.erase(fetch);
-    const FetchResult &result = fetches_[fetch].result;
+    const FetchResult& result = fetches_[fetch].result;
     if (result)
       ++progress_.fetches_done;
     else if (result.message() != fetch_cancelled)
@@ -114,7 +114,7 @@ class RoundView {
   }
 
  private:
-  void line(const RoundFetch &fetch) {
+  void line(const RoundFetch& fetch) {
     std::string what = "Fetching " + fetch.source + " into " + fetch.command->file;
     if (!fetch.result && fetch.result.message() == fetch_cancelled) {
       return;  // the cancel is said once, for the task
@@ -133,7 +133,7 @@ class RoundView {
     progress_.bytes = 0;
     progress_.bytes_total = 0;
     bool totals_known = true;
-    for (const auto &[fetch, counts] : current_) {
+    for (const auto& [fetch, counts] : current_) {
       progress_.bytes += counts.first;
       progress_.bytes_total += counts.second;
       totals_known = totals_known && counts.second > 0;
@@ -147,8 +147,8 @@ class RoundView {
       state_.task.control->on_progress(progress_);
   }
 
-  TaskState &state_;
-  std::vector<RoundFetch> &fetches_;
+  TaskState& state_;
+  std::vector<RoundFetch>& fetches_;
   RunProgress progress_;
   std::map<std::size_t, std::pair<std::uint64_t, std::uint64_t>> current_;
   std::size_t next_line_ = 0;
@@ -158,7 +158,7 @@ class RoundView {
 // The source a line's fetch reads, or a refusal: a later round's addresses come from
 // fetched pages, so after a network fetch they may not reach files on this computer, and
 // after local pages only files beside those pages.
-std::string fetch_source(TaskState &state, const Command &command, std::string &refusal) {
+std::string fetch_source(TaskState& state, const Command& command, std::string& refusal) {
   std::string source = command.source;
   if (source_kind(source) == SourceKind::web)
     if (std::optional<std::string> local = local_link(source, state.local_pages)) source = *local;
@@ -173,16 +173,16 @@ std::string fetch_source(TaskState &state, const Command &command, std::string &
 // A page that could not be fetched: a listed page (the page clipper's "-o" lines) has no
 // file, which the plug-in passes over; any other gets an empty one, which it shows as
 // unavailable.
-void missed_page(TaskState &state, const RoundFetch &fetch, bool last_for_its_file) {
+void missed_page(TaskState& state, const RoundFetch& fetch, bool last_for_its_file) {
   ++state.report.missed;
   if (last_for_its_file && fetch.command->option != "-o")
     platform::write_binary_file(fetch.result_path, "");
 }
 
-Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
+Outcome fetched_page(TaskState& state, const RoundFetch& fetch) {
   SourceKind kind = source_kind(fetch.source);
   pages::FetchedPage page{fetch.result_path, fetch.source, fetch.result->content_type,
-                   kind == SourceKind::local, fetch.result->content_language};
+                          kind == SourceKind::local, fetch.result->content_language};
   pages::PageTreatment treatment = state.task.pages;
   if (state.task.control) treatment.cancel = &state.task.control->cancel;
   // "-r" asks for this page's article, whatever the task's own reader setting.
@@ -195,16 +195,16 @@ Outcome fetched_page(TaskState &state, const RoundFetch &fetch) {
   state.fetched_any = true;
   if (kind == SourceKind::local && fetch.source == fetch.command->source)
     state.local_pages.push_back(fetch.source);
-  std::string queued =
-      queued_name_for_source(kind == SourceKind::local ? local_path(fetch.source).value_or("") : fetch.source);
+  std::string queued = queued_name_for_source(
+      kind == SourceKind::local ? local_path(fetch.source).value_or("") : fetch.source);
   if (!queued.empty()) state.queued_names[fetch.command->file] = queued;
   return Outcome::next_command;
 }
 
 // The HTTP lines that stand together in a script, fetched as one round.
-Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &commands) {
+Outcome fetch_commands(TaskState& state, const std::vector<const Command*>& commands) {
   std::vector<RoundFetch> fetches;
-  for (const Command *command : commands) {
+  for (const Command* command : commands) {
     platform::Result<std::string> result = path_inside(state.task.work_folder, command->file, true);
     if (!result) {
       fail(state, "refused HTTP result file: " + result.message());
@@ -233,7 +233,7 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
   watch.on_bytes = [&](std::size_t job, std::uint64_t bytes, std::uint64_t total) {
     view.bytes(job_fetch[job], bytes, total);
   };
-  watch.on_done = [&](std::size_t job, const FetchResult &result) {
+  watch.on_done = [&](std::size_t job, const FetchResult& result) {
     fetches[job_fetch[job]].result = result;
     view.done(job_fetch[job]);
   };
@@ -271,7 +271,7 @@ Outcome fetch_commands(TaskState &state, const std::vector<const Command *> &com
   return Outcome::next_command;
 }
 
-Outcome build_command(TaskState &state, const Command &command) {
+Outcome build_command(TaskState& state, const Command& command) {
   platform::Result<std::string> input = path_inside(state.task.work_folder, command.file, false);
   if (!input) {
     fail(state, "refused " + std::string(command_word(command.kind)) + " file: " + input.message());
@@ -300,7 +300,7 @@ Outcome build_command(TaskState &state, const Command &command) {
   return Outcome::next_command;
 }
 
-Outcome unzip_command(TaskState &state, const Command &command) {
+Outcome unzip_command(TaskState& state, const Command& command) {
   platform::Result<std::string> archive = path_inside(state.task.work_folder, command.file, false);
   if (!archive) {
     fail(state, "refused UNZIP archive: " + archive.message());
@@ -317,15 +317,15 @@ Outcome unzip_command(TaskState &state, const Command &command) {
   return Outcome::next_command;
 }
 
-Outcome install_command(TaskState &state, const Command &command) {
-  platform::Result<Installed> installed = install_files(state.task.work_folder, command.file,
-                                                        state.task.output_folder, state.queued_names);
+Outcome install_command(TaskState& state, const Command& command) {
+  platform::Result<Installed> installed = install_files(
+      state.task.work_folder, command.file, state.task.output_folder, state.queued_names);
   if (!installed) {
     fail(state, "could not install " + command.file + ": " + installed.message());
     return Outcome::failed;
   }
   if (!installed->note.empty()) state.info << "Installed nothing: " << installed->note << "\n";
-  for (const std::string &path : installed->files) {
+  for (const std::string& path : installed->files) {
     state.info << "Queued " << path << "\n";
     state.out << path << "\n";
     ++state.report.outputs;
@@ -335,7 +335,7 @@ Outcome install_command(TaskState &state, const Command &command) {
 }
 
 // RECALL: the list kept under the name, into the work folder at once.
-Outcome recall_command(TaskState &state, const Command &command) {
+Outcome recall_command(TaskState& state, const Command& command) {
   platform::Result<std::string> path = path_inside(state.task.work_folder, command.file, true);
   if (!path) {
     fail(state, "refused RECALL file: " + path.message());
@@ -351,11 +351,12 @@ Outcome recall_command(TaskState &state, const Command &command) {
 }
 
 // REMEMBER: the identities are read now and kept at DONE.
-Outcome remember_command(TaskState &state, const Command &command) {
+Outcome remember_command(TaskState& state, const Command& command) {
   platform::Result<std::string> path = path_inside(state.task.work_folder, command.file, false);
   std::string lines;
   if (!path || !platform::read_binary_file(*path, lines)) {
-    fail(state, "refused REMEMBER file: " + (path ? "cannot read " + command.file : path.message()));
+    fail(state,
+         "refused REMEMBER file: " + (path ? "cannot read " + command.file : path.message()));
     return Outcome::failed;
   }
   state.lists_to_keep.emplace_back(command.text, std::move(lines));
@@ -364,8 +365,8 @@ Outcome remember_command(TaskState &state, const Command &command) {
 
 // After DONE: every list the script asked to keep. A list that cannot be written fails the
 // task (its next run would deliver the same items again), the databases stay.
-bool keep_lists(TaskState &state) {
-  for (const auto &[name, lines] : state.lists_to_keep) {
+bool keep_lists(TaskState& state) {
+  for (const auto& [name, lines] : state.lists_to_keep) {
     if (platform::Status kept = remember_delivered(delivered_folder(), name, lines); !kept) {
       fail(state, "cannot keep the delivered items of " + quoted(name) + ": " + kept.message());
       return false;
@@ -374,7 +375,7 @@ bool keep_lists(TaskState &state) {
   return true;
 }
 
-Outcome carry_out(TaskState &state, const Command &command) {
+Outcome carry_out(TaskState& state, const Command& command) {
   switch (command.kind) {
     case CommandKind::http:
       return fetch_commands(state, {&command});
@@ -409,8 +410,8 @@ Outcome carry_out(TaskState &state, const Command &command) {
 }
 
 // One start of the plug-in and its script. Returns start_again, done or failed.
-Outcome run_round(TaskState &state, const std::string &mode) {
-  const Task &task = state.task;
+Outcome run_round(TaskState& state, const std::string& mode) {
+  const Task& task = state.task;
   if (cancelled(state)) {
     fail(state, "the task was cancelled");
     return Outcome::failed;
@@ -442,7 +443,7 @@ Outcome run_round(TaskState &state, const std::string &mode) {
     return Outcome::failed;
   }
   state.round_fetched_from_web = false;
-  const std::vector<Command> &commands = script.commands;
+  const std::vector<Command>& commands = script.commands;
   for (std::size_t i = 0; i < commands.size();) {
     if (cancelled(state)) {
       fail(state, "the task was cancelled");
@@ -450,7 +451,7 @@ Outcome run_round(TaskState &state, const std::string &mode) {
     }
     Outcome outcome;
     if (commands[i].kind == CommandKind::http) {
-      std::vector<const Command *> together;
+      std::vector<const Command*> together;
       for (; i < commands.size() && commands[i].kind == CommandKind::http; ++i)
         together.push_back(&commands[i]);
       outcome = fetch_commands(state, together);
@@ -465,10 +466,11 @@ Outcome run_round(TaskState &state, const std::string &mode) {
   return Outcome::failed;
 }
 
-int run_rounds(TaskState &state) {
-  const Task &task = state.task;
+int run_rounds(TaskState& state) {
+  const Task& task = state.task;
   protocol::Workspace workspace{task.work_folder};
-  const protocol::Form& form = task.pages.keep_bytes ? task.form : pages::form_for_handheld(task.form);
+  const protocol::Form& form =
+      task.pages.keep_bytes ? task.form : pages::form_for_handheld(task.form);
   if (!platform::write_text_file(workspace.params_path(), protocol::write_form(form))) {
     fail(state, "cannot write " + workspace.params_path());
     return task_failed;
@@ -497,7 +499,7 @@ std::string pages_missed_text(int missed) {
   return std::to_string(missed) + (missed == 1 ? " page" : " pages") + " missed";
 }
 
-int run_task(const Task &task, std::ostream &out, std::ostream &progress, TaskReport *report) {
+int run_task(const Task& task, std::ostream& out, std::ostream& progress, TaskReport* report) {
   PrintableBuffer printable_buffer(progress);
   std::ostream printable_progress(&printable_buffer);
   std::ostream nowhere(nullptr);

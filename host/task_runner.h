@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "pages/fetched_page.h"
 #include "host/fetcher.h"
 #include "host/plugin_runner.h"
 #include "host/unzip.h"
+#include "pages/fetched_page.h"
 #include "protocol/form.h"
 
 namespace host {
@@ -38,13 +38,13 @@ struct RunProgress {
 // listener.
 struct TaskControl {
   std::atomic<bool> cancel{false};  // set from another thread; the task ends "cancelled"
-  std::function<void(const RunProgress &)> on_progress;  // may be empty
+  std::function<void(const RunProgress&)> on_progress;  // may be empty
 };
 
 struct Task {
   std::string plugin_name;
   std::string plugin_program;
-  protocol::Form form;          // filled in; written as params.in
+  protocol::Form form;        // filled in; written as params.in
   std::string work_folder;    // absolute, exists
   std::string output_folder;  // absolute, exists
   FetchSettings fetch;
@@ -52,7 +52,7 @@ struct Task {
   UnzipLimits unzip;
   RunSettings run;
   pages::PageTreatment pages;
-  TaskControl *control = nullptr;  // may be null
+  TaskControl* control = nullptr;  // may be null
   bool quiet = false;              // progress shows only warnings and errors
 };
 
@@ -73,7 +73,7 @@ struct TaskReport {
 // "1 page missed", "3 pages missed".
 std::string pages_missed_text(int missed);
 
-int run_task(const Task &task, std::ostream &out, std::ostream &progress,
-             TaskReport *report = nullptr);
+int run_task(const Task& task, std::ostream& out, std::ostream& progress,
+             TaskReport* report = nullptr);
 
 }  // namespace host

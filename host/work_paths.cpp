@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-
 #include <vector>
 
 #include "host/display_text.h"
@@ -45,12 +44,14 @@ platform::Result<std::string> path_inside(const std::string& work_folder, std::s
   }
   std::vector<std::string_view> parts = split_parts(path);
   if (single_name && parts.size() > 1) {
-    return platform::Failure{"the file name " + quoted(path) + " names a folder (only plain names are allowed)"};
+    return platform::Failure{"the file name " + quoted(path) +
+                             " names a folder (only plain names are allowed)"};
   }
   std::string inside = work_folder;
   for (std::string_view part : parts) {
     if (part.empty() || part == "." || part == "..") {
-      return platform::Failure{"the path " + quoted(path) + " leaves the work folder or has an empty part"};
+      return platform::Failure{"the path " + quoted(path) +
+                               " leaves the work folder or has an empty part"};
     }
     inside += '/';
     inside += part;
@@ -86,7 +87,8 @@ bool make_folder(const std::string& folder, std::string_view program, std::ostre
 
 ScratchFolder::ScratchFolder(const std::string& prefix) {
   std::error_code error;
-  std::filesystem::path temporary = std::filesystem::absolute(std::filesystem::temp_directory_path(error), error);
+  std::filesystem::path temporary =
+      std::filesystem::absolute(std::filesystem::temp_directory_path(error), error);
   std::string pattern = (temporary / (prefix + "XXXXXX")).string();
   if (::mkdtemp(pattern.data())) path_ = pattern;
 }

@@ -20,10 +20,10 @@ struct PageTreatment {
 };
 
 struct FetchedPage {
-  std::string path;          // the result file in the work folder, complete
-  std::string source;        // the address or path it came from
-  std::string content_type;  // the answer's Content-Type, empty for local files
-  bool local = false;        // read from a local path or file: address
+  std::string path;              // the result file in the work folder, complete
+  std::string source;            // the address or path it came from
+  std::string content_type;      // the answer's Content-Type, empty for local files
+  bool local = false;            // read from a local path or file: address
   std::string content_language;  // the answer's Content-Language, empty when not sent
 };
 

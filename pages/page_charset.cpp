@@ -13,10 +13,10 @@
 #include <cctype>
 #include <optional>
 
-#include "platform/ascii.h"
-#include "platform/text_translation.h"
 #include "pages/character_references.h"
 #include "pages/entities.h"
+#include "platform/ascii.h"
+#include "platform/text_translation.h"
 
 namespace pages {
 namespace {
@@ -170,7 +170,8 @@ std::string decoded(std::string_view bytes, const std::string& charset) {
 // it has none.
 std::string_view xml_declaration(std::string_view text) {
   std::size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos || text.substr(start, 5) != "<?xml" || start + 5 >= text.size())
+  if (start == std::string_view::npos || text.substr(start, 5) != "<?xml" ||
+      start + 5 >= text.size())
     return {};
   char after = text[start + 5];
   if (after != ' ' && after != '\t' && after != '\r' && after != '\n') return {};
@@ -338,17 +339,17 @@ std::string markup_language(std::string_view text) {
       if (end == std::string_view::npos) break;
       return std::string(trimmed(text.substr(close + 1, end - close - 1)));
     }
-    if (name.empty() || (name_end < text.size() && text[name_end] != ' ' &&
-                         text[name_end] != '\t' && text[name_end] != '\n' &&
-                         text[name_end] != '\r'))
+    if (name.empty() ||
+        (name_end < text.size() && text[name_end] != ' ' && text[name_end] != '\t' &&
+         text[name_end] != '\n' && text[name_end] != '\r'))
       continue;
     std::string_view language;
-    read_attributes(text, name_end, [&](std::string_view attribute, std::size_t from,
-                                        std::size_t to) {
-      if (platform::equal_ignoring_ascii_case(attribute, "lang") ||
-          platform::equal_ignoring_ascii_case(attribute, "xml:lang"))
-        language = trimmed(text.substr(from, to - from));
-    });
+    read_attributes(text, name_end,
+                    [&](std::string_view attribute, std::size_t from, std::size_t to) {
+                      if (platform::equal_ignoring_ascii_case(attribute, "lang") ||
+                          platform::equal_ignoring_ascii_case(attribute, "xml:lang"))
+                        language = trimmed(text.substr(from, to - from));
+                    });
     if (!language.empty()) return std::string(language);
   }
   return {};
@@ -434,8 +435,7 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
   return decoded(body, charset);
 }
 
-std::string page_language(std::string_view utf8, std::string_view content_language,
-                          PageKind kind) {
+std::string page_language(std::string_view utf8, std::string_view content_language, PageKind kind) {
   if (kind == PageKind::html) {
     std::string own = markup_language(utf8);
     if (!own.empty()) return own;

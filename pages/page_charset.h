@@ -30,8 +30,7 @@ std::string page_as_utf8(std::string_view bytes, std::string_view content_type, 
 // The language a UTF-8 page is in, as a tag ("ru", "uk-UA"): for HTML and feeds the lang
 // or xml:lang of its root element (or of an Atom <feed>), or an RSS <language>; else the
 // first tag of the Content-Language header (may be empty); empty when none says.
-std::string page_language(std::string_view utf8, std::string_view content_language,
-                          PageKind kind);
+std::string page_language(std::string_view utf8, std::string_view content_language, PageKind kind);
 
 // UTF-8 page or text into handheld bytes, other scripts in the romanisation of the
 // context's language. In HTML, every character reference the plug-ins' own entity table

@@ -67,8 +67,8 @@ TEST(DeclaredCharset, MarkThenTypeThenMeta) {
       {"meta past 1024 bytes", std::string(1020, ' ') + "<meta charset=koi8-r>", "", PageKind::html,
        ""},
       {"no meta in text", "<meta charset=koi8-r>", "text/plain", PageKind::text, ""},
-      {"XML declaration", "<?xml version=\"1.0\" encoding='ISO-8859-1'?><rss>", "",
-       PageKind::html, "windows-1252"},
+      {"XML declaration", "<?xml version=\"1.0\" encoding='ISO-8859-1'?><rss>", "", PageKind::html,
+       "windows-1252"},
       {"type's charset over the declaration", "<?xml version=\"1.0\" encoding=\"koi8-r\"?>",
        "application/rss+xml; charset=utf-8", PageKind::html, "utf-8"},
       {"declaration over meta", "\n<?xml version=\"1.0\" encoding=\"koi8-r\"?><meta charset=utf-8>",
@@ -156,13 +156,13 @@ TEST(PageForHandheld, ExpectedBytes) {
 
 TEST(FormForHandheld, TypedValuesOnly) {
   protocol::Form form{"[ Caf\xC3\xA9 ]",
-                    {protocol::text_control(30, 31, "Caf\xC3\xA9 Notes", "Name"),
-                     protocol::text_control(30, 99, "http://x/caf\xC3\xA9", "Address"),
-                     protocol::text_control(30, 31, "Caf\xE9 \x84", "Old"),
-                     protocol::file_control(30, 99, "/home/u/caf\xC3\xA9.csv", "File"),
-                     protocol::text_area_control(
-                         30, 2, 99, {"\xE2\x80\x9Cq\xE2\x80\x9D", "file:/a\xC3\xA9"}, "Area"),
-                     protocol::radio_control(0, {"\xC3\xA9"}, "Format")}};
+                      {protocol::text_control(30, 31, "Caf\xC3\xA9 Notes", "Name"),
+                       protocol::text_control(30, 99, "http://x/caf\xC3\xA9", "Address"),
+                       protocol::text_control(30, 31, "Caf\xE9 \x84", "Old"),
+                       protocol::file_control(30, 99, "/home/u/caf\xC3\xA9.csv", "File"),
+                       protocol::text_area_control(
+                           30, 2, 99, {"\xE2\x80\x9Cq\xE2\x80\x9D", "file:/a\xC3\xA9"}, "Area"),
+                       protocol::radio_control(0, {"\xC3\xA9"}, "Format")}};
   EXPECT_EQ(protocol::write_form(pages::form_for_handheld(form)),
             protocol::write_form(
                 {"[ Caf\xC3\xA9 ]",
@@ -197,8 +197,8 @@ TEST(PageLanguage, MarkupThenHeader) {
   for (const Case& c : cases)
     EXPECT_EQ(pages::page_language(c.page, c.header, c.kind), c.language) << c.what;
   // The language reaches the translation: Ukrainian's romanisation, not Russian's.
-  EXPECT_EQ(pages::page_for_handheld("<p>\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2</p>", pages::PageKind::html,
-                                    {.language = "uk", .cancel = nullptr}),
+  EXPECT_EQ(pages::page_for_handheld("<p>\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2</p>",
+                                     pages::PageKind::html, {.language = "uk", .cancel = nullptr}),
             "<p>Kyyiv</p>");
 }
 
@@ -243,7 +243,11 @@ TEST(TreatFetchedPage, RewritesTheFileOrLeavesIt) {
        {},
        "<feed>\xF0</feed>",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<feed>P</feed>"},
-      {"an HTML page gets no declaration", {path, "http://x/", "text/html", false}, {}, "<p>x</p>", "<p>x</p>"},
+      {"an HTML page gets no declaration",
+       {path, "http://x/", "text/html", false},
+       {},
+       "<p>x</p>",
+       "<p>x</p>"},
   };
   for (const Case& c : cases) {
     support::write_file(path, c.in);
@@ -280,7 +284,8 @@ TEST(TreatFetchedPage, RealUtf8Pages) {
   for (const char* page : {"w3m-faq-de", "valgrind-faq"}) {
     support::write_file(path, support::read_file(testdata + page + ".html"));
     std::ostringstream notes;
-    ASSERT_TRUE(pages::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes));
+    ASSERT_TRUE(
+        pages::treat_fetched_page({path, "http://x/FAQ.html", "text/html", false}, {}, notes));
     EXPECT_EQ(support::read_file(path), support::read_file(testdata + page + ".handheld.html"))
         << page;
   }

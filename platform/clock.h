@@ -7,8 +7,8 @@
 namespace platform {
 
 struct LocalClock {
-  std::function<std::string()> short_date;   // e.g. "12/20/26"
-  std::function<std::string()> default_time; // e.g. "11:06:37 PM"
+  std::function<std::string()> short_date;    // e.g. "12/20/26"
+  std::function<std::string()> default_time;  // e.g. "11:06:37 PM"
 };
 
 // The clock in use: the system clock in the user's locale, unless a test set another,

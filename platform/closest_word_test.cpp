@@ -24,13 +24,15 @@ TEST(ClosestWord, SlipsAndStrangers) {
       {"runall", &commands, "run-all"},  // a letter dropped
       {"fromm", &commands, nullptr},     // two edits in five letters
       {"x", &commands, nullptr},         // one edit, but all there is
-      {"deploy", &commands, nullptr},   {"--txt", &options, "--text"},
-      {"--obj", &options, "--objects"}, {"--jsno", &options, "--json"},
+      {"deploy", &commands, nullptr},
+      {"--txt", &options, "--text"},
+      {"--obj", &options, "--objects"},
+      {"--jsno", &options, "--json"},
       {"--", &options, nullptr},         // no letters at all
       {"--textual", &options, nullptr},  // three letters too many
       {"/q", &switches, nullptr},        // one letter: nothing is near
       {"/T", &switches, "/t"},
-      {"/r", &switches, nullptr},         // known, only misplaced          {"", &commands, nullptr},
+      {"/r", &switches, nullptr},  // known, only misplaced          {"", &commands, nullptr},
   };
   for (const Case& c : cases) {
     std::optional<std::string> found = closest_word(c.typed, *c.known);

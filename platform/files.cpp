@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -38,10 +38,9 @@ namespace {
 // File systems whose files are the kernel's views, not documents: their sizes are 0 or
 // made up, and reading them can hand out secrets (/proc/self/environ).
 bool is_kernel_file_system(int fd) {
-  static const long kinds[] = {PROC_SUPER_MAGIC,  SYSFS_MAGIC,    DEBUGFS_MAGIC,
-                               TRACEFS_MAGIC,     SECURITYFS_MAGIC, CGROUP_SUPER_MAGIC,
-                               CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,
-                               EFIVARFS_MAGIC,    PSTOREFS_MAGIC};
+  static const long kinds[] = {
+      PROC_SUPER_MAGIC,   SYSFS_MAGIC,         DEBUGFS_MAGIC, TRACEFS_MAGIC,  SECURITYFS_MAGIC,
+      CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,  EFIVARFS_MAGIC, PSTOREFS_MAGIC};
   struct statfs status;
   if (::fstatfs(fd, &status) != 0) return true;
   for (long kind : kinds)
@@ -179,8 +178,8 @@ bool read_binary_file(const std::string& path, std::string& bytes, std::uint64_t
   return read_opened(open_regular_file(path, fault), bytes, max_bytes, fault);
 }
 
-bool read_binary_file_inside(const std::string& folder, const std::string& name,
-                             std::string& bytes, std::uint64_t max_bytes, ReadFault* fault) {
+bool read_binary_file_inside(const std::string& folder, const std::string& name, std::string& bytes,
+                             std::uint64_t max_bytes, ReadFault* fault) {
   return read_opened(open_regular_file_inside(folder, name, fault), bytes, max_bytes, fault);
 }
 

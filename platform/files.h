@@ -38,8 +38,8 @@ ReadFault read_all(std::FILE* file, std::string& bytes, std::uint64_t max_bytes)
 // The whole of a regular file, at most `max_bytes` of it (more is a failure).
 bool read_binary_file(const std::string& path, std::string& bytes,
                       std::uint64_t max_bytes = default_read_limit, ReadFault* fault = nullptr);
-bool read_binary_file_inside(const std::string& folder, const std::string& name,
-                             std::string& bytes, std::uint64_t max_bytes = default_read_limit,
+bool read_binary_file_inside(const std::string& folder, const std::string& name, std::string& bytes,
+                             std::uint64_t max_bytes = default_read_limit,
                              ReadFault* fault = nullptr);
 bool write_binary_file(const std::string& path, std::string_view bytes);
 

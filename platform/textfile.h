@@ -9,7 +9,9 @@
 namespace platform {
 
 struct FileCloser {
-  void operator()(std::FILE* file) const { if (file) std::fclose(file); }
+  void operator()(std::FILE* file) const {
+    if (file) std::fclose(file);
+  }
 };
 // An open C stream that closes itself; keeps seek, tell and truncate at hand.
 using File = std::unique_ptr<std::FILE, FileCloser>;

@@ -9,7 +9,9 @@
 namespace {
 
 TEST(TextMode, LineEndsOnDiskAndInMemory) {
-  struct Case { std::string memory, disk; };
+  struct Case {
+    std::string memory, disk;
+  };
   for (const Case& c : std::vector<Case>{
            {"", ""}, {"a\n", "a\r\n"}, {"\n\n", "\r\n\r\n"}, {"a\rb", "a\rb"}, {"x", "x"}}) {
     EXPECT_EQ(platform::to_text_mode(c.memory), c.disk);

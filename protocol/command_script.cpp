@@ -111,8 +111,8 @@ bool parse_kept_list(std::string_view arguments, Command& command, std::string& 
   std::size_t close = arguments.rfind('"');
   std::string_view before = open == std::string_view::npos ? arguments : arguments.substr(0, open);
   if (open == std::string_view::npos || close == open || !trim_blanks(before).empty()) {
-    problem = std::string(command_word(command.kind)) +
-              " needs a name in double quotes and a file name";
+    problem =
+        std::string(command_word(command.kind)) + " needs a name in double quotes and a file name";
     return false;
   }
   command.text = std::string(arguments.substr(open + 1, close - open - 1));

@@ -9,19 +9,29 @@
 namespace protocol {
 
 enum class CommandKind {
-  http, message, again, make_doc, make_folio, unzip, install, done, recall, remember, missed
+  http,
+  message,
+  again,
+  make_doc,
+  make_folio,
+  unzip,
+  install,
+  done,
+  recall,
+  remember,
+  missed
 };
 
 struct Command {
   CommandKind kind = CommandKind::done;
-  int line = 0;        // line number in status.out, from 1
-  std::string source;  // HTTP: address or local path, quotes removed
-  std::string file;    // HTTP: result file; MAKEDOC/MAKEFOLIO: input; UNZIP: archive;
-                       // INSTALL: path with an optional wildcard in its last part;
-                       // RECALL: where the list goes; REMEMBER: where it is read from
-  std::string text;    // MESSAGE, MISSED: the text; MAKEDOC/MAKEFOLIO: the database name;
-                       // RECALL/REMEMBER: the name the list is kept under
-  std::string option;  // MAKEDOC: "/t", "-t" or empty; HTTP: "-o", "-r" or empty
+  int line = 0;         // line number in status.out, from 1
+  std::string source;   // HTTP: address or local path, quotes removed
+  std::string file;     // HTTP: result file; MAKEDOC/MAKEFOLIO: input; UNZIP: archive;
+                        // INSTALL: path with an optional wildcard in its last part;
+                        // RECALL: where the list goes; REMEMBER: where it is read from
+  std::string text;     // MESSAGE, MISSED: the text; MAKEDOC/MAKEFOLIO: the database name;
+                        // RECALL/REMEMBER: the name the list is kept under
+  std::string option;   // MAKEDOC: "/t", "-t" or empty; HTTP: "-o", "-r" or empty
   bool quoted = false;  // HTTP: the source stands in double quotes
 
   bool operator==(const Command&) const = default;
@@ -61,8 +71,7 @@ class CommandWriter {
   // HTTP "source" file [-o]: the source in double quotes (it may hold blanks); `dash_o`
   // adds the trailing word -o of the page clipper's first pass (what it asks is the host's
   // to decide).
-  CommandWriter& http_quoted(std::string_view source, std::string_view file,
-                             bool dash_o = false);
+  CommandWriter& http_quoted(std::string_view source, std::string_view file, bool dash_o = false);
   // HTTP "source" file -r: the fetched page is to become its article (the host's reader
   // view) before the plug-in reads it, whatever the task's own setting.
   CommandWriter& http_article(std::string_view source, std::string_view file);

@@ -87,14 +87,14 @@ TEST(Form, BadTemplatesAreNotedAndSkipped) {
   const Case cases[] = {
       {"", 0, 0},
       {"[ only a title ]\n", 0, 0},
-      {"[ T ]\nSLIDER 2 1\nx\nLabel\n", 0, 3},              // unknown keyword, then stray lines
-      {"[ T ]\ntext 2 1 1\nx\nLabel\n", 0, 3},              // keywords are upper case
-      {"[ T ]\nTEXT\nTEXT 2 1 1\nv\nL\n", 1, 1},            // no count
-      {"[ T ]\nTEXT x 1 1\nTEXT 2 1 1\nv\nL\n", 1, 1},      // count not a number
-      {"[ T ]\nTEXT 0 1 1\nTEXT -3\nTEXT 2 1 1\nv\nL\n", 1, 2},  // count below 1
+      {"[ T ]\nSLIDER 2 1\nx\nLabel\n", 0, 3},          // unknown keyword, then stray lines
+      {"[ T ]\ntext 2 1 1\nx\nLabel\n", 0, 3},          // keywords are upper case
+      {"[ T ]\nTEXT\nTEXT 2 1 1\nv\nL\n", 1, 1},        // no count
+      {"[ T ]\nTEXT x 1 1\nTEXT 2 1 1\nv\nL\n", 1, 1},  // count not a number
+      {"[ T ]\nTEXT 0 1 1\nTEXT -3\nTEXT 2 1 1\nv\nL\n", 1, 2},     // count below 1
       {"[ T ]\nTEXT 2 1 1\nv\nL\nTEXTAREA 9 1 1 1\na\nb\n", 1, 1},  // runs past the end
       {"[ T ]\nTEXTAREA 2147483647\na\n", 0, 1},
-      {"[ T ]\nTEXTAREA 1 300 50 10000\nLabel\n", 1, 0},    // count 1: the label alone
+      {"[ T ]\nTEXTAREA 1 300 50 10000\nLabel\n", 1, 0},  // count 1: the label alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -119,9 +119,9 @@ TEST(Form, CheckboxHeaderWithFewerNumbersThanBoxes) {
 }
 
 TEST(Form, KeywordsBothWays) {
-  for (ControlKind kind : {ControlKind::update, ControlKind::text, ControlKind::number,
-                           ControlKind::file, ControlKind::text_area, ControlKind::dropdown,
-                           ControlKind::radio, ControlKind::checkbox}) {
+  for (ControlKind kind :
+       {ControlKind::update, ControlKind::text, ControlKind::number, ControlKind::file,
+        ControlKind::text_area, ControlKind::dropdown, ControlKind::radio, ControlKind::checkbox}) {
     EXPECT_EQ(control_kind(control_keyword(kind)), kind);
   }
   EXPECT_EQ(control_keyword(ControlKind::text_area), std::string("TEXTAREA"));

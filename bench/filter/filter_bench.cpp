@@ -31,18 +31,23 @@ using Stream = std::unique_ptr<std::FILE, Closer>;
 std::string page_piece(int number) {
   std::string piece;
   piece += "<h2>Section " + std::to_string(number) + " &amp; notes</h2>\r\n";
-  piece += "<p>The quick brown fox jumps over the lazy dog, caf&eacute; &#233; &nbsp;and "
-           "<b>bold words</b> with <a href=\"page" + std::to_string(number % 97) + ".htm\">a link</a>.\r\n";
-  piece += "  Some   more\ttext   with white space &copy; 2006 &#8211; and a "
-           "<span class=\"x\">span</span>.</p>\r\n";
-  piece += "<table border=1><tr><th>Symbol</th><th>Price</th><th>Change</th></tr>\r\n"
-           "<tr><td>MSFT</td><td>27.50</td><td>+0.25</td></tr>\r\n"
-           "<tr><td>IBM</td><td>81.10</td><td>-1.05</td></tr></table>\r\n";
+  piece +=
+      "<p>The quick brown fox jumps over the lazy dog, caf&eacute; &#233; &nbsp;and "
+      "<b>bold words</b> with <a href=\"page" +
+      std::to_string(number % 97) + ".htm\">a link</a>.\r\n";
+  piece +=
+      "  Some   more\ttext   with white space &copy; 2006 &#8211; and a "
+      "<span class=\"x\">span</span>.</p>\r\n";
+  piece +=
+      "<table border=1><tr><th>Symbol</th><th>Price</th><th>Change</th></tr>\r\n"
+      "<tr><td>MSFT</td><td>27.50</td><td>+0.25</td></tr>\r\n"
+      "<tr><td>IBM</td><td>81.10</td><td>-1.05</td></tr></table>\r\n";
   piece += "<ul><li>First item<li>Second item with <sup>2</sup><ol><li>Nested</ol></ul>\r\n";
   piece += "<!-- a comment that is dropped --><script>var x = \"<p>\";</script>\r\n";
   piece += "<dl><dt>Term<dd>Definition text &lt;here&gt;</dl><hr><br>\r\n";
-  piece += "Plain running text follows here to give the page a realistic share of words "
-           "between its tags, as a news page or a catalogue page would have it.<br>\r\n";
+  piece +=
+      "Plain running text follows here to give the page a realistic share of words "
+      "between its tags, as a news page or a catalogue page would have it.<br>\r\n";
   return piece;
 }
 
@@ -101,9 +106,10 @@ int main(int argc, char** argv) {
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   double cpu = cpu_seconds(after) - cpu_seconds(before);
-  std::printf("page %.1f MB, result %d, %.3f s wall (%.1f MB/s), %.3f s CPU (%.1f MB/s), "
-              "max RSS %ld KB (before filtering %ld KB)\n",
-              size / 1048576.0, result, seconds, size / 1048576.0 / seconds, cpu, size / 1048576.0 / cpu,
-              after.ru_maxrss, before.ru_maxrss);
+  std::printf(
+      "page %.1f MB, result %d, %.3f s wall (%.1f MB/s), %.3f s CPU (%.1f MB/s), "
+      "max RSS %ld KB (before filtering %ld KB)\n",
+      size / 1048576.0, result, seconds, size / 1048576.0 / seconds, cpu, size / 1048576.0 / cpu,
+      after.ru_maxrss, before.ru_maxrss);
   return 0;
 }

@@ -1,12 +1,12 @@
 // Compiling a generated 1,000-object folio script: the whole run into a database file,
 // the reading and encoding alone, and the appending of the finished records alone.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "builders/foliopress/folio_compiler.h"
@@ -25,18 +25,24 @@ std::string generated_script() {
     std::string id = "obj" + std::to_string(i);
     switch (i % 3) {
       case 0:
-        script += "WINDOW " + id + "\n\tX 2\n\tY prevy+prevh+2\n\tW 156\n\tH 40\n"
+        script += "WINDOW " + id +
+                  "\n\tX 2\n\tY prevy+prevh+2\n\tW 156\n\tH 40\n"
                   "\tSTYLE VERT_RULE HORIZ_RULE BUTTON_SCROLL_E\n\tTABS 37 82 127 172\n\tTEXT\n"
-                  "\t\"Row " + id + "\" \"4:00pm\" \"27.87\" \"+0.12\"\n"
+                  "\t\"Row " +
+                  id +
+                  "\" \"4:00pm\" \"27.87\" \"+0.12\"\n"
                   "\t\"Second row of the window\" \"with\" \"four\" \"columns\"\n"
                   "\t\"Third row, with \"\"quotes\"\" inside\" \"x\" \"y\" \"z\"\n";
         break;
       case 1:
-        script += "LABEL " + id + "\n\tX 1\n\tY 1\n\tFONT 1\n\tSTYLE INVERTED\n"
-                  "\tTEXT \" Label number " + id + " \"\n";
+        script += "LABEL " + id +
+                  "\n\tX 1\n\tY 1\n\tFONT 1\n\tSTYLE INVERTED\n"
+                  "\tTEXT \" Label number " +
+                  id + " \"\n";
         break;
       default:
-        script += "POPWINDOW " + id + "\n\tBX 127\n\tBY 1\n\tBW 15\n\tBH 11\n\tBTEXT \"?\"\n"
+        script += "POPWINDOW " + id +
+                  "\n\tBX 127\n\tBY 1\n\tBW 15\n\tBH 11\n\tBTEXT \"?\"\n"
                   "\tX 10\n\tY 25\n\tW 140\n\tH 121\n\tLINKS shared obj0\n\tTEXT @shared\n"
                   "\tTEXT \"A pop-up text that runs over \\\n\t\"two lines.\"\n";
         break;

@@ -60,8 +60,10 @@ void write_sample(const std::string& path) {
   std::uint64_t state = 0x9E3779B97F4A7C15ull;
   std::ofstream file(path, std::ios::binary);
   for (std::size_t written = 0; written < file_size; written += block.size() * 8) {
-    for (auto& word : block) word = (state ^= state << 13, state ^= state >> 7, state ^= state << 17);
-    file.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+    for (auto& word : block)
+      word = (state ^= state << 13, state ^= state >> 7, state ^= state << 17);
+    file.write(reinterpret_cast<const char*>(block.data()),
+               static_cast<std::streamsize>(block.size() * 8));
   }
 }
 
@@ -71,7 +73,9 @@ bool same_file(const std::string& a, const std::string& b) {
   while (first && second) {
     first.read(x.data(), static_cast<std::streamsize>(x.size()));
     second.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (first.gcount() != second.gcount() || !std::equal(x.begin(), x.begin() + first.gcount(), y.begin())) return false;
+    if (first.gcount() != second.gcount() ||
+        !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
+      return false;
   }
   return first.eof() && second.eof();
 }
@@ -97,7 +101,8 @@ int main() {
   std::string config = http_test::write_nginx_config(dir, port);
   int result = 0;
   {
-    http_test::ServerProcess nginx("/usr/sbin/nginx", {"-p", dir, "-c", config, "-e", dir + "/error.log"}, port,
+    http_test::ServerProcess nginx("/usr/sbin/nginx",
+                                   {"-p", dir, "-c", config, "-e", dir + "/error.log"}, port,
                                    dir + "/nginx.log");
     if (!nginx.ready()) {
       std::puts("nginx did not start");
@@ -120,12 +125,15 @@ int main() {
       curl_rss = std::max(curl_rss, theirs.max_rss_kib);
     }
     if (result == 0) {
-      bool identical = same_file(dir + "/http.bin", dir + "/www/big.bin") && same_file(dir + "/curl.bin", dir + "/www/big.bin");
+      bool identical = same_file(dir + "/http.bin", dir + "/www/big.bin") &&
+                       same_file(dir + "/curl.bin", dir + "/www/big.bin");
       double mib = static_cast<double>(file_size) / (1 << 20);
       double ours = mib / median(http_seconds), theirs = mib / median(curl_seconds);
       std::printf("256 MiB from nginx on 127.0.0.1, median of %d rounds:\n", rounds);
-      std::printf("  HTTP bget : %8.1f MiB/s  (%.3f s)  max RSS %ld KiB\n", ours, median(http_seconds), http_rss);
-      std::printf("  curl -o   : %8.1f MiB/s  (%.3f s)  max RSS %ld KiB\n", theirs, median(curl_seconds), curl_rss);
+      std::printf("  HTTP bget : %8.1f MiB/s  (%.3f s)  max RSS %ld KiB\n", ours,
+                  median(http_seconds), http_rss);
+      std::printf("  curl -o   : %8.1f MiB/s  (%.3f s)  max RSS %ld KiB\n", theirs,
+                  median(curl_seconds), curl_rss);
       std::printf("  HTTP / curl throughput: %.1f%%   files identical: %s\n", 100 * ours / theirs,
                   identical ? "yes" : "NO");
       if (!identical) result = 1;

@@ -1,5 +1,6 @@
 // Whole builds of a generated 16 MiB prose file with the built textpress, in STDOUT mode
 // and in file mode, next to gzip -1 on the same file. Best of a few runs, wall clock.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <vector>
 
@@ -74,9 +74,13 @@ int main(int argc, char** argv) {
   std::fwrite(text.data(), 1, text.size(), source);
   std::fclose(source);
 
-  double stdout_mode = best_of(5, {PROGRAM_TEXTPRESS, "prose.txt", "STDOUT", "Prose"}, dir, dir + "/stdout.pdb");
+  double stdout_mode =
+      best_of(5, {PROGRAM_TEXTPRESS, "prose.txt", "STDOUT", "Prose"}, dir, dir + "/stdout.pdb");
   double gzip = best_of(5, {"gzip", "-1", "-c", "prose.txt"}, dir, dir + "/prose.txt.gz");
-  double file_mode = file_runs > 0 ? best_of(file_runs, {PROGRAM_TEXTPRESS, "prose.txt", "file.pdb", "Prose"}, dir, "/dev/null") : 0;
+  double file_mode = file_runs > 0
+                         ? best_of(file_runs, {PROGRAM_TEXTPRESS, "prose.txt", "file.pdb", "Prose"},
+                                   dir, "/dev/null")
+                         : 0;
   std::printf("16 MiB generated prose (%zu bytes)\n", size);
   std::printf("  textpress STDOUT mode: %.3f s  (%.1f MB/s), database %ld bytes\n", stdout_mode,
               size / 1e6 / stdout_mode, file_size(dir + "/stdout.pdb"));
@@ -84,15 +88,16 @@ int main(int argc, char** argv) {
     std::printf("  textpress file mode:   %.3f s  (%.1f MB/s), database %ld bytes\n", file_mode,
                 size / 1e6 / file_mode, file_size(dir + "/file.pdb"));
   }
-  std::printf("  gzip -1:               %.3f s  (%.1f MB/s), output %ld bytes\n", gzip, size / 1e6 / gzip,
-              file_size(dir + "/prose.txt.gz"));
+  std::printf("  gzip -1:               %.3f s  (%.1f MB/s), output %ld bytes\n", gzip,
+              size / 1e6 / gzip, file_size(dir + "/prose.txt.gz"));
   std::printf("  STDOUT mode / gzip -1 time: %.2f\n", stdout_mode / gzip);
   if (file_runs > 0) {
     bool same = file_size(dir + "/stdout.pdb") == file_size(dir + "/file.pdb");
     std::printf("  file and STDOUT databases the same size: %s\n", same ? "yes" : "NO");
   }
   std::string cleanup = dir;
-  for (const char* name : {"/prose.txt", "/stdout.pdb", "/file.pdb", "/prose.txt.gz"}) std::remove((cleanup + name).c_str());
+  for (const char* name : {"/prose.txt", "/stdout.pdb", "/file.pdb", "/prose.txt.gz"})
+    std::remove((cleanup + name).c_str());
   rmdir(dir.c_str());
   return stdout_mode > 0 && gzip > 0 && file_mode >= 0 ? 0 : 1;
 }

@@ -31,11 +31,17 @@ void compress_pieces(benchmark::State& state, Compressor compressor) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(pieces * piece));
   state.counters["ratio%"] = pieces ? 100.0 * compressed / (pieces * piece) : 0;
-  state.SetLabel(state.range(0) == 0 ? "prose" : state.range(0) == 1 ? "repeated byte" : "random bytes");
+  state.SetLabel(state.range(0) == 0   ? "prose"
+                 : state.range(0) == 1 ? "repeated byte"
+                                       : "random bytes");
 }
 
-void BM_compress_record(benchmark::State& state) { compress_pieces(state, textpress::compress_record); }
-void BM_plain_scan(benchmark::State& state) { compress_pieces(state, textpress::compress_record_plain_scan); }
+void BM_compress_record(benchmark::State& state) {
+  compress_pieces(state, textpress::compress_record);
+}
+void BM_plain_scan(benchmark::State& state) {
+  compress_pieces(state, textpress::compress_record_plain_scan);
+}
 
 BENCHMARK(BM_compress_record)->DenseRange(0, 2);
 BENCHMARK(BM_plain_scan)->DenseRange(0, 2);

@@ -9,14 +9,17 @@ namespace textpress_bench {
 
 std::string generated_prose(std::size_t size, unsigned seed) {
   static const char* const words[] = {
-      "the", "harbour", "light", "turned", "slowly", "across", "water", "and", "she", "watched",
-      "from", "kitchen", "window", "while", "kettle", "boiled", "letter", "brother", "orchard",
-      "apples", "rain", "lane", "stream", "pear", "tree", "gate", "wind", "wood", "shelf",
-      "summers", "fishing", "boat", "engine", "master", "steps", "lantern", "notebook", "name",
-      "time", "sea", "record", "home", "salt", "smoke", "rope", "radio", "dance", "tune", "dog",
-      "of", "a", "to", "in", "was", "it", "that", "had", "with", "for", "on", "as", "at", "by",
-      "evening", "village", "remember", "green", "white", "breakwater", "beam", "floor", "house",
-      "street", "years", "moment", "small", "things", "together", "morning", "spring", "roads"};
+      "the",     "harbour",  "light",   "turned",  "slowly",     "across",   "water",   "and",
+      "she",     "watched",  "from",    "kitchen", "window",     "while",    "kettle",  "boiled",
+      "letter",  "brother",  "orchard", "apples",  "rain",       "lane",     "stream",  "pear",
+      "tree",    "gate",     "wind",    "wood",    "shelf",      "summers",  "fishing", "boat",
+      "engine",  "master",   "steps",   "lantern", "notebook",   "name",     "time",    "sea",
+      "record",  "home",     "salt",    "smoke",   "rope",       "radio",    "dance",   "tune",
+      "dog",     "of",       "a",       "to",      "in",         "was",      "it",      "that",
+      "had",     "with",     "for",     "on",      "as",         "at",       "by",      "evening",
+      "village", "remember", "green",   "white",   "breakwater", "beam",     "floor",   "house",
+      "street",  "years",    "moment",  "small",   "things",     "together", "morning", "spring",
+      "roads"};
   std::mt19937 random(seed);
   std::string text;
   text.reserve(size + 32);

@@ -53,16 +53,19 @@ bool records_fit(const std::vector<std::string>& records, const std::vector<int>
 // Header, record list and gap, laid out once the records are known. The name
 // field holds the name and zeros after it.
 std::string database_bytes(const std::string& name, const std::vector<std::string>& records) {
-  formats::HeaderTemplate header = formats::default_header_template();  // type "Data", creator "BrBw"
+  formats::HeaderTemplate header =
+      formats::default_header_template();  // type "Data", creator "BrBw"
   std::fill(header.begin(), header.begin() + formats::name_field_size, 0);
   std::copy(name.begin(), name.end(), header.begin());
 
   std::string bytes(header.begin(), header.end());
-  bytes.resize(formats::header_size + formats::record_entry_size * records.size() + formats::gap_size, '\0');
-  formats::store_u16_be(&bytes[formats::record_count_offset], static_cast<std::uint16_t>(records.size()));
+  bytes.resize(
+      formats::header_size + formats::record_entry_size * records.size() + formats::gap_size, '\0');
+  formats::store_u16_be(&bytes[formats::record_count_offset],
+                        static_cast<std::uint16_t>(records.size()));
   for (std::size_t index = 0; index < records.size(); ++index) {
     formats::store_u32_be(&bytes[formats::header_size + formats::record_entry_size * index],
-                      static_cast<std::uint32_t>(bytes.size()));
+                          static_cast<std::uint32_t>(bytes.size()));
     bytes += records[index];
   }
   return bytes;

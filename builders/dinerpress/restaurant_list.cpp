@@ -42,8 +42,10 @@ class LineSource {
     if (line.empty()) return false;
     if (line.back() != '\n') {
       int c = take();
-      if (c == '\n') line += '\n';
-      else pending_ = c;
+      if (c == '\n')
+        line += '\n';
+      else
+        pending_ = c;
     }
     ++line_number_;
     return true;
@@ -88,12 +90,13 @@ std::string read_custom_labels(LineSource& lines, formats::Keywords& keywords) {
   };
   if (!read_labels(keywords.types, type_label_length)) return record;
   if (!read_labels(keywords.attributes, attribute_label_length)) return record;
-  while (lines.next(line, long_line) && line[0] != '>') append_terminated(record, without_trailing_controls(line));
+  while (lines.next(line, long_line) && line[0] != '>')
+    append_terminated(record, without_trailing_controls(line));
   return record;
 }
 
-std::string read_entry(const std::string& name_line, LineSource& lines, const formats::Keywords& keywords,
-                       std::FILE* console) {
+std::string read_entry(const std::string& name_line, LineSource& lines,
+                       const formats::Keywords& keywords, std::FILE* console) {
   std::string name = without_trailing_controls(name_line);
   std::string type_line, attribute_line;
   lines.next(type_line, short_line);
@@ -102,7 +105,8 @@ std::string read_entry(const std::string& name_line, LineSource& lines, const fo
   if (types == 0) {
     // The message shows the name as read, without its line end only.
     std::string shown = name_line.substr(0, name_line.size() - (name_line.back() == '\n'));
-    std::fprintf(console, "Error on line %d: Entry %s has no valid type keywords.\n", type_line_number, shown.c_str());
+    std::fprintf(console, "Error on line %d: Entry %s has no valid type keywords.\n",
+                 type_line_number, shown.c_str());
   }
   lines.next(attribute_line, short_line);
   unsigned attributes = keyword_bits(attribute_line, keywords.attributes);
@@ -112,7 +116,8 @@ std::string read_entry(const std::string& name_line, LineSource& lines, const fo
   append_u16(record, attributes);
   append_terminated(record, name);
   std::string description, line;
-  while (lines.next(line, long_line) && line[0] != '>') description += without_trailing_controls(line) + '\n';
+  while (lines.next(line, long_line) && line[0] != '>')
+    description += without_trailing_controls(line) + '\n';
   if (!description.empty()) description.back() = '\0';
   return record + description;
 }

@@ -30,8 +30,10 @@ inline std::string hex(std::string_view digits) {
   std::string bytes;
   int high = -1;
   for (char c : digits) {
-    int value = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    int value = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                       : -1;
     if (value < 0) continue;
     if (high < 0) {
       high = value;

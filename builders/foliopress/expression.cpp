@@ -40,8 +40,8 @@ std::int32_t leading_number(std::string_view operand) {
 }
 
 // A named operand, matched on its leading characters in this order; false if unknown.
-bool named_value(std::string_view operand, const FrameValues& current,
-                 const FrameValues& previous, std::int32_t& value) {
+bool named_value(std::string_view operand, const FrameValues& current, const FrameValues& previous,
+                 std::int32_t& value) {
   struct Name {
     std::string_view prefix;
     const FrameValues* source;
@@ -70,9 +70,15 @@ bool named_value(std::string_view operand, const FrameValues& current,
 std::int32_t apply(char op, std::int32_t result, std::int32_t value, bool& divided_by_zero) {
   std::int64_t wide = result;
   switch (op) {
-    case '+': wide += value; break;
-    case '-': wide -= value; break;
-    case '*': wide *= value; break;
+    case '+':
+      wide += value;
+      break;
+    case '-':
+      wide -= value;
+      break;
+    case '*':
+      wide *= value;
+      break;
     case '/':
     case '%':
       if (value == 0) {

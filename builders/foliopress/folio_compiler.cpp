@@ -26,8 +26,7 @@ bool compile_into_database(const FolioJob& job, std::ostream& console) {
     messages::print(console, messages::cannot_read_script, job.script_path.c_str());
     return false;
   }
-  if (!job.keep_bytes)
-    script = platform::to_handheld(script);
+  if (!job.keep_bytes) script = platform::to_handheld(script);
   formats::Image image;
   if (!formats::pdb_create_image(image, job.database_name, folio_creator, folio_type)) {
     messages::print(console, messages::no_work_buffer);
@@ -79,7 +78,7 @@ bool compile_folio(const FolioJob& job, std::ostream& console) {
 FolioResult make_folio(const std::string& script_path, const std::string& database_name,
                        const std::string& output_path, std::ostream& console) {
   FolioJob job = job_for_names(script_path, output_path, database_name);
-  job.keep_bytes = true; // a plug-in's script and names are handheld text already
+  job.keep_bytes = true;  // a plug-in's script and names are handheld text already
   FolioResult result;
   result.ok = compile_folio(job, console);
   result.database_path = job.output_path;

@@ -77,9 +77,12 @@ TEST(FolioDirectives, LaterOnesWinAndOverlongValuesArePassedOver) {
                       "OUTNAME first\n"
                       "OUTNAME \"Second Name\" tail\n"
                       "OUTFILE \"unclosed name  \n"
-                      "PNTFILE " + std::string(255, 'p') + "\n"
-                      "LABEL\n"
-                      "PNTFILE " + std::string(254, 'q') + "\n");
+                      "PNTFILE " +
+                          std::string(255, 'p') +
+                          "\n"
+                          "LABEL\n"
+                          "PNTFILE " +
+                          std::string(254, 'q') + "\n");
   Directives directives = scan_directives(dir.file("s.txt"));
   EXPECT_EQ(directives.database_name, "Second Name");
   EXPECT_EQ(directives.output_path, "unclosed name");

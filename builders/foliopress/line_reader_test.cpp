@@ -26,16 +26,22 @@ TEST(FolioLineReader, SplitsAsTheScriptFormatSays) {
   const std::vector<Case> cases = {
       {"A\nB\n", {"A\n", "B\n"}},
       {"A\r\n\r\n\nB\r\n", {"A\r", "B\r"}},
-      {"\n\r\nA\n", {"A\n"}},               // no empty line, not even at the start
-      {"A\nB", {"A\n"}},                    // a lone last byte is not read
+      {"\n\r\nA\n", {"A\n"}},  // no empty line, not even at the start
+      {"A\nB", {"A\n"}},       // a lone last byte is not read
       {"A\nBC", {"A\n", "BC"}},
       {"X", {}},
       {"", {}},
-      {"A\x1a" "B\nC\n", {"A", "B\n", "C\n"}},  // Ctrl-Z ends the line, reading goes on
-      {"\x1a" "A\n", {}},                   // Ctrl-Z first: end of input
-      {"A\n\x1a" "B\n", {"A\n"}},
+      {"A\x1a"
+       "B\nC\n",
+       {"A", "B\n", "C\n"}},  // Ctrl-Z ends the line, reading goes on
+      {"\x1a"
+       "A\n",
+       {}},  // Ctrl-Z first: end of input
+      {"A\n\x1a"
+       "B\n",
+       {"A\n"}},
       {std::string("A\0B\nC\n", 6), {"A", "C\n"}},  // a NUL cuts the rest of its line
-      {"  \t\n", {"  \t\n"}},               // blanks make a line (a comment)
+      {"  \t\n", {"  \t\n"}},                       // blanks make a line (a comment)
   };
   for (const Case& c : cases) EXPECT_EQ(all_lines(c.script), c.lines) << c.script;
 }

@@ -41,7 +41,8 @@ inline constexpr const char* usage =
     "[<input image .pdb file>]] [/v<version>]\n";
 inline constexpr const char* ask_script = "Enter Name of Source text file (e.g. DataRef.TXT) -> ";
 inline constexpr const char* ask_output = "Enter Name .PDB file to create (e.g. DataRef.PDB) -> ";
-inline constexpr const char* ask_name = "\nEnter Database name appearing on Pilot (up to 30 chars)-> ";
+inline constexpr const char* ask_name =
+    "\nEnter Database name appearing on Pilot (up to 30 chars)-> ";
 inline constexpr const char* ask_image = "\nEnter Name of Ochrel .PDB file to import (optional)-> ";
 inline constexpr const char* setting_version = "Setting format version number to %d.\n";
 inline constexpr const char* closing = "Done.  Choose 'Quit' from the 'File' menu to exit.\n";

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "formats/folio_tables.h"
 #include "formats/big_endian.h"
+#include "formats/folio_tables.h"
 
 namespace foliopress {
 namespace {
@@ -73,7 +73,8 @@ void add_ihdr(std::string& out, const FolioObject& object, std::uint8_t version)
   add_u16(out, static_cast<std::uint16_t>(object.cycle));
   add_u16(out, static_cast<std::uint16_t>(object.text.strings.size()));
   add_u32(out, object.style);
-  for (std::int16_t value : {f.bx, f.by, f.bw, f.bh}) add_u16(out, static_cast<std::uint16_t>(value));
+  for (std::int16_t value : {f.bx, f.by, f.bw, f.bh})
+    add_u16(out, static_cast<std::uint16_t>(value));
   std::string button = object.button_text.substr(0, button_text_field - 1);
   button.resize(button_text_field, '\0');
   out += button;

@@ -69,8 +69,10 @@ std::optional<std::int16_t> tab_number(std::string_view word) {
     if (value <= std::numeric_limits<std::int32_t>::max()) value = value * 10 + (c - '0');
   }
   if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min()) value = std::numeric_limits<std::int32_t>::min();
+  if (value > std::numeric_limits<std::int32_t>::max())
+    value = std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min())
+    value = std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
 }
 
@@ -86,7 +88,9 @@ class ScriptPass {
   int run();
 
  private:
-  bool belongs(int kind) const { return (kind == formats::tres_kind) == (pass_ == Pass::text_resources); }
+  bool belongs(int kind) const {
+    return (kind == formats::tres_kind) == (pass_ == Pass::text_resources);
+  }
   // Diagnostics about a line go out only in the pass that writes its object; lines before
   // the first object line belong to the object pass.
   bool reporting() const { return current_ ? belongs(current_->kind) : pass_ == Pass::objects; }
@@ -203,8 +207,7 @@ void ScriptPass::finish_object() {
     report(messages::text_resource_added, state_.record_counter);
   } else {
     const FrameValues& f = current_->frame;
-    report(messages::object_added, state_.record_counter, kind.keyword.data(), f.x, f.y, f.w,
-           f.h);
+    report(messages::object_added, state_.record_counter, kind.keyword.data(), f.x, f.y, f.w, f.h);
   }
   ++state_.record_counter;
 }
@@ -214,33 +217,77 @@ void ScriptPass::apply_field(int field, const std::string& line) {
   FrameValues& frame = object.frame;
   bool own_source_values = object.kind == formats::popimage_kind;
   switch (field) {
-    case formats::field_x: frame.x = low16(expression(line)); break;
-    case formats::field_y: frame.y = low16(expression(line)); break;
-    case formats::field_w: frame.w = low16(expression(line)); break;
-    case formats::field_h: frame.h = low16(expression(line)); break;
-    case formats::field_bx: frame.bx = low16(expression(line)); break;
-    case formats::field_by: frame.by = low16(expression(line)); break;
-    case formats::field_bw: frame.bw = low16(expression(line)); break;
-    case formats::field_bh: frame.bh = low16(expression(line)); break;
-    case formats::field_sx: (own_source_values ? object.sx : frame.bx) = low16(expression(line)); break;
-    case formats::field_sy: (own_source_values ? object.sy : frame.by) = low16(expression(line)); break;
-    case formats::field_font: object.font = static_cast<std::uint8_t>(expression(line)); break;
-    case formats::field_bfont: object.bfont = static_cast<std::uint8_t>(expression(line)); break;
-    case formats::field_cycle: object.cycle = low16(expression(line)); break;
-    case formats::field_delay: object.delay = low16(expression(line)); break;
-    case formats::field_default: object.default_value = low16(expression(line)); break;
-    case formats::field_maxval: object.max_value = low16(expression(line)); break;
+    case formats::field_x:
+      frame.x = low16(expression(line));
+      break;
+    case formats::field_y:
+      frame.y = low16(expression(line));
+      break;
+    case formats::field_w:
+      frame.w = low16(expression(line));
+      break;
+    case formats::field_h:
+      frame.h = low16(expression(line));
+      break;
+    case formats::field_bx:
+      frame.bx = low16(expression(line));
+      break;
+    case formats::field_by:
+      frame.by = low16(expression(line));
+      break;
+    case formats::field_bw:
+      frame.bw = low16(expression(line));
+      break;
+    case formats::field_bh:
+      frame.bh = low16(expression(line));
+      break;
+    case formats::field_sx:
+      (own_source_values ? object.sx : frame.bx) = low16(expression(line));
+      break;
+    case formats::field_sy:
+      (own_source_values ? object.sy : frame.by) = low16(expression(line));
+      break;
+    case formats::field_font:
+      object.font = static_cast<std::uint8_t>(expression(line));
+      break;
+    case formats::field_bfont:
+      object.bfont = static_cast<std::uint8_t>(expression(line));
+      break;
+    case formats::field_cycle:
+      object.cycle = low16(expression(line));
+      break;
+    case formats::field_delay:
+      object.delay = low16(expression(line));
+      break;
+    case formats::field_default:
+      object.default_value = low16(expression(line));
+      break;
+    case formats::field_maxval:
+      object.max_value = low16(expression(line));
+      break;
     case formats::field_record:
       object.record_or_passkey = static_cast<std::uint16_t>(expression(line));
       break;
-    case formats::field_tabs: apply_tabs(line); break;
-    case formats::field_style: apply_style(line); break;
-    case formats::field_links: apply_links(line); break;
-    case formats::field_btext: apply_button_text(line); break;
-    case formats::field_key: apply_key(line); break;
+    case formats::field_tabs:
+      apply_tabs(line);
+      break;
+    case formats::field_style:
+      apply_style(line);
+      break;
+    case formats::field_links:
+      apply_links(line);
+      break;
+    case formats::field_btext:
+      apply_button_text(line);
+      break;
+    case formats::field_key:
+      apply_key(line);
+      break;
     case formats::field_text:
     case formats::field_database:
-    case formats::field_target: read_text_field(line); break;
+    case formats::field_target:
+      read_text_field(line);
+      break;
   }
 }
 

@@ -19,7 +19,9 @@ using testing::hex;
 std::uint16_t field16(const std::string& record, std::size_t offset) {
   return formats::load_u16_be(record.data() + 8 + offset);
 }
-std::uint32_t style_bits(const std::string& record) { return formats::load_u32_be(record.data() + 8 + 58); }
+std::uint32_t style_bits(const std::string& record) {
+  return formats::load_u32_be(record.data() + 8 + 58);
+}
 std::int16_t link(const std::string& record, int slot) {
   return static_cast<std::int16_t>(field16(record, 18 + 2 * slot));
 }
@@ -51,7 +53,7 @@ TEST(FolioScriptPasses, TextResourcesComeFirstWithTheirDiagnostics) {
       "  Y 2\n"
       "  TEXT \"a\"\n"
       "TRES shared\n"
-      "  W 3\n"          // not a TRES field: warned in the first pass
+      "  W 3\n"  // not a TRES field: warned in the first pass
       "  TEXT \"t\"\n"
       "WINDOW\n"
       "  X 2\n"
@@ -97,7 +99,7 @@ TEST(FolioScriptPasses, RequiredFieldsAreReportedWithTheNextObjectLine) {
 
 TEST(FolioScriptPasses, LinesOutsideTheLanguage) {
   Compiled compiled = compile(
-      "X 7\n"                 // a field before any object changes nothing
+      "X 7\n"  // a field before any object changes nothing
       "# comment\n"
       "OUTNAME \"ignored here\"\n"
       "GRAFFITI\n"
@@ -111,9 +113,11 @@ TEST(FolioScriptPasses, LinesOutsideTheLanguage) {
   EXPECT_EQ(compiled.console,
             "   Warning (Line 1):  Unknown tag X found\n"
             "   Warning (Line 8):  Unknown tag FROB found\n"
-            "   Warning (Line 9):  Unknown tag " + std::string(254, 'z') + " found\n"
-            "   Warning (line 9): Required field X missing from object GRAFFITI\n"
-            "0) Object Type GRAFFITI at (5,3,150,130)\n");
+            "   Warning (Line 9):  Unknown tag " +
+                std::string(254, 'z') +
+                " found\n"
+                "   Warning (line 9): Required field X missing from object GRAFFITI\n"
+                "0) Object Type GRAFFITI at (5,3,150,130)\n");
 }
 
 TEST(FolioScriptPasses, IdTableHolds2048Ids) {
@@ -136,7 +140,7 @@ TEST(FolioScriptPasses, IdTableHolds2048Ids) {
   const std::string& label = compiled.records[2049];
   EXPECT_EQ(link(label, 0), 2047);
   EXPECT_EQ(link(label, 1), -1);
-  EXPECT_EQ(link(label, 2), 0);   // slots after an unknown ID keep their index
+  EXPECT_EQ(link(label, 2), 0);      // slots after an unknown ID keep their index
   EXPECT_EQ(field16(label, 16), 1);  // but the count stops at it
 }
 
@@ -167,19 +171,24 @@ TEST(FolioScriptPasses, StyleBitsAndTheirWarnings) {
   Compiled compiled = compile(
       "WINDOW\n  X 1\n  Y 1\n  W 1\n  H 1\n  TEXT \"w\"\n"
       "  STYLE BUTTON_SCROLL_K\n"
-      "  STYLE NO_BORDER ALIGN_CENTER SPARKLE " + std::string(60, 'S') + "\n"
+      "  STYLE NO_BORDER ALIGN_CENTER SPARKLE " +
+      std::string(60, 'S') +
+      "\n"
       "LABEL\n  X 1\n  Y 1\n  TEXT \"l\"\n"
       "  STYLE button_scroll_e inverted\n");
   ASSERT_EQ(compiled.records.size(), 2u);
-  EXPECT_EQ(style_bits(compiled.records[0]), (1u << 3) | (1u << 9) | (1u << 18) | (1u << 22) | (1u << 24));
+  EXPECT_EQ(style_bits(compiled.records[0]),
+            (1u << 3) | (1u << 9) | (1u << 18) | (1u << 22) | (1u << 24));
   EXPECT_EQ(style_bits(compiled.records[1]), (1u << 0) | (1u << 18) | (1u << 23));
   EXPECT_EQ(compiled.console,
             "   Warning (Line 8):  Unknown Style Tag SPARKLE\n"
-            "   Warning (Line 8):  Unknown Style Tag " + std::string(49, 'S') + "\n"
-            "0) Object Type WINDOW at (1,1,1,1)\n"
-            "   Warning (Line 13):  Style Tag button_scroll_e not supported by object LABEL\n"
-            "   Warning (Line 13):  Style Tag button_scroll_e not supported by object LABEL\n"
-            "1) Object Type LABEL at (1,1,150,130)\n");
+            "   Warning (Line 8):  Unknown Style Tag " +
+                std::string(49, 'S') +
+                "\n"
+                "0) Object Type WINDOW at (1,1,1,1)\n"
+                "   Warning (Line 13):  Style Tag button_scroll_e not supported by object LABEL\n"
+                "   Warning (Line 13):  Style Tag button_scroll_e not supported by object LABEL\n"
+                "1) Object Type LABEL at (1,1,150,130)\n");
 }
 
 TEST(FolioScriptPasses, TextFieldsAndContinuations) {
@@ -190,23 +199,23 @@ TEST(FolioScriptPasses, TextFieldsAndContinuations) {
       "\t\t\"<$FONT=1>Title</$FONT>\"\n"
       "\t\t\"a\" \"b\" \n"
       "  TEXT \"second\"\n"
-      "  TEXT \\\n"           // backslash: the next line's piece starts the string
+      "  TEXT \\\n"  // backslash: the next line's piece starts the string
       "\"start\"\n"
-      "  TEXT \"abc\"\\\n"     // a blank before the joined piece
+      "  TEXT \"abc\"\\\n"  // a blank before the joined piece
       "  \"def\"\n"
       "  TEXT \"x\"\\\n"
-      "no quotes here\n"       // adds nothing, still part of the field
+      "no quotes here\n"  // adds nothing, still part of the field
       "  TEXT \"He said \"\"hi\"\"\"\n"
       "CHECKMARK\n"
       "  TEXT \"check\"\n"
       "  TARGET \"target\"\n"
       "  DATABASE\n"
-      "  \"open\n"             // missing end quote: nothing added...
-      "  \"then this\"\n");    // ...and the continuation starts the string
+      "  \"open\n"           // missing end quote: nothing added...
+      "  \"then this\"\n");  // ...and the continuation starts the string
   ASSERT_EQ(compiled.records.size(), 2u);
   EXPECT_EQ(strings_of(compiled.records[0]),
-            (std::vector<std::string>{" \r<$FONT=1>Title</$FONT>\ra\tb", "second",
-                                      "start", "abc def", "x ", "He said \"hi\""}));
+            (std::vector<std::string>{" \r<$FONT=1>Title</$FONT>\ra\tb", "second", "start",
+                                      "abc def", "x ", "He said \"hi\""}));
   EXPECT_EQ(strings_of(compiled.records[1]),
             (std::vector<std::string>{"check", "target", "then this"}));
   EXPECT_EQ(compiled.console,
@@ -238,7 +247,8 @@ TEST(FolioScriptPasses, TextDataStopsAt31900Bytes) {
   EXPECT_EQ(strings_of(fits.records[0]).size(), 32u);
   EXPECT_EQ(fits.console, "0) Object Type TXRES at (5,15,150,130)\n");
 
-  Compiled over = compile(script + "TEXT \"" + std::string(869, 'b') + "\"\n\"cont\"\nTEXT \"c\"\n");
+  Compiled over =
+      compile(script + "TEXT \"" + std::string(869, 'b') + "\"\n\"cont\"\nTEXT \"c\"\n");
   ASSERT_EQ(over.records.size(), 1u);
   EXPECT_EQ(strings_of(over.records[0]).size(), 32u);  // the dropped piece counts no string
   EXPECT_EQ(strings_of(over.records[0]).back(), "c");
@@ -264,15 +274,17 @@ TEST(FolioScriptPasses, ValuesOfFields) {
       "PASSWORD\n"
       "  KEY\n"
       "GOTO\n"
-      "  BTEXT " + std::string(40, 'q') + "\n"
+      "  BTEXT " +
+      std::string(40, 'q') +
+      "\n"
       "  BTEXT\n");
   ASSERT_EQ(compiled.records.size(), 4u);
   const std::string& edit = compiled.records[0];
   EXPECT_EQ(edit.substr(8 + 62, 8), hex("008A 0093 0015 000C"));
   EXPECT_EQ(edit.substr(8 + 70, 2), std::string("?\0", 2));
-  EXPECT_EQ(edit.substr(8 + 14, 2), hex("03 02"));       // BFONT, FONT low 8 bits
-  EXPECT_EQ(edit.substr(8 + 52, 4), hex("FFFE 0009"));   // DELAY, CYCLE
-  EXPECT_EQ(edit.substr(8 + 6, 4), hex("0000 000A"));    // X 0, Y 10
+  EXPECT_EQ(edit.substr(8 + 14, 2), hex("03 02"));      // BFONT, FONT low 8 bits
+  EXPECT_EQ(edit.substr(8 + 52, 4), hex("FFFE 0009"));  // DELAY, CYCLE
+  EXPECT_EQ(edit.substr(8 + 6, 4), hex("0000 000A"));   // X 0, Y 10
   const std::string& lock = compiled.records[1];
   EXPECT_EQ(field16(lock, 102), passkey_hash("Open Sesame"));  // the later of RECORD and KEY
   EXPECT_EQ(passkey_hash("Open Sesame"), passkey_hash("opensesame"));
@@ -320,8 +332,8 @@ TEST(FolioScriptPasses, TabsLines) {
       {"TABS 37 82 127\n", 3},
       {"TABS 10 x 20\n", 1},
       {"TABS -5 10\n", 0},
-      {"TABS 99999999999\n", 0},  // held at 2147483647, cut to 16 bits: -1
-      {"TABS 65536 1\n", 2},      // cut to 16 bits: 0
+      {"TABS 99999999999\n", 0},                // held at 2147483647, cut to 16 bits: -1
+      {"TABS 65536 1\n", 2},                    // cut to 16 bits: 0
       {"TABS" + seventy_numbers() + "\n", 64},  // only 64 are read
       {"", 64},
   };
@@ -355,7 +367,8 @@ TEST(FolioScriptPasses, BinaryGarbageNeverCrashes) {
     state = state * 1103515245u + 12345u;
     garbage += static_cast<char>(state >> 16);
   }
-  std::string keywords = "TEXT \"a\\\n@ LINKS STYLE TABS 9 KEY BTEXT \"\" LABEL TRES WINDOW X 1/0\n";
+  std::string keywords =
+      "TEXT \"a\\\n@ LINKS STYLE TABS 9 KEY BTEXT \"\" LABEL TRES WINDOW X 1/0\n";
   for (int i = 0; i < 200; ++i) garbage.insert(garbage.size() * i / 200, keywords);
   Compiled compiled = compile(garbage);
   EXPECT_FALSE(compiled.console.empty());

@@ -15,7 +15,7 @@ TEST(FolioTextPieces, ResolvesQuotesAndColumns) {
       {"TEXT \" Stock Quotes \"", " Stock Quotes "},
       {"TEXT \"a\" \"b\"", "a\tb"},
       {"TEXT \"a\"\t \"b\" \"c\"", "a\tb\tc"},
-      {"TEXT \"a\" \"\" \"b\"", "a\t\tb"},          // an empty column
+      {"TEXT \"a\" \"\" \"b\"", "a\t\tb"},  // an empty column
       {"TEXT \"He said \"\"hi\"\"\"", "He said \"hi\""},
       {"TEXT \"a\"\"b\"", "a\"b"},
       {"TEXT \"a\"b\"", "a\"b"},

@@ -3,9 +3,9 @@
 // inside the 2047-byte window forward, so the first longest match is the farthest back.
 #include "builders/textpress/compress_record.h"
 
-#include <cstdint>
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "builders/textpress/token_writer.h"
@@ -67,7 +67,8 @@ std::size_t common_length(const unsigned char* a, const unsigned char* b, std::s
   std::uint64_t difference = load_eight(a) ^ load_eight(b);
   if (difference != 0) {
     std::size_t same = (std::endian::native == std::endian::little ? std::countr_zero(difference)
-                                                                   : std::countl_zero(difference)) / 8;
+                                                                   : std::countl_zero(difference)) /
+                       8;
     return std::min(same, limit);
   }
   std::size_t length = std::min<std::size_t>(8, limit);

@@ -4,8 +4,8 @@
 
 namespace textpress {
 
-inline constexpr std::size_t record_text_size = 4096;    // document text per record
-inline constexpr std::size_t token_buffer_size = 8192;   // room for a full piece's tokens
+inline constexpr std::size_t record_text_size = 4096;   // document text per record
+inline constexpr std::size_t token_buffer_size = 8192;  // room for a full piece's tokens
 
 // Compresses `length` bytes (1 to 4096) of `in` into `out`, which must hold 2 * length
 // bytes; returns the compressed length (0 for a length of 0 or above 4096). Each call

@@ -21,10 +21,14 @@ std::string compress_with(Compressor compressor, const std::string& input) {
   return out;
 }
 
-std::string compress(const std::string& input) { return compress_with(textpress::compress_record, input); }
+std::string compress(const std::string& input) {
+  return compress_with(textpress::compress_record, input);
+}
 
 TEST(CompressRecord, WorkedExamplesAndEdges) {
-  struct Case { std::string input, output; };
+  struct Case {
+    std::string input, output;
+  };
   for (const Case& c : std::vector<Case>{
            {"abcabcabcx", "\x61\x62\x63\x80\x1B\x78"},
            {"x y  z", "\x78\xF9\x20\x20\x7A"},
@@ -32,16 +36,26 @@ TEST(CompressRecord, WorkedExamplesAndEdges) {
            {"Hello Hello Hello!", "\x48\x65\x6C\x6C\x6F\x20\x80\x37\x6F\x21"},
            {std::string(24, 'a'), "\x61\x80\x0F\x80\x5F\x61\x61\x61"},
            // One byte: itself, escaped, or a lone space.
-           {"q", "q"}, {"\x05", "\x01\x05"}, {"\xE4", "\x01\xE4"}, {" ", " "},
+           {"q", "q"},
+           {"\x05", "\x01\x05"},
+           {"\xE4", "\x01\xE4"},
+           {" ", " "},
            {std::string(1, '\0'), std::string(1, '\0')},
            // Space pairing: only before 0x40-0x7F; a space after a held one is plain.
-           {" @", "\xC0"}, {" \x7F", "\xFF"}, {" ?", " ?"}, {"   a", "  \xE1"}, {" \x80", " \x01\x80"},
+           {" @", "\xC0"},
+           {" \x7F", "\xFF"},
+           {" ?", " ?"},
+           {"   a", "  \xE1"},
+           {" \x80", " \x01\x80"},
            // A held space goes out before a back-reference and at the end.
            {"abc abc ", "abc \x80\x20 "},
            // Nine escaped bytes: a run of 8, then a run of 1.
            {"\x80\x81\x82\x83\x84\x85\x86\x87\x88", "\x08\x80\x81\x82\x83\x84\x85\x86\x87\x01\x88"},
            // The last byte is never part of a match.
-           {"abcabc", "abcabc"}, {"abcabcd", "abc\x80\x18" "d"},
+           {"abcabc", "abcabc"},
+           {"abcabcd",
+            "abc\x80\x18"
+            "d"},
        }) {
     EXPECT_EQ(compress(c.input), c.output) << c.input;
     EXPECT_EQ(compress_with(textpress::compress_record_plain_scan, c.input), c.output) << c.input;
@@ -77,12 +91,14 @@ std::vector<std::string> sample_inputs() {
   for (int alphabet : {2, 3, 4, 16, 64, 256}) {
     for (std::size_t size : {1, 2, 3, 4, 5, 11, 100, 2047, 2048, 2049, 4095, 4096}) {
       std::string s(size, '\0');
-      for (char& c : s) c = static_cast<char>(alphabet == 256 ? random() : 'a' + random() % alphabet);
+      for (char& c : s)
+        c = static_cast<char>(alphabet == 256 ? random() : 'a' + random() % alphabet);
       inputs.push_back(s);
     }
   }
-  const char* words[] = {"the ", "quick ", "brown ", "fox ", "jumps ", "over ", "lazy ", "dog. ",
-                         "Then ", "\n", "a ", "thing ", "is ", "\xE4ther ", "0x01 "};
+  const char* words[] = {"the ",  "quick ", "brown ", "fox ",      "jumps ",
+                         "over ", "lazy ",  "dog. ",  "Then ",     "\n",
+                         "a ",    "thing ", "is ",    "\xE4ther ", "0x01 "};
   for (int round = 0; round < 20; ++round) {
     std::string s;
     while (s.size() < 4096) s += words[random() % std::size(words)];

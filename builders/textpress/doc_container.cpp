@@ -8,7 +8,7 @@
 namespace textpress {
 namespace {
 
-constexpr std::size_t text_length_field = 4;   // in the doc header record
+constexpr std::size_t text_length_field = 4;  // in the doc header record
 constexpr std::size_t text_records_field = 8;
 
 }  // namespace
@@ -16,7 +16,8 @@ constexpr std::size_t text_records_field = 8;
 AddOutcome DatabaseImage::add_record(int index, std::string_view data, std::FILE* errors) {
   bool header = index == 0;
   std::size_t with_entry = projected_size_ + formats::record_entry_size;
-  if (records_.size() >= static_cast<std::size_t>(formats::max_record_count) || with_entry > image_.limit) {
+  if (records_.size() >= static_cast<std::size_t>(formats::max_record_count) ||
+      with_entry > image_.limit) {
     std::fputs(header ? "ERROR: Can't allocate work buffer for doc header record\n"
                       : "ERROR: Can't allocate work buffer for doc data record\n",
                errors);
@@ -24,7 +25,8 @@ AddOutcome DatabaseImage::add_record(int index, std::string_view data, std::FILE
   }
   const char* data_message = header ? "ERROR: Can't allocate work buffer for doc header\n"
                                     : "ERROR: Can't allocate work buffer for record data\n";
-  if (with_entry + data.size() > image_.limit || with_entry + data.size() > formats::max_image_size) {
+  if (with_entry + data.size() > image_.limit ||
+      with_entry + data.size() > formats::max_image_size) {
     std::fputs(data_message, errors);
     return AddOutcome::fatal;
   }

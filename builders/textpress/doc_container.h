@@ -35,7 +35,8 @@ class DocContainer {
 // adding them one by one but moves the record data only once.
 class DatabaseImage : public DocContainer {
  public:
-  explicit DatabaseImage(formats::Image& image) : image_(image), projected_size_(image.bytes.size()) {}
+  explicit DatabaseImage(formats::Image& image)
+      : image_(image), projected_size_(image.bytes.size()) {}
   AddOutcome add_record(int index, std::string_view data, std::FILE* errors) override;
   bool finish(std::uint32_t text_length, std::uint16_t text_records, std::FILE* errors,
               bool& fatal) override;

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "formats/big_endian.h"
 #include "builders/textpress/cleaned_source.h"
 #include "builders/textpress/compress_record.h"
+#include "formats/big_endian.h"
 
 namespace textpress {
 namespace {

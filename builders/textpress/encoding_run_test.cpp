@@ -6,11 +6,11 @@
 
 #include <random>
 
+#include "builders/textpress/compress_record.h"
 #include "formats/big_endian.h"
 #include "formats/container.h"
 #include "formats/database_file.h"
 #include "formats/doc_decoder.h"
-#include "builders/textpress/compress_record.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "tests/support/run_program.h"
@@ -64,7 +64,8 @@ Decoded decode_database(const std::string& database) {
   for (int i = 1; i < result.record_count; ++i) {
     EXPECT_EQ(formats::pdb_image_record_entry(database, i, &offset, &size), 0);
     std::string piece;
-    EXPECT_EQ(formats::decode_doc_record(database.substr(offset, size), piece, 4096), formats::DecodeResult::ok);
+    EXPECT_EQ(formats::decode_doc_record(database.substr(offset, size), piece, 4096),
+              formats::DecodeResult::ok);
     result.piece_sizes.push_back(piece.size());
     result.text += piece;
   }
@@ -87,7 +88,8 @@ class EncodingRun : public ::testing::Test {
     textpress::DatabaseImage container(image);
     Capture progress, report;
     platform::File in = platform::open_file("source.txt", "rb");
-    int status = textpress::encode_document(in.get(), tag, mode, container, {progress.get(), report.get()});
+    int status =
+        textpress::encode_document(in.get(), tag, mode, container, {progress.get(), report.get()});
     return {status, image.bytes, progress.text(), report.text()};
   }
 
@@ -96,8 +98,9 @@ class EncodingRun : public ::testing::Test {
 };
 
 std::string prose(std::size_t size, unsigned seed) {
-  const char* words[] = {"river ", "the ", "lantern ", "quietly ", "of ", "harbour ", "and ",
-                         "a ", "morning. ", "She ", "walked ", "past ", "\n\n", "old ", "stones, "};
+  const char* words[] = {"river ",   "the ",  "lantern ", "quietly ",  "of ",
+                         "harbour ", "and ",  "a ",       "morning. ", "She ",
+                         "walked ",  "past ", "\n\n",     "old ",      "stones, "};
   std::mt19937 random(seed);
   std::string text;
   while (text.size() < size) text += words[random() % std::size(words)];
@@ -111,15 +114,22 @@ TEST_F(EncodingRun, RoundTripsCleanedSources) {
   std::string with_nuls = prose(9000, 1);
   for (std::size_t i = 0; i < with_nuls.size(); i += 7) with_nuls[i] = '\0';
   std::string cleaned_nuls;
-  for (char c : with_nuls) if (c != '\0') cleaned_nuls += c;
-  struct Case { std::string name, source, text; std::vector<std::size_t> pieces; };
+  for (char c : with_nuls)
+    if (c != '\0') cleaned_nuls += c;
+  struct Case {
+    std::string name, source, text;
+    std::vector<std::size_t> pieces;
+  };
   for (const Case& c : std::vector<Case>{
            {"empty", "", "", {}},
            {"one byte", "x", "x", {1}},
            {"4095", prose(4095, 2), prose(4095, 2), {4095}},
            {"4096", prose(4096, 3), prose(4096, 3), {4096}},
            {"4097", prose(4097, 4), prose(4097, 4), {4096, 1}},
-           {"NUL bytes keep pieces full", with_nuls, cleaned_nuls, {4096, cleaned_nuls.size() - 4096}},
+           {"NUL bytes keep pieces full",
+            with_nuls,
+            cleaned_nuls,
+            {4096, cleaned_nuls.size() - 4096}},
            {"CR LF", "one\r\ntwo\r\n\r\nlone\rcr\r", "one\ntwo\n\nlone\rcr\r", {17}},
            {"all high bytes", high, high, {4096, 904}},
        }) {
@@ -175,8 +185,8 @@ TEST_F(EncodingRun, ProgressLinesAndPercentages) {
   formats::pdb_image_record_entry(built.database, 1, &offset, &size0);
   formats::pdb_image_record_entry(built.database, 2, &offset, &size1);
   EXPECT_EQ(built.progress, "Writing record 0 4096 bytes (" + std::to_string(size0 * 100 / 4096) +
-                                "%)\nWriting record 1 4096 bytes (" + std::to_string(size1 * 100 / 4096) +
-                                "%)\n");
+                                "%)\nWriting record 1 4096 bytes (" +
+                                std::to_string(size1 * 100 / 4096) + "%)\n");
   // Escaped high bytes cost more than they hold.
   Built all_high = build_image(high);
   EXPECT_EQ(all_high.progress, "Writing record 0 4096 bytes (112%)\n");
@@ -193,7 +203,8 @@ TEST_F(EncodingRun, LockTagLeadsTheTextAndTheRestIsScrambled) {
   Decoded decoded = decode_database(built.database);
   std::string expected = tag + std::string(1, '\0');  // the first byte stays as read, even a NUL
   for (char c : source.substr(1)) {
-    if (c != '\0') expected += static_cast<char>(textpress::scramble_byte(static_cast<unsigned char>(c)));
+    if (c != '\0')
+      expected += static_cast<char>(textpress::scramble_byte(static_cast<unsigned char>(c)));
   }
   EXPECT_EQ(decoded.text, expected);
   EXPECT_EQ(decoded.text_length, expected.size());
@@ -228,13 +239,17 @@ TEST_F(EncodingRun, ImageOutOfMemoryMessages) {
   std::size_t full = whole.database.size();
   std::uint32_t offset = 0, size = 0;
   formats::pdb_image_record_entry(whole.database, 3, &offset, &size);  // the last text record
-  struct Case { std::size_t limit; std::string message, progress; };
+  struct Case {
+    std::size_t limit;
+    std::string message, progress;
+  };
   for (const Case& c : std::vector<Case>{
            {87, "ERROR: Can't allocate work buffer for doc header record\n", ""},
            {88 + 15, "ERROR: Can't allocate work buffer for doc header\n", ""},
            {full - size - 8, "ERROR: Can't allocate work buffer for doc data record\n",
             "Writing record 0 4096 bytes"},
-           {full - 1, "ERROR: Can't allocate work buffer for record data\n", "Writing record 0 4096 bytes"},
+           {full - 1, "ERROR: Can't allocate work buffer for record data\n",
+            "Writing record 0 4096 bytes"},
        }) {
     Built built = build_image(source, "", LockMode::none, c.limit);
     EXPECT_EQ(built.status, textpress::status_fatal) << c.limit;

@@ -172,9 +172,8 @@ int build_doc_database(const DocSettings& settings, std::FILE* out, std::FILE* p
       source = std::move(translated);
   }
   DatabaseImage container(image);
-  int status =
-      encode_document(source.get(), lock_tag, settings.lock_mode, container,
-                      {progress, report, settings.cancel});
+  int status = encode_document(source.get(), lock_tag, settings.lock_mode, container,
+                               {progress, report, settings.cancel});
   if (status == status_fatal) return status;
   if (!stdout_mode) {
     if (!platform::replace_file(settings.target_path, image.bytes)) {

@@ -28,13 +28,13 @@ struct ConsoleStreams {
 
 struct DocSettings {
   std::string source_path;
-  std::string target_path;   // "STDOUT" (exactly) builds the database in memory for `out`
-  std::string doc_name;      // as typed: decoded and cut when the database is made
+  std::string target_path;  // "STDOUT" (exactly) builds the database in memory for `out`
+  std::string doc_name;     // as typed: decoded and cut when the database is made
   bool pelagra_creator = false;
   LockMode lock_mode = LockMode::none;
-  std::string password;      // as typed
+  std::string password;             // as typed
   bool stdout_mode_allowed = true;  // false: a target named STDOUT is an ordinary file
-  bool keep_bytes = false;  // "/r": source, name and password as they are, never translated
+  bool keep_bytes = false;          // "/r": source, name and password as they are, never translated
   const std::atomic<bool>* cancel = nullptr;  // a caller's cancel flag: the build stops, unwritten
 };
 

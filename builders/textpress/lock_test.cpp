@@ -13,9 +13,9 @@ TEST(LockTag, FormatsOfBothModes) {
   EXPECT_EQ(textpress::make_lock_tag(textpress::LockMode::none, "secret"), "");
   char expected[16];
   std::snprintf(expected, sizeof expected, "<LOCK=%04hXUZZZ>",
-                static_cast<unsigned short>(formats::lock_hash("secret", textpress::doc_lock_hash_start,
-                                                           textpress::doc_lock_hash_multiplier,
-                                                           textpress::doc_lock_hash_shift)));
+                static_cast<unsigned short>(formats::lock_hash(
+                    "secret", textpress::doc_lock_hash_start, textpress::doc_lock_hash_multiplier,
+                    textpress::doc_lock_hash_shift)));
   std::string every_time = textpress::make_lock_tag(textpress::LockMode::every_time, "secret");
   EXPECT_EQ(every_time, expected);
   EXPECT_EQ(every_time.size(), textpress::lock_tag_length);

@@ -8,7 +8,8 @@ std::size_t merge_escaped_bytes(unsigned char* tokens, std::size_t size) {
   while (read < size) {
     unsigned char first = tokens[read];
     std::size_t run = 0;
-    while (first == 0x01 && run < 8 && read + 2 * run + 1 < size && tokens[read + 2 * run] == 0x01) {
+    while (first == 0x01 && run < 8 && read + 2 * run + 1 < size &&
+           tokens[read + 2 * run] == 0x01) {
       ++run;
     }
     if (run > 0) {

@@ -36,8 +36,9 @@ int hex_value(char c) { return platform::hex_digit_value(c); }
 void unescape_text(std::string& text, bool console_letters) {
   std::size_t write = 0;
   for (std::size_t read = 0; read < text.size();) {
-    if (text[read] == '\\' && read + 3 < text.size() && (text[read + 1] == 'x' || text[read + 1] == 'X') &&
-        hex_value(text[read + 2]) >= 0 && hex_value(text[read + 3]) >= 0) {
+    if (text[read] == '\\' && read + 3 < text.size() &&
+        (text[read + 1] == 'x' || text[read + 1] == 'X') && hex_value(text[read + 2]) >= 0 &&
+        hex_value(text[read + 3]) >= 0) {
       text[write++] = static_cast<char>(hex_value(text[read + 2]) * 16 + hex_value(text[read + 3]));
       read += 4;
     } else {

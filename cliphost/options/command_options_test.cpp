@@ -28,8 +28,12 @@ TEST(CommandOptions, EachLineTakesItsOwnOptions) {
       {for_tasks, {"run", "x", "--set", "--verbose", "--out", "o", "--plugins", "p"}, ""},
       {for_tasks, {"--port", "1"}, "cliphost: unknown option --port\n"},
       {for_tasks, {"--tasks", "t"}, "cliphost: unknown option --tasks; did you mean --task?\n"},
-      {for_tasks, {"--timeout=5"}, "cliphost: unknown option --timeout=5; did you mean --timeout?\n"},
-      {for_serve, {"--prot", "1"}, "cliphost serve: unknown argument --prot; did you mean --port?\n"},
+      {for_tasks,
+       {"--timeout=5"},
+       "cliphost: unknown option --timeout=5; did you mean --timeout?\n"},
+      {for_serve,
+       {"--prot", "1"},
+       "cliphost serve: unknown argument --prot; did you mean --port?\n"},
       {for_tasks,
        {"--min-free", "0", "--timeout", "0"},
        "cliphost: --timeout takes a number of seconds from 1 to 86400, not \"0\"\n"},
@@ -79,7 +83,8 @@ TEST(CommandOptions, TheManualPageNamesEveryOptionOfTheTable) {
     if (line.rfind("# ", 0) == 0) in_options = line == "# OPTIONS";
     if (!in_options || line.empty() || line[0] == '\t') continue;  // only the option lines
     // Each "*--name*" on the line.
-    for (std::size_t at = line.find("*--"); at != std::string::npos; at = line.find("*--", at + 1)) {
+    for (std::size_t at = line.find("*--"); at != std::string::npos;
+         at = line.find("*--", at + 1)) {
       std::size_t end = line.find('*', at + 1);
       if (end != std::string::npos) in_manual.insert(line.substr(at + 1, end - at - 1));
     }

@@ -6,7 +6,7 @@
 namespace host::web {
 
 struct Asset {
-  std::string_view name;   // file name, e.g. "app.js"
+  std::string_view name;  // file name, e.g. "app.js"
   std::string_view bytes;
 };
 

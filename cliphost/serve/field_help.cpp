@@ -104,8 +104,8 @@ const FieldHelp* field_help(std::string_view label) {
 FieldGroup group_of(const protocol::Control& control) {
   // A plug-in's FILE or TEXTAREA control is what it reads, whatever its label.
   if (const FieldHelp* help = field_help(control.label)) return help->group;
-  bool reads =
-      control.kind == protocol::ControlKind::file || control.kind == protocol::ControlKind::text_area;
+  bool reads = control.kind == protocol::ControlKind::file ||
+               control.kind == protocol::ControlKind::text_area;
   return reads ? FieldGroup::source : FieldGroup::options;
 }
 

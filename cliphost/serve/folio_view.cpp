@@ -30,11 +30,11 @@ enum StyleBit {
   square_button = 21,
 };
 
-bool has_style(const FolioObject &object, StyleBit bit) { return (object.style >> bit) & 1u; }
+bool has_style(const FolioObject& object, StyleBit bit) { return (object.style >> bit) & 1u; }
 
 std::string number(int value) { return std::to_string(value); }
 
-std::string rect(int x, int y, int w, int h, const std::string &css_class = "", int round = 0) {
+std::string rect(int x, int y, int w, int h, const std::string& css_class = "", int round = 0) {
   return "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(std::max(w, 0)) +
          "\" height=\"" + number(std::max(h, 0)) + "\"" +
          (round ? " rx=\"" + number(round) + "\"" : "") +
@@ -48,7 +48,7 @@ std::string line(int x1, int y1, int x2, int y2) {
 
 // A viewport at (x, y) of w by h: what is drawn inside it in its own coordinates is cut
 // at its edges.
-std::string clipped(int x, int y, int w, int h, const std::string &inside) {
+std::string clipped(int x, int y, int w, int h, const std::string& inside) {
   return "<svg x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(std::max(w, 0)) +
          "\" height=\"" + number(std::max(h, 0)) + "\">\n" + inside + "</svg>\n";
 }
@@ -61,9 +61,9 @@ std::string styled(std::string_view text, bool bold) {
   auto run = [&](std::string_view piece) {
     if (piece.empty()) return;
     std::string classes = std::string(bold ? " hh-bold" : "") + (underlined ? " hh-underline" : "");
-    out += classes.empty() ? on_screen(piece)
-                           : "<tspan class=\"" + classes.substr(1) + "\">" + on_screen(piece) +
-                                 "</tspan>";
+    out += classes.empty()
+               ? on_screen(piece)
+               : "<tspan class=\"" + classes.substr(1) + "\">" + on_screen(piece) + "</tspan>";
   };
   bool object_bold = bold;
   for (std::size_t at = 0; at < text.size();) {
@@ -85,7 +85,7 @@ std::string styled(std::string_view text, bool bold) {
   return out;
 }
 
-std::string text_at(int x, int y, std::string_view text, bool bold, const char *anchor = nullptr,
+std::string text_at(int x, int y, std::string_view text, bool bold, const char* anchor = nullptr,
                     bool light = false) {
   return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\"" +
          (anchor ? " text-anchor=\"" + std::string(anchor) + "\"" : "") +
@@ -93,9 +93,9 @@ std::string text_at(int x, int y, std::string_view text, bool bold, const char *
 }
 
 // The rows of an object's text: its shown lines, each split at its line breaks.
-std::vector<std::string> rows_of(const Folio &folio, const FolioObject &object) {
+std::vector<std::string> rows_of(const Folio& folio, const FolioObject& object) {
   std::vector<std::string> rows;
-  for (const std::string &shown_line : formats::shown_lines(folio, object)) {
+  for (const std::string& shown_line : formats::shown_lines(folio, object)) {
     std::size_t start = 0;
     for (std::size_t end; (end = shown_line.find('\r', start)) != std::string::npos;
          start = end + 1)
@@ -107,8 +107,8 @@ std::vector<std::string> rows_of(const Folio &folio, const FolioObject &object) 
 
 // One row of a text box, `width` wide: its cells at the tab stops, each cut at the next
 // stop, or the whole row aligned as the object's style says.
-std::string row_svg(const FolioObject &object, const std::string &row, int top, int width,
-                    const std::vector<int> &stops) {
+std::string row_svg(const FolioObject& object, const std::string& row, int top, int width,
+                    const std::vector<int>& stops) {
   bool bold = object.font == 1;
   if (row.find('\t') == std::string::npos) {
     if (has_style(object, align_center)) return text_at(width / 2, top + 9, row, bold, "middle");
@@ -119,7 +119,8 @@ std::string row_svg(const FolioObject &object, const std::string &row, int top, 
   std::size_t cell = 0, start = 0;
   for (;;) {
     std::size_t end = row.find('\t', start);
-    std::string text = row.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string text =
+        row.substr(start, end == std::string::npos ? std::string::npos : end - start);
     int left = cell == 0 ? 0 : cell - 1 < stops.size() ? stops[cell - 1] : -1;
     if (left < 0 || left >= width) break;  // past the last stop: the viewer shows no more
     int right = cell < stops.size() ? std::min(stops[cell], width) : width;
@@ -134,7 +135,7 @@ std::string row_svg(const FolioObject &object, const std::string &row, int top, 
 
 // A window's frame and as many of its rows as it shows (the rest scrolls), with the rules
 // between rows and columns its style asks for.
-std::string text_box(const Folio &folio, const FolioObject &object) {
+std::string text_box(const Folio& folio, const FolioObject& object) {
   std::string inside;
   std::vector<int> stops = formats::tab_stops(object);
   std::vector<std::string> rows = rows_of(folio, object);
@@ -158,7 +159,7 @@ std::string text_box(const Folio &folio, const FolioObject &object) {
 
 // A list: its lines as choices, the chosen one (DEFAULT) inverted; a check list gives
 // each a box, ticked for the chosen one.
-std::string list_box(const Folio &folio, const FolioObject &object) {
+std::string list_box(const Folio& folio, const FolioObject& object) {
   bool boxes = formats::kind_name(object) == "CHECKLIST";
   std::vector<std::string> rows = rows_of(folio, object);
   int shown_rows = std::max(0, (object.h - 2) / folio_line_height);
@@ -179,7 +180,7 @@ std::string list_box(const Folio &folio, const FolioObject &object) {
          clipped(object.x, object.y, object.w, object.h, inside);
 }
 
-std::string label(const Folio &folio, const FolioObject &object) {
+std::string label(const Folio& folio, const FolioObject& object) {
   std::vector<std::string> rows = rows_of(folio, object);
   std::string out;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -194,7 +195,7 @@ std::string label(const Folio &folio, const FolioObject &object) {
   return out;
 }
 
-std::string check_mark(const Folio &folio, const FolioObject &object) {
+std::string check_mark(const Folio& folio, const FolioObject& object) {
   std::vector<std::string> rows = rows_of(folio, object);
   std::string out = rect(object.x, object.y + 2, 7, 7);
   if (object.default_value != 0)
@@ -204,19 +205,19 @@ std::string check_mark(const Folio &folio, const FolioObject &object) {
   return out;
 }
 
-std::string plain_rect(const Folio &, const FolioObject &object) {
-  return rect(object.x, object.y, object.w, object.h,
-              has_style(object, filled) ? "hh-filled" : "", has_style(object, round_border) ? 3 : 0);
+std::string plain_rect(const Folio&, const FolioObject& object) {
+  return rect(object.x, object.y, object.w, object.h, has_style(object, filled) ? "hh-filled" : "",
+              has_style(object, round_border) ? 3 : 0);
 }
 
-std::string image(const Folio &, const FolioObject &object) {
+std::string image(const Folio&, const FolioObject& object) {
   return rect(object.x, object.y, object.w, object.h) +
          text_at(object.x + object.w / 2, object.y + object.h / 2 + 3, "image", false, "middle");
 }
 
-std::string nothing(const Folio &, const FolioObject &) { return ""; }
+std::string nothing(const Folio&, const FolioObject&) { return ""; }
 
-using Drawing = std::string (*)(const Folio &, const FolioObject &);
+using Drawing = std::string (*)(const Folio&, const FolioObject&);
 
 struct KindDrawing {
   std::string_view kind;
@@ -224,23 +225,23 @@ struct KindDrawing {
 };
 
 constexpr KindDrawing drawings[] = {
-    {"WINDOW", text_box},       {"EDITWINDOW", text_box}, {"TXRES", text_box},
-    {"POPWINDOW", text_box},    {"POPEDIT", text_box},    {"LIST", list_box},
-    {"OUTLINE", list_box},      {"CHECKLIST", list_box},  {"POPLIST", list_box},
-    {"CHECKMARK", check_mark},  {"LABEL", label},         {"RECT", plain_rect},
-    {"IMAGE", image},           {"POPIMAGE", image},      {"GOTO", nothing},
-    {"PASSWORD", nothing},      {"GRAFFITI", nothing},
+    {"WINDOW", text_box},      {"EDITWINDOW", text_box}, {"TXRES", text_box},
+    {"POPWINDOW", text_box},   {"POPEDIT", text_box},    {"LIST", list_box},
+    {"OUTLINE", list_box},     {"CHECKLIST", list_box},  {"POPLIST", list_box},
+    {"CHECKMARK", check_mark}, {"LABEL", label},         {"RECT", plain_rect},
+    {"IMAGE", image},          {"POPIMAGE", image},      {"GOTO", nothing},
+    {"PASSWORD", nothing},     {"GRAFFITI", nothing},
 };
 
-std::string drawn(const Folio &folio, const FolioObject &object) {
+std::string drawn(const Folio& folio, const FolioObject& object) {
   std::string kind = formats::kind_name(object);
-  for (const KindDrawing &drawing : drawings)
+  for (const KindDrawing& drawing : drawings)
     if (drawing.kind == kind) return drawing.draw(folio, object);
   return "";
 }
 
 // The button of a pop-up kind or GOTO, with its text in the middle.
-std::string button(const FolioObject &object) {
+std::string button(const FolioObject& object) {
   int round = has_style(object, square_button) ? 0 : 3;
   return rect(object.bx, object.by, object.bw, object.bh, "hh-button", round) +
          clipped(object.bx, object.by, object.bw, object.bh,
@@ -248,20 +249,20 @@ std::string button(const FolioObject &object) {
                          "middle"));
 }
 
-std::string screen_svg(const std::string &label_text, const std::string &inside) {
+std::string screen_svg(const std::string& label_text, const std::string& inside) {
   return "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" "
          "role=\"img\" aria-label=\"" +
          escape_html(label_text) + "\">\n<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" " +
          "height=\"160\"/>\n" + inside + "</svg>\n";
 }
 
-bool on_screen_object(const FolioObject &object) {
+bool on_screen_object(const FolioObject& object) {
   return object.layout == formats::FolioLayout::object;
 }
 
-std::string first_screen(const Folio &folio) {
+std::string first_screen(const Folio& folio) {
   std::string inside;
-  for (const FolioObject &object : folio.records) {
+  for (const FolioObject& object : folio.records) {
     if (!on_screen_object(object)) continue;
     inside += formats::has_button(object) ? button(object) : drawn(folio, object);
   }
@@ -269,27 +270,28 @@ std::string first_screen(const Folio &folio) {
 }
 
 // Each pop-up as it opens over the first screen: its window, list or image, framed.
-std::string pop_ups(const Folio &folio) {
+std::string pop_ups(const Folio& folio) {
   std::string out;
   std::string screen;
-  for (const FolioObject &object : folio.records)
+  for (const FolioObject& object : folio.records)
     if (on_screen_object(object) && !formats::has_button(object)) screen += drawn(folio, object);
-  for (const FolioObject &object : folio.records) {
+  for (const FolioObject& object : folio.records) {
     if (!on_screen_object(object) || !formats::has_button(object)) continue;
     std::string opened = drawn(folio, object);
     if (opened.empty()) continue;
-    std::string caption = "Tapping \xE2\x80\x9C" + display_text(object.button_text) + "\xE2\x80\x9D";
-    out += "<figure class=\"hh-pop\">\n" +
-           screen_svg(caption, "<g class=\"hh-under\">\n" + screen + "</g>\n" +
-                                   rect(object.x, object.y, object.w, object.h, "hh-sheet") +
-                                   opened) +
-           "<figcaption>" + escape_html(caption) + "</figcaption>\n</figure>\n";
+    std::string caption =
+        "Tapping \xE2\x80\x9C" + display_text(object.button_text) + "\xE2\x80\x9D";
+    out +=
+        "<figure class=\"hh-pop\">\n" +
+        screen_svg(caption, "<g class=\"hh-under\">\n" + screen + "</g>\n" +
+                                rect(object.x, object.y, object.w, object.h, "hh-sheet") + opened) +
+        "<figcaption>" + escape_html(caption) + "</figcaption>\n</figure>\n";
   }
   return out.empty() ? "" : "<div class=\"folio-pops\">\n" + out + "</div>\n";
 }
 
 // A row for the objects table: the viewer's inline tags left out, cells apart by " | ".
-std::string unmarked(const std::string &row) {
+std::string unmarked(const std::string& row) {
   std::string out;
   for (std::size_t at = 0; at < row.size();) {
     bool tag = row.compare(at, 2, "<$") == 0 || row.compare(at, 3, "</$") == 0;
@@ -304,20 +306,20 @@ std::string unmarked(const std::string &row) {
   return out;
 }
 
-std::string objects_table(const Folio &folio) {
+std::string objects_table(const Folio& folio) {
   std::string table =
       "<details class=\"folio-list\">\n<summary>Objects</summary>\n<div class=\"table-wrap\" "
       "tabindex=\"0\" role=\"region\" aria-label=\"Objects\">\n<table class=\"folio-objects\">\n"
       "<tr><th>#</th><th>Kind</th><th>X</th><th>Y</th><th>W</th><th>H</th><th>Text</th></tr>\n";
   for (std::size_t i = 0; i < folio.records.size(); ++i) {
-    const FolioObject &object = folio.records[i];
-    table += "<tr><td>" + std::to_string(i) + "</td><td>" + shown(formats::kind_name(object)) +
-             "</td>";
+    const FolioObject& object = folio.records[i];
+    table +=
+        "<tr><td>" + std::to_string(i) + "</td><td>" + shown(formats::kind_name(object)) + "</td>";
     bool placed = on_screen_object(object);
     for (std::int16_t value : {object.x, object.y, object.w, object.h})
       table += "<td>" + (placed ? std::to_string(value) : "") + "</td>";
     std::string text = object.button_text;
-    for (const std::string &row : rows_of(folio, object)) {
+    for (const std::string& row : rows_of(folio, object)) {
       if (!text.empty()) text += " / ";
       text += unmarked(row);
     }
@@ -329,11 +331,11 @@ std::string objects_table(const Folio &folio) {
 
 }  // namespace
 
-std::string folio_screen_html(const Folio &folio) {
+std::string folio_screen_html(const Folio& folio) {
   return "<div class=\"handheld\">\n" + first_screen(folio) + "</div>\n";
 }
 
-std::string folio_html(const Folio &folio) {
+std::string folio_html(const Folio& folio) {
   return "<div class=\"handheld\" id=\"handheld\">\n" + first_screen(folio) + "</div>\n" +
          pop_ups(folio) + objects_table(folio);
 }

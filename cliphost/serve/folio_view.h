@@ -15,8 +15,8 @@ inline constexpr int folio_screen_size = 160;
 inline constexpr int folio_line_height = 11;
 
 // The handheld view of `folio`, as HTML.
-std::string folio_html(const formats::Folio &folio);
+std::string folio_html(const formats::Folio& folio);
 // Its first screen alone (for the previews of a run page).
-std::string folio_screen_html(const formats::Folio &folio);
+std::string folio_screen_html(const formats::Folio& folio);
 
 }  // namespace host::web

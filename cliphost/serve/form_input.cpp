@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "host/form_values.h"
 #include "cliphost/serve/form_view.h"
+#include "host/form_values.h"
 
 namespace host::web {
 namespace {
@@ -14,7 +14,7 @@ using protocol::ControlKind;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-const std::string *field(const PostedFields &fields, const std::string &name) {
+const std::string* field(const PostedFields& fields, const std::string& name) {
   auto found = fields.find(name);
   return found == fields.end() ? nullptr : &found->second;
 }
@@ -23,10 +23,10 @@ bool is_digits(std::string_view text) {
   return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-bool set_text_area(Control &control, const std::string &value, std::string &problem) {
+bool set_text_area(Control& control, const std::string& value, std::string& problem) {
   std::vector<std::string> lines = text_area_lines(value);
   std::size_t length = 0;
-  for (const std::string &line : lines) length += line.size();
+  for (const std::string& line : lines) length += line.size();
   if (platform::Status within = within_maximum(control, length); !within) {
     problem = within.message();
     return false;
@@ -35,7 +35,7 @@ bool set_text_area(Control &control, const std::string &value, std::string &prob
   return true;
 }
 
-bool set_choice(Control &control, const std::string &value, std::string &problem) {
+bool set_choice(Control& control, const std::string& value, std::string& problem) {
   if (value.empty() || value.size() > 5 || !is_digits(value) ||
       std::stoul(value) >= control.lines.size()) {
     problem = "no choice " + quoted(value) + " in " + quoted(control.label);
@@ -45,17 +45,17 @@ bool set_choice(Control &control, const std::string &value, std::string &problem
   return true;
 }
 
-void set_boxes(Control &control, std::size_t index, const PostedFields &fields) {
+void set_boxes(Control& control, std::size_t index, const PostedFields& fields) {
   control.numbers.resize(control.lines.size(), 0);
   for (std::size_t box = 0; box < control.lines.size(); ++box) {
-    const std::string *value = field(fields, box_field_name(index, box));
+    const std::string* value = field(fields, box_field_name(index, box));
     control.numbers[box] = value && *value == "1" ? 1 : 0;
   }
 }
 
-bool apply_control(Control &control, std::size_t index, const PostedFields &fields,
-                   std::string &problem) {
-  const std::string *value = field(fields, field_name(index));
+bool apply_control(Control& control, std::size_t index, const PostedFields& fields,
+                   std::string& problem) {
+  const std::string* value = field(fields, field_name(index));
   static const std::string empty;
   switch (control.kind) {
     case ControlKind::update:
@@ -82,12 +82,12 @@ bool apply_control(Control &control, std::size_t index, const PostedFields &fiel
 
 }  // namespace
 
-bool has_posted_values(const PostedFields &fields) {
+bool has_posted_values(const PostedFields& fields) {
   return field(fields, controls_field) != nullptr;
 }
 
-bool apply_posted_values(protocol::Form &form, const PostedFields &fields, std::string &problem) {
-  const std::string *count = field(fields, controls_field);
+bool apply_posted_values(protocol::Form& form, const PostedFields& fields, std::string& problem) {
+  const std::string* count = field(fields, controls_field);
   if (!count || *count != std::to_string(form.controls.size())) {
     problem = "the form has changed since the page was shown; reload the page";
     return false;

@@ -25,13 +25,13 @@ using PostedFields = std::multimap<std::string, std::string>;
 // The page's control count must match the form (else the form changed since the
 // page was shown). False with `problem` naming the label and what is wrong;
 // `form` is then partly set.
-bool apply_posted_values(protocol::Form &form, const PostedFields &fields, std::string &problem);
+bool apply_posted_values(protocol::Form& form, const PostedFields& fields, std::string& problem);
 
 // (A control a run cannot start with, one still holding its template value, is found by
 // template_left in host/form_values.h.)
 
 // Whether the request carries the form's controls at all (a "run as saved"
 // button does not).
-bool has_posted_values(const PostedFields &fields);
+bool has_posted_values(const PostedFields& fields);
 
 }  // namespace host::web

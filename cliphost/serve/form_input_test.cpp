@@ -9,7 +9,8 @@ namespace {
 protocol::Form sample_form() {
   return protocol::parse_form(
              "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
-             "TEXT 2 100 8\nvalue\nName\nNUMBER 2 70 3\n7\nCount\nTEXTAREA 2 300 50 10\nold\nLines\n"
+             "TEXT 2 100 8\nvalue\nName\nNUMBER 2 70 3\n7\nCount\nTEXTAREA 2 300 50 "
+             "10\nold\nLines\n"
              "DROPDOWN 3 0\nfirst\nsecond\nPick\nCHECKBOX 3 1\none\ntwo\nBoxes\n")
       .form;
 }
@@ -18,14 +19,21 @@ TEST(FormInput, PutsEveryValueIntoItsControl) {
   protocol::Form form = sample_form();
   std::string problem;
   ASSERT_TRUE(apply_posted_values(form,
-                                  {{"controls", "6"}, {"c0", "ignored"}, {"c1", "Mine"}, {"c2", ""},
-                                   {"c3", "ab\r\n\r\ncd\r\n"}, {"c4", "1"}, {"c5.1", "1"}, {"c5.0", "0"}},
+                                  {{"controls", "6"},
+                                   {"c0", "ignored"},
+                                   {"c1", "Mine"},
+                                   {"c2", ""},
+                                   {"c3", "ab\r\n\r\ncd\r\n"},
+                                   {"c4", "1"},
+                                   {"c5.1", "1"},
+                                   {"c5.0", "0"}},
                                   problem))
       << problem;
-  EXPECT_EQ(protocol::write_form(form),
-            "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
-            "TEXT 2 100 8\nMine\nName\nNUMBER 2 70 3\n\nCount\nTEXTAREA 4 300 50 10\nab\n\ncd\nLines\n"
-            "DROPDOWN 3 1\nfirst\nsecond\nPick\nCHECKBOX 3 0 1\none\ntwo\nBoxes\n");
+  EXPECT_EQ(
+      protocol::write_form(form),
+      "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
+      "TEXT 2 100 8\nMine\nName\nNUMBER 2 70 3\n\nCount\nTEXTAREA 4 300 50 10\nab\n\ncd\nLines\n"
+      "DROPDOWN 3 1\nfirst\nsecond\nPick\nCHECKBOX 3 0 1\none\ntwo\nBoxes\n");
 }
 
 TEST(FormInput, MissingFieldsEmptyTextsClearBoxesAndKeepChoices) {
@@ -69,7 +77,8 @@ TEST(FormInput, RefusesWhatTheControlsCannotTake) {
   protocol::Form form = sample_form();
   std::string problem;
   EXPECT_FALSE(apply_posted_values(form, {}, problem));
-  EXPECT_TRUE(apply_posted_values(form, {{"controls", "6"}, {"c3", "1234567890\n"}}, problem)) << problem;
+  EXPECT_TRUE(apply_posted_values(form, {{"controls", "6"}, {"c3", "1234567890\n"}}, problem))
+      << problem;
 }
 
 }  // namespace

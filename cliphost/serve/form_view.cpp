@@ -12,7 +12,7 @@ namespace {
 using protocol::Control;
 using protocol::ControlKind;
 
-int number_at(const Control &control, std::size_t at, int fallback) {
+int number_at(const Control& control, std::size_t at, int fallback) {
   return control.numbers.size() > at ? control.numbers[at] : fallback;
 }
 
@@ -30,7 +30,7 @@ std::string attribute(std::string_view name, int value) {
   return attribute(name, std::to_string(value));
 }
 
-std::string label_for(const std::string &name, const Control &control) {
+std::string label_for(const std::string& name, const Control& control) {
   return "<label for=\"" + name + "\">" + shown(control.label) + "</label>\n";
 }
 
@@ -40,8 +40,8 @@ struct Help {
   std::string line;          // the line itself, or empty
 };
 
-Help help_for(const std::string &name, std::string_view label, const char *tag = "p") {
-  const FieldHelp *help = field_help(label);
+Help help_for(const std::string& name, std::string_view label, const char* tag = "p") {
+  const FieldHelp* help = field_help(label);
   if (!help) return {};
   std::string id = name + "-help";
   return {attribute("aria-describedby", id), "<" + std::string(tag) + " class=\"help\"" +
@@ -61,27 +61,27 @@ constexpr ChoiceNote choice_notes[] = {
     {"Generic Doc", "opens in every doc reader; plain text"},
 };
 
-std::string choice_text(const std::string &choice) {
-  for (const ChoiceNote &note : choice_notes)
+std::string choice_text(const std::string& choice) {
+  for (const ChoiceNote& note : choice_notes)
     if (choice == note.choice)
       return shown(choice) + " <span class=\"reader-note\">(" + std::string(note.note) + ")</span>";
   return shown(choice);
 }
 
-std::string joined(const std::vector<std::string> &lines) {
+std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
   return text;
 }
 
 // The value attribute, or for a template value an empty value and the hint.
-std::string value_or_hint(const Control &control) {
+std::string value_or_hint(const Control& control) {
   if (holds_template_value(control))
     return attribute("value", "") + attribute("placeholder", control.value());
   return attribute("value", control.value());
 }
 
-std::string line_input(std::size_t index, const Control &control, bool) {
+std::string line_input(std::size_t index, const Control& control, bool) {
   std::string name = field_name(index);
   int maximum = number_at(control, 1, 0);
   Help help = help_for(name, control.label);
@@ -98,7 +98,7 @@ std::string line_input(std::size_t index, const Control &control, bool) {
   return out + help.line + "</div>\n";
 }
 
-std::string text_area(std::size_t index, const Control &control, bool) {
+std::string text_area(std::size_t index, const Control& control, bool) {
   std::string name = field_name(index);
   int maximum = number_at(control, 2, 0);
   bool hint = holds_template_value(control);
@@ -116,7 +116,7 @@ std::string text_area(std::size_t index, const Control &control, bool) {
   return out;
 }
 
-std::string dropdown(std::size_t index, const Control &control, bool) {
+std::string dropdown(std::size_t index, const Control& control, bool) {
   std::string name = field_name(index);
   Help help = help_for(name, control.label);
   std::string out = "<div class=\"control DROPDOWN\">\n" + label_for(name, control);
@@ -128,7 +128,7 @@ std::string dropdown(std::size_t index, const Control &control, bool) {
   return out + "</select>\n" + help.line + "</div>\n";
 }
 
-std::string group(std::size_t index, const Control &control, bool label_shown) {
+std::string group(std::size_t index, const Control& control, bool label_shown) {
   bool radio = control.kind == ControlKind::radio;
   Help help = help_for(field_name(index), control.label);
   std::string out = "<fieldset class=\"control " + std::string(control_keyword(control.kind)) +
@@ -149,11 +149,11 @@ std::string group(std::size_t index, const Control &control, bool label_shown) {
   return out + "</fieldset>\n";
 }
 
-std::string nothing(std::size_t, const Control &, bool) { return ""; }
+std::string nothing(std::size_t, const Control&, bool) { return ""; }
 
 // A renderer draws control `index`; `label_shown` is false where its label would only
 // repeat the heading of its group (a box group "Options" in the Options group).
-using Renderer = std::string (*)(std::size_t, const Control &, bool label_shown);
+using Renderer = std::string (*)(std::size_t, const Control&, bool label_shown);
 
 struct KindRenderer {
   ControlKind kind;
@@ -177,21 +177,21 @@ std::string box_field_name(std::size_t index, std::size_t box) {
 
 std::string upload_field_name(std::size_t index) { return field_name(index) + ".upload"; }
 
-bool has_file_control(const protocol::Form &form) {
+bool has_file_control(const protocol::Form& form) {
   return std::any_of(
       form.controls.begin(), form.controls.end(),
-      [](const protocol::Control &control) { return control.kind == ControlKind::file; });
+      [](const protocol::Control& control) { return control.kind == ControlKind::file; });
 }
 
-std::string render_form_fields(const protocol::Form &form, const FieldNotes &notes,
-                               const std::string &more_options) {
+std::string render_form_fields(const protocol::Form& form, const FieldNotes& notes,
+                               const std::string& more_options) {
   std::string out;
   for (FieldGroup group : field_groups) {
     std::string fields;
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
-      const Control &control = form.controls[i];
+      const Control& control = form.controls[i];
       if (control.kind == ControlKind::update || group_of(control) != group) continue;
-      for (const KindRenderer &renderer : renderers)
+      for (const KindRenderer& renderer : renderers)
         if (renderer.kind == control.kind)
           fields += renderer.render(i, control, control.label != group_heading(group));
       auto note = notes.find(i);

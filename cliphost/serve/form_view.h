@@ -15,13 +15,13 @@ namespace host::web {
 std::string field_name(std::size_t index);
 std::string box_field_name(std::size_t index, std::size_t box);
 // The hidden field that tells how many controls the page showed.
-inline constexpr const char *controls_field = "controls";
+inline constexpr const char* controls_field = "controls";
 
 // The file picker beside a FILE control's path field.
 std::string upload_field_name(std::size_t index);
 
 // (A template value, host/form_values.h, is shown as a hint, never as a value.)
-bool has_file_control(const protocol::Form &form);
+bool has_file_control(const protocol::Form& form);
 
 // Messages shown beside a control, by its index.
 using FieldNotes = std::map<std::size_t, std::string>;
@@ -40,7 +40,7 @@ using FieldNotes = std::map<std::size_t, std::string>;
 // shown, as faults, beside their controls. The controls come in groups (field_help.h),
 // each field with its line of help; `more_options` (fields of the host's own) ends the
 // Options group.
-std::string render_form_fields(const protocol::Form &form, const FieldNotes &notes = {},
-                               const std::string &more_options = "");
+std::string render_form_fields(const protocol::Form& form, const FieldNotes& notes = {},
+                               const std::string& more_options = "");
 
 }  // namespace host::web

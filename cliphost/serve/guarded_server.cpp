@@ -30,13 +30,13 @@ bool wait_for(int socket, short events, int timeout_ms) {
   }
 }
 
-void address_of(int socket, bool peer, std::string &ip, int &port) {
+void address_of(int socket, bool peer, std::string& ip, int& port) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
-  int got = peer ? ::getpeername(socket, reinterpret_cast<sockaddr *>(&address), &length)
-                 : ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length);
+  int got = peer ? ::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length)
+                 : ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
   if (got != 0 || address.ss_family != AF_INET) return;
-  const auto &inet = reinterpret_cast<const sockaddr_in &>(address);
+  const auto& inet = reinterpret_cast<const sockaddr_in&>(address);
   char text[INET_ADDRSTRLEN] = {};
   ::inet_ntop(AF_INET, &inet.sin_addr, text, sizeof text);
   ip = text;
@@ -47,7 +47,7 @@ thread_local bool body_cut_off = false;
 
 class GuardedStream : public httplib::Stream {
  public:
-  GuardedStream(int socket, const RequestLimits &limits, Clock::duration read_timeout,
+  GuardedStream(int socket, const RequestLimits& limits, Clock::duration read_timeout,
                 Clock::duration write_timeout)
       : socket_(socket),
         head_deadline_(Clock::now() + limits.head),
@@ -63,7 +63,7 @@ class GuardedStream : public httplib::Stream {
     return wait_for(socket_, POLLOUT, milliseconds(write_timeout_));
   }
 
-  ssize_t read(char *bytes, size_t size) override {
+  ssize_t read(char* bytes, size_t size) override {
     if (start_ == end_) {
       if (!wait_for(socket_, POLLIN, read_wait())) return -1;
       ssize_t got;
@@ -85,7 +85,7 @@ class GuardedStream : public httplib::Stream {
     return static_cast<ssize_t>(count);
   }
 
-  ssize_t write(const char *bytes, size_t size) override {
+  ssize_t write(const char* bytes, size_t size) override {
     if (!is_writable()) return -1;
     ssize_t sent;
     do sent = ::send(socket_, bytes, size, MSG_NOSIGNAL);
@@ -93,10 +93,10 @@ class GuardedStream : public httplib::Stream {
     return sent;
   }
 
-  void get_remote_ip_and_port(std::string &ip, int &port) const override {
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
     address_of(socket_, true, ip, port);
   }
-  void get_local_ip_and_port(std::string &ip, int &port) const override {
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
     address_of(socket_, false, ip, port);
   }
   socket_t socket() const override { return socket_; }
@@ -111,7 +111,7 @@ class GuardedStream : public httplib::Stream {
   }
 
   // Follows the head through `bytes`; returns how many of them belong to it.
-  std::size_t note_head(const char *bytes, std::size_t count) {
+  std::size_t note_head(const char* bytes, std::size_t count) {
     std::size_t i = 0;
     for (; i < count && !head_read_; ++i) {
       if (bytes[i] == '\r') continue;

@@ -12,11 +12,11 @@
 #include "cliphost/serve/doc_markup.h"
 #include "cliphost/serve/folio_view.h"
 #include "cliphost/serve/html.h"
-#include "platform/files.h"
-#include "platform/text_translation.h"
 #include "formats/database_file.h"
 #include "formats/doc_text.h"
 #include "formats/folio_objects.h"
+#include "platform/files.h"
+#include "platform/text_translation.h"
 
 namespace host::web {
 namespace {
@@ -31,7 +31,7 @@ struct Cell {
 
 class Layout {
  public:
-  explicit Layout(ScreenLayout &out) : out_(out) {}
+  explicit Layout(ScreenLayout& out) : out_(out) {}
 
   // A line end waits for what follows it: the clippers write one before each inline
   // link that follows text (so the tag starts a line), and the reader keeps such a link
@@ -57,7 +57,7 @@ class Layout {
     after_block_ = false;
   }
 
-  void heading(const Attributes &attributes) {
+  void heading(const Attributes& attributes) {
     settle();
     if (!cells_.empty()) flush(ScreenLine{}, screen_columns);
     ScreenLine style;
@@ -84,7 +84,7 @@ class Layout {
     after_block_ = true;
   }
 
-  void link(const Attributes &attributes) {
+  void link(const Attributes& attributes) {
     bool continues = !cells_.empty() && cells_.back().character == ' ';
     if (pending_break_ && attributes.count("INLINE") && continues) pending_break_ = false;
     settle();
@@ -96,7 +96,7 @@ class Layout {
       character(byte, index);
   }
 
-  void mark(std::vector<ScreenMark> &marks, const Attributes &attributes, const char *key) {
+  void mark(std::vector<ScreenMark>& marks, const Attributes& attributes, const char* key) {
     settle();
     auto name = attributes.find(key);
     marks.push_back({name == attributes.end() ? std::string() : name->second, out_.lines.size()});
@@ -117,7 +117,7 @@ class Layout {
   // The cells so far as lines of at most `columns`, broken after the last blank
   // that fits (a word longer than a line is cut); an empty paragraph is one
   // empty line.
-  void flush(const ScreenLine &style, int columns) {
+  void flush(const ScreenLine& style, int columns) {
     std::size_t width = static_cast<std::size_t>(columns), start = 0;
     if (cells_.empty()) add(style);
     while (start < cells_.size()) {
@@ -149,13 +149,13 @@ class Layout {
     line_end();
   }
 
-  ScreenLayout &out_;
+  ScreenLayout& out_;
   std::vector<Cell> cells_;
   bool after_block_ = false;
   bool pending_break_ = false;
 };
 
-std::string class_list(const ScreenLine &line) {
+std::string class_list(const ScreenLine& line) {
   std::string classes = "hh-line";
   if (line.centred) classes += " hh-center";
   if (line.underlined) classes += " hh-underline";
@@ -169,12 +169,12 @@ std::string screen_address(std::size_t screen) {
   return "?screen=" + std::to_string(screen) + "#handheld";
 }
 
-std::string line_html(const ScreenLine &line, const ScreenLayout &layout,
-                      const std::map<std::string, std::size_t> &label_screens) {
+std::string line_html(const ScreenLine& line, const ScreenLayout& layout,
+                      const std::map<std::string, std::size_t>& label_screens) {
   if (line.kind == ScreenLine::Kind::rule)
     return "<div class=\"hh-line\"><hr class=\"hh-rule\"></div>\n";
   std::string out = "<div class=\"" + class_list(line) + "\">";
-  for (const ScreenSpan &span : line.spans) {
+  for (const ScreenSpan& span : line.spans) {
     if (span.link < 0) {
       out += on_screen(span.text);
       continue;
@@ -190,14 +190,14 @@ std::string line_html(const ScreenLine &line, const ScreenLayout &layout,
   return out + "</div>\n";
 }
 
-std::string screen_frame(const std::string &bar, const std::string &screen) {
+std::string screen_frame(const std::string& bar, const std::string& screen) {
   return "<div class=\"handheld\" id=\"handheld\">\n<div class=\"hh-bar\">\n" + bar +
          "<button type=\"button\" id=\"hh-zoom\" aria-pressed=\"false\">3x</button>\n"
          "</div>\n<div class=\"hh-screen\">\n" +
          screen + "</div>\n</div>\n";
 }
 
-std::string locked_html(const formats::DocText &doc) {
+std::string locked_html(const formats::DocText& doc) {
   return screen_frame("",
                       "<div class=\"hh-page hh-locked\">\n"
                       "<div class=\"hh-line hh-center hh-bold\">Locked</div>\n"
@@ -210,7 +210,7 @@ std::string locked_html(const formats::DocText &doc) {
          "password is given.</p>\n";
 }
 
-std::string doc_html(const formats::Database &database, std::size_t screen) {
+std::string doc_html(const formats::Database& database, std::size_t screen) {
   formats::DocText doc;
   std::string fault;
   if (!formats::read_doc_text(database, doc, fault))
@@ -218,7 +218,6 @@ std::string doc_html(const formats::Database &database, std::size_t screen) {
   if (!doc.lock_mode.empty()) return locked_html(doc);
   return screen_html(lay_out_doc(doc.text, database.creator == markup_creator), screen);
 }
-
 
 // A generic doc may end with a bookmark request, "<MARK>" (the page clipper's "<\xBB\xBB>"):
 // every MARK in the text then starts a bookmark named by the rest of its line, as doc
@@ -236,7 +235,7 @@ std::string_view bookmark_mark(std::string_view text) {
   return text.substr(0, open).find(mark) == std::string_view::npos ? std::string_view() : mark;
 }
 
-void lay_out_generic(std::string_view text, Layout &layout, ScreenLayout &out) {
+void lay_out_generic(std::string_view text, Layout& layout, ScreenLayout& out) {
   std::string_view mark = bookmark_mark(text);
   if (!mark.empty()) text.remove_suffix(mark.size() + 2);
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -264,7 +263,7 @@ ScreenLayout lay_out_doc(std::string_view text, bool markup) {
     layout.finish();
     return out;
   }
-  read_doc_markup(text, characters, [&](const MarkupTag &tag) {
+  read_doc_markup(text, characters, [&](const MarkupTag& tag) {
     if (tag.name == "HEADER")
       layout.heading(tag.attributes);
     else if (tag.name == "HRULE")
@@ -280,13 +279,13 @@ ScreenLayout lay_out_doc(std::string_view text, bool markup) {
   return out;
 }
 
-std::size_t screen_count(const ScreenLayout &layout) {
+std::size_t screen_count(const ScreenLayout& layout) {
   return std::max<std::size_t>(1, (layout.lines.size() + screen_lines - 1) / screen_lines);
 }
 
 // Previous and Next are links to the screens beside this one; the first and the last
 // screen show them as not there.
-std::string turn_link(const char *id, const char *caption, std::size_t screen, bool there) {
+std::string turn_link(const char* id, const char* caption, std::size_t screen, bool there) {
   if (!there)
     return std::string("<span class=\"button quiet\" id=\"") + id + "\" aria-disabled=\"true\">" +
            caption + "</span>\n";
@@ -296,21 +295,21 @@ std::string turn_link(const char *id, const char *caption, std::size_t screen, b
 
 // Every bookmark, each naming the screen it stands on; the form works without the
 // script too (Go), the script jumps on choosing.
-std::string bookmark_menu(const ScreenLayout &layout) {
+std::string bookmark_menu(const ScreenLayout& layout) {
   if (layout.bookmarks.empty()) return "";
   std::string out =
       "<form method=\"get\" action=\"#handheld\" class=\"hh-jump\">\n"
       "<select id=\"hh-bookmarks\" name=\"screen\" aria-label=\"Bookmarks\">\n"
       "<option value=\"\">Bookmarks</option>\n";
-  for (const ScreenMark &mark : layout.bookmarks)
+  for (const ScreenMark& mark : layout.bookmarks)
     out += "<option value=\"" + std::to_string(screen_of(mark.line)) + "\">" +
            on_screen(mark.name) + "</option>\n";
   return out + "</select>\n<button type=\"submit\" id=\"hh-go\">Go</button>\n</form>\n";
 }
 
-std::string screen_html(const ScreenLayout &layout, std::size_t screen) {
+std::string screen_html(const ScreenLayout& layout, std::size_t screen) {
   std::map<std::string, std::size_t> label_screens;
-  for (const ScreenMark &label : layout.labels)
+  for (const ScreenMark& label : layout.labels)
     label_screens.emplace(label.name, screen_of(label.line));
   std::size_t count = screen_count(layout);
   screen = std::clamp<std::size_t>(screen, 1, count);
@@ -327,7 +326,7 @@ std::string screen_html(const ScreenLayout &layout, std::size_t screen) {
   return screen_frame(bar, lines);
 }
 
-std::string handheld_html(const std::string &path, std::size_t screen) {
+std::string handheld_html(const std::string& path, std::size_t screen) {
   std::string bytes, fault;
   if (!platform::read_binary_file(path, bytes))
     return "<p class=\"fault\">The file cannot be read.</p>\n";

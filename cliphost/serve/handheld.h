@@ -48,8 +48,8 @@ inline std::size_t screen_of(std::size_t line) { return line / screen_lines + 1;
 // The handheld view of the database file at `path`, as HTML: a doc shows `screen`
 // (1-based; one past the last shows the last), with links to the screens beside it, its
 // links and its bookmarks, so a doc of any length is read a screen at a time.
-std::string handheld_html(const std::string &path, std::size_t screen = 1);
+std::string handheld_html(const std::string& path, std::size_t screen = 1);
 // Screen `screen` of a layout with its bar, as HTML (for handheld_html and its tests).
-std::string screen_html(const ScreenLayout &layout, std::size_t screen);
+std::string screen_html(const ScreenLayout& layout, std::size_t screen);
 
 }  // namespace host::web

@@ -10,9 +10,9 @@ namespace {
 // One line a row: "T " text, "H" heading with c(entred) u(nderlined) b(old),
 // "R" rule; a link's text as {target:text}; then the labels and bookmarks with
 // their lines.
-std::string dump(const ScreenLayout &layout) {
+std::string dump(const ScreenLayout& layout) {
   std::string out;
-  for (const ScreenLine &line : layout.lines) {
+  for (const ScreenLine& line : layout.lines) {
     if (line.kind == ScreenLine::Kind::rule) {
       out += "R\n";
       continue;
@@ -21,21 +21,21 @@ std::string dump(const ScreenLayout &layout) {
                ? std::string("H") + (line.centred ? "c" : "") + (line.underlined ? "u" : "") +
                      (line.bold ? "b" : "") + " "
                : "T ";
-    for (const ScreenSpan &span : line.spans)
+    for (const ScreenSpan& span : line.spans)
       out += span.link < 0
                  ? span.text
                  : "{" + layout.links[static_cast<std::size_t>(span.link)] + ":" + span.text + "}";
     out += "\n";
   }
-  for (const ScreenMark &mark : layout.labels)
+  for (const ScreenMark& mark : layout.labels)
     out += "label " + mark.name + " @" + std::to_string(mark.line) + "\n";
-  for (const ScreenMark &mark : layout.bookmarks)
+  for (const ScreenMark& mark : layout.bookmarks)
     out += "bookmark " + mark.name + " @" + std::to_string(mark.line) + "\n";
   return out;
 }
 
 struct LayoutCase {
-  const char *what;
+  const char* what;
   std::string text;
   bool markup;
   std::string lines;
@@ -71,21 +71,23 @@ TEST(HandheldLayout, LinesAsTheReaderShowsThem) {
       {"a request too long to be one is text", "a<123456789>", false, "T a<123456789>\n"},
       {"other tags and an unclosed one are text", "<B>x</B> <HEADER TEXT=\"y", true,
        "T <B>x</B> <HEADER TEXT=\"y\n"},
-      {"an unclosed link is text, the tag after it a tag", "<LINK TEXT=\"a <LINK x <HRULE>b",
-       true, "T <LINK TEXT=\"a b\n"},
+      {"an unclosed link is text, the tag after it a tag", "<LINK TEXT=\"a <LINK x <HRULE>b", true,
+       "T <LINK TEXT=\"a b\n"},
       {"a line end before an inline link that follows text is the clipper's, not a break",
        "  \x95 \n<LINK STYLE=UNDERLINED INLINE TEXT=\"One\" TAG=\"$LABEL0001\">\n  \x95 \n<LINK "
-       "INLINE TEXT=\"Two\" TAG=\"$LABEL0002\">\n\na\n<LINK TEXT=\"b\">\n\n<LINK INLINE TEXT=\"c\">",
+       "INLINE TEXT=\"Two\" TAG=\"$LABEL0002\">\n\na\n<LINK TEXT=\"b\">\n\n<LINK INLINE "
+       "TEXT=\"c\">",
        true, "T   \x95 {$LABEL0001:One}\nT   \x95 {$LABEL0002:Two}\nT \nT a\nT {:b}\nT \nT {:c}\n"},
       {"links of a contents list keep their lines",
-       "<LINK INLINE TEXT=\"A\" TAG=\"$LABEL0001\">\r\n<LINK INLINE TEXT=\"B\" TAG=\"$LABEL0002\">\r\n",
+       "<LINK INLINE TEXT=\"A\" TAG=\"$LABEL0001\">\r\n<LINK INLINE TEXT=\"B\" "
+       "TAG=\"$LABEL0002\">\r\n",
        true, "T {$LABEL0001:A}\nT {$LABEL0002:B}\n"},
       {"a contents entry keeps its bullet beside its link",
        "  \x95 <LINK STYLE=UNDERLINED INLINE TEXT=\"The second chapter of the book\" "
        "START=CURRENT TAG=\"$LABEL0002\" HEIGHT=9>\r\n",
        true, "T   \x95 {$LABEL0002:The second chapter of the}\nT {$LABEL0002:book}\n"},
   };
-  for (const LayoutCase &item : cases)
+  for (const LayoutCase& item : cases)
     EXPECT_EQ(dump(lay_out_doc(item.text, item.markup)), item.lines) << item.what;
 }
 
@@ -101,7 +103,8 @@ TEST(HandheldLayout, ALongDocKeepsEveryScreenAndBookmark) {
   EXPECT_EQ(layout.lines.size(), static_cast<std::size_t>(chapters * lines_each));
   ASSERT_EQ(layout.bookmarks.size(), static_cast<std::size_t>(chapters));
   for (int chapter = 0; chapter < chapters; ++chapter)
-    EXPECT_EQ(screen_of(layout.bookmarks[chapter].line), static_cast<std::size_t>(chapter * 100 + 1));
+    EXPECT_EQ(screen_of(layout.bookmarks[chapter].line),
+              static_cast<std::size_t>(chapter * 100 + 1));
   std::string last = screen_html(layout, 99999);
   EXPECT_NE(last.find("Screen 1400 of 1400"), std::string::npos);
   EXPECT_NE(last.find("<option value=\"1301\">Chapter 14</option>"), std::string::npos);
@@ -122,22 +125,22 @@ TEST(HandheldScreens, DrawsScreensWithLinksToTheirLabelsAndABookmarkMenu) {
       "<button type=\"submit\" id=\"hh-go\">Go</button>\n</form>\n"
       "<button type=\"button\" id=\"hh-zoom\" aria-pressed=\"false\">3x</button>\n</div>\n"
       "<div class=\"hh-screen\">\n<div class=\"hh-page\" id=\"hh-screen\">\n";
-  EXPECT_EQ(screen_html(layout, 1),
-            "<div class=\"handheld\" id=\"handheld\">\n<div class=\"hh-bar\">\n"
-            "<span class=\"button quiet\" id=\"hh-previous\" aria-disabled=\"true\">Previous</span>\n"
-            "<span id=\"hh-where\" class=\"hh-where\">Screen 1 of 2</span>\n"
-            "<a class=\"button\" id=\"hh-next\" href=\"?screen=2#handheld\">Next</a>\n" +
-                bar_end +
-                "<div class=\"hh-line hh-center hh-heading\">A &amp; B</div>\n"
-                "<div class=\"hh-line\"><a class=\"hh-link\" href=\"?screen=2#handheld\">go</a> "
-                "<span class=\"hh-link\">gone</span></div>\n" +
-                [] {
-                  std::string empty;
-                  for (int i = 0; i < screen_lines - 2; ++i)
-                    empty += "<div class=\"hh-line\"></div>\n";
-                  return empty;
-                }() +
-                "</div>\n</div>\n</div>\n");
+  EXPECT_EQ(
+      screen_html(layout, 1),
+      "<div class=\"handheld\" id=\"handheld\">\n<div class=\"hh-bar\">\n"
+      "<span class=\"button quiet\" id=\"hh-previous\" aria-disabled=\"true\">Previous</span>\n"
+      "<span id=\"hh-where\" class=\"hh-where\">Screen 1 of 2</span>\n"
+      "<a class=\"button\" id=\"hh-next\" href=\"?screen=2#handheld\">Next</a>\n" +
+          bar_end +
+          "<div class=\"hh-line hh-center hh-heading\">A &amp; B</div>\n"
+          "<div class=\"hh-line\"><a class=\"hh-link\" href=\"?screen=2#handheld\">go</a> "
+          "<span class=\"hh-link\">gone</span></div>\n" +
+          [] {
+            std::string empty;
+            for (int i = 0; i < screen_lines - 2; ++i) empty += "<div class=\"hh-line\"></div>\n";
+            return empty;
+          }() +
+          "</div>\n</div>\n</div>\n");
   EXPECT_EQ(screen_html(layout, 2),
             "<div class=\"handheld\" id=\"handheld\">\n<div class=\"hh-bar\">\n"
             "<a class=\"button\" id=\"hh-previous\" href=\"?screen=1#handheld\">Previous</a>\n"

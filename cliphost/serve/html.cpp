@@ -13,8 +13,11 @@ namespace {
 // The length of the valid UTF-8 sequence at `at`, or 0.
 std::size_t utf8_sequence(std::string_view text, std::size_t at) {
   unsigned char lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                                   : (lead >> 3) == 0x1E ? 4 : 0;
+  std::size_t length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
@@ -66,12 +69,23 @@ std::string escape_html(std::string_view text) {
   out.reserve(text.size());
   for (char character : text) {
     switch (character) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += character;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += character;
     }
   }
   return out;
@@ -83,9 +97,12 @@ std::string display_text(std::string_view bytes) {
   bool utf8 = is_utf8(bytes);
   for (char character : bytes) {
     unsigned char byte = static_cast<unsigned char>(character);
-    if ((byte < 0x20 && !is_shown_control(byte)) || byte == 0x7F) append_code_point(out, replacement);
-    else if (utf8 || byte < 0x80) out += character;
-    else append_code_point(out, single_byte_character(byte));
+    if ((byte < 0x20 && !is_shown_control(byte)) || byte == 0x7F)
+      append_code_point(out, replacement);
+    else if (utf8 || byte < 0x80)
+      out += character;
+    else
+      append_code_point(out, single_byte_character(byte));
   }
   return out;
 }
@@ -105,10 +122,17 @@ std::string json_string(std::string_view bytes) {
   out.reserve(dumped.size());
   for (char character : dumped) {
     switch (character) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += character;
+      case '<':
+        out += "\\u003c";
+        break;
+      case '>':
+        out += "\\u003e";
+        break;
+      case '&':
+        out += "\\u0026";
+        break;
+      default:
+        out += character;
     }
   }
   return out;
@@ -121,16 +145,17 @@ std::string page(std::string_view title, std::string_view body, bool refresh) {
       "<meta name=\"color-scheme\" content=\"light dark\">\n";
   if (refresh) out += "<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>\n";
   out += "<title>" + shown(title) + " - cliphost</title>\n";
-  out += "<link rel=\"icon\" href=\"/assets/icon.svg\" type=\"image/svg+xml\">\n"
-         "<link rel=\"stylesheet\" href=\"/assets/style.css\">\n"
-         "<script src=\"/assets/app.js\" defer></script>\n</head>\n<body>\n"
-         "<a class=\"skip\" href=\"#main\">Skip to the page</a>\n"
-         "<header class=\"top\">\n<div class=\"top-bar\">\n<a href=\"/\" class=\"home\">"
-         "<img src=\"/assets/icon.svg\" alt=\"\" width=\"28\" height=\"28\">cliphost</a>\n"
-         "<nav aria-label=\"Start page\">\n<a href=\"/#plugins\">Plug-ins</a>\n"
-         "<a href=\"/#tasks\">Tasks</a>\n<a href=\"/#runs\">Runs</a>\n"
-         "<a href=\"/#output\">Output</a>\n</nav>\n</div>\n</header>\n"
-         "<main id=\"main\" tabindex=\"-1\">\n";
+  out +=
+      "<link rel=\"icon\" href=\"/assets/icon.svg\" type=\"image/svg+xml\">\n"
+      "<link rel=\"stylesheet\" href=\"/assets/style.css\">\n"
+      "<script src=\"/assets/app.js\" defer></script>\n</head>\n<body>\n"
+      "<a class=\"skip\" href=\"#main\">Skip to the page</a>\n"
+      "<header class=\"top\">\n<div class=\"top-bar\">\n<a href=\"/\" class=\"home\">"
+      "<img src=\"/assets/icon.svg\" alt=\"\" width=\"28\" height=\"28\">cliphost</a>\n"
+      "<nav aria-label=\"Start page\">\n<a href=\"/#plugins\">Plug-ins</a>\n"
+      "<a href=\"/#tasks\">Tasks</a>\n<a href=\"/#runs\">Runs</a>\n"
+      "<a href=\"/#output\">Output</a>\n</nav>\n</div>\n</header>\n"
+      "<main id=\"main\" tabindex=\"-1\">\n";
   out += "<h1>" + shown(title) + "</h1>\n";
   out += body;
   out += "</main>\n</body>\n</html>\n";
@@ -139,9 +164,9 @@ std::string page(std::string_view title, std::string_view body, bool refresh) {
 
 std::string capitalised(std::string_view text, std::string_view plugin) {
   std::string out(text);
-  bool named = !plugin.empty() && text.substr(0, plugin.size()) == plugin &&
-               (text.size() == plugin.size() || text[plugin.size()] == ' ' ||
-                text[plugin.size()] == ':');
+  bool named =
+      !plugin.empty() && text.substr(0, plugin.size()) == plugin &&
+      (text.size() == plugin.size() || text[plugin.size()] == ' ' || text[plugin.size()] == ':');
   if (!out.empty() && !named) out[0] = platform::to_upper_ascii(out[0]);
   return out;
 }
@@ -151,7 +176,8 @@ std::string size_text(std::uint64_t bytes) {
   if (bytes < 10000)
     std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
   else if (bytes < 10000000)
-    std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>((bytes + 512) / 1024));
+    std::snprintf(text, sizeof text, "%llu KB",
+                  static_cast<unsigned long long>((bytes + 512) / 1024));
   else
     std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576);
   return text;

@@ -17,14 +17,18 @@ TEST(Html, ShowsSingleByteTextAsUtf8AndKeepsUtf8) {
   };
   const Case cases[] = {
       {"plain", "plain"},
-      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},     // valid UTF-8 stays
-      {"\xBB\xBBStory", "\xC2\xBB\xC2\xBBStory"},                    // single bytes become UTF-8
-      {"\x95 \x93q\x94 \x80 \x81", "\xE2\x80\xA2 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC \xEF\xBF\xBD"},
-      {"caf\xC3\xA9 \xBB", "caf\xC3\x83\xC2\xA9 \xC2\xBB"},          // one stray byte: all single bytes
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                              // overlong is no UTF-8
-      {"tab\tline\nbell\x07 cr\r del\x7F", "tab\tline\nbell\xEF\xBF\xBD cr\xEF\xBF\xBD del\xEF\xBF\xBD"},
-      {std::string("nul\0end", 7), "nul\xEF\xBF\xBD" "end"},
-      {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},                              // cut sequence
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // valid UTF-8 stays
+      {"\xBB\xBBStory", "\xC2\xBB\xC2\xBBStory"},                // single bytes become UTF-8
+      {"\x95 \x93q\x94 \x80 \x81",
+       "\xE2\x80\xA2 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC \xEF\xBF\xBD"},
+      {"caf\xC3\xA9 \xBB", "caf\xC3\x83\xC2\xA9 \xC2\xBB"},  // one stray byte: all single bytes
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                      // overlong is no UTF-8
+      {"tab\tline\nbell\x07 cr\r del\x7F",
+       "tab\tline\nbell\xEF\xBF\xBD cr\xEF\xBF\xBD del\xEF\xBF\xBD"},
+      {std::string("nul\0end", 7),
+       "nul\xEF\xBF\xBD"
+       "end"},
+      {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},  // cut sequence
   };
   for (const Case& c : cases) EXPECT_EQ(display_text(c.bytes), c.shown) << c.bytes;
   EXPECT_EQ(shown("<\xBB>"), "&lt;\xC2\xBB&gt;");

@@ -77,14 +77,15 @@ TEST(RunPage, LiveCountsOfTheRoundInProgress) {
   std::string page = run_page(run, "/nowhere", "token");
   std::size_t start = page.find("<dl id=\"live\"");
   ASSERT_NE(start, std::string::npos);
-  EXPECT_EQ(page.substr(start, page.find("</progress>", start) + 12 - start),
-            "<dl id=\"live\" class=\"counts\">\n"
-            "<div class=\"count\"><dt>Round</dt><dd id=\"round\">2</dd></div>\n"
-            "<div class=\"count\"><dt>Pages fetched</dt><dd id=\"pages-done\">2 of 5</dd></div>\n"
-            "<div class=\"count\"><dt>Not fetched</dt><dd id=\"pages-failed\">0</dd></div>\n"
-            "<div class=\"count\"><dt>Received</dt><dd id=\"bytes\">40 KB of 80 KB</dd></div>\n"
-            "<div class=\"count\"><dt>Time</dt><dd id=\"elapsed\">12 s</dd></div>\n</dl>\n"
-            "<progress id=\"bar\" aria-label=\"Received\" max=\"81920\" value=\"40960\"></progress>\n");
+  EXPECT_EQ(
+      page.substr(start, page.find("</progress>", start) + 12 - start),
+      "<dl id=\"live\" class=\"counts\">\n"
+      "<div class=\"count\"><dt>Round</dt><dd id=\"round\">2</dd></div>\n"
+      "<div class=\"count\"><dt>Pages fetched</dt><dd id=\"pages-done\">2 of 5</dd></div>\n"
+      "<div class=\"count\"><dt>Not fetched</dt><dd id=\"pages-failed\">0</dd></div>\n"
+      "<div class=\"count\"><dt>Received</dt><dd id=\"bytes\">40 KB of 80 KB</dd></div>\n"
+      "<div class=\"count\"><dt>Time</dt><dd id=\"elapsed\">12 s</dd></div>\n</dl>\n"
+      "<progress id=\"bar\" aria-label=\"Received\" max=\"81920\" value=\"40960\"></progress>\n");
   run.live = {0, 0, 0, 100, 0};  // a length not announced: no bar
   page = run_page(run, "/nowhere", "token");
   EXPECT_NE(page.find("<dd id=\"bytes\">100 bytes</dd>"), std::string::npos);

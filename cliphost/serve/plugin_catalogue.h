@@ -18,7 +18,7 @@ struct PluginInfo {
   std::string menu_name;  // first line of its -n answer, or empty when it gave none
   std::string about;      // its -a answer
   std::optional<protocol::Form> form;
-  std::string problem;    // why there is no form (no answer, or the template's faults)
+  std::string problem;       // why there is no form (no answer, or the template's faults)
   bool reader_view = false;  // its description says the reader view switch applies
 };
 

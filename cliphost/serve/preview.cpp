@@ -8,15 +8,15 @@
 #include "cliphost/serve/doc_markup.h"
 #include "cliphost/serve/folio_view.h"
 #include "cliphost/serve/html.h"
+#include "formats/database_file.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
-#include "formats/database_file.h"
 #include "tools/pdbdump/views.h"
 
 namespace host::web {
 namespace {
 
-std::string readable(const pdbdump::Node &node) {
+std::string readable(const pdbdump::Node& node) {
   std::ostringstream text;
   pdbdump::write_readable(text, node);
   return text.str();
@@ -25,8 +25,8 @@ std::string readable(const pdbdump::Node &node) {
 // The creator of docs written for the maker's reader; others are generic docs.
 constexpr std::string_view markup_creator = "PlGr";
 
-std::string section(const std::string &heading, const std::string &css_class,
-                    const std::string &text) {
+std::string section(const std::string& heading, const std::string& css_class,
+                    const std::string& text) {
   return "<h4>" + heading + "</h4>\n<pre class=\"" + css_class + "\" tabindex=\"0\">" +
          shown(text) + "</pre>\n";
 }
@@ -53,7 +53,7 @@ class MarkupPreview {
     }
   }
 
-  void tag(const MarkupTag &tag) {
+  void tag(const MarkupTag& tag) {
     // (as in the handheld view: the text it continues ends in a blank)
     bool continued = !pending_.empty() && pending_.back() == ' ';
     if (line_end_ && tag.name == "LINK" && tag.attributes.count("INLINE") && continued)
@@ -68,14 +68,14 @@ class MarkupPreview {
     flush_text();
     if (tag.name == "LINK") {
       std::string target = attribute_value(tag, "TAG");
-      paragraph_ += "<a href=\"#" + anchor(target) + "\">" +
-                    on_screen(attribute_value(tag, "TEXT")) + "</a>";
+      paragraph_ +=
+          "<a href=\"#" + anchor(target) + "\">" + on_screen(attribute_value(tag, "TEXT")) + "</a>";
     } else if (tag.name == "LABEL") {
       std::string id = anchor(attribute_value(tag, "TARGET"));
       if (labels_.insert(id).second) paragraph_ += "<span id=\"" + id + "\"></span>";
     } else {
-      paragraph_ += "<span class=\"mark\">Bookmark " +
-                    on_screen(attribute_value(tag, "NAME")) + "</span>";
+      paragraph_ +=
+          "<span class=\"mark\">Bookmark " + on_screen(attribute_value(tag, "NAME")) + "</span>";
     }
   }
 
@@ -87,7 +87,7 @@ class MarkupPreview {
   }
 
  private:
-  std::string heading(const MarkupTag &tag) const {
+  std::string heading(const MarkupTag& tag) const {
     std::string classes;
     if (attribute_value(tag, "ALIGN") == "CENTER") classes += " center";
     if (attribute_value(tag, "STYLE") == "UNDERLINED") classes += " underlined";
@@ -96,7 +96,7 @@ class MarkupPreview {
   }
 
   // An id made of the label's letters and digits only, so any label name is a safe id.
-  std::string anchor(const std::string &label) const {
+  std::string anchor(const std::string& label) const {
     std::string id = prefix_ + "-";
     for (char character : label)
       if (std::isalnum(static_cast<unsigned char>(character))) id += character;
@@ -131,21 +131,21 @@ class MarkupPreview {
   bool line_end_ = false;  // one waiting for what follows it
 };
 
-std::string markup_html(std::string_view text, const std::string &prefix) {
+std::string markup_html(std::string_view text, const std::string& prefix) {
   MarkupPreview preview(prefix);
   read_doc_markup(
       text, [&preview](std::string_view run) { preview.text(run); },
-      [&preview](const MarkupTag &tag) { preview.tag(tag); });
+      [&preview](const MarkupTag& tag) { preview.tag(tag); });
   return preview.finish();
 }
 
-std::string fault_note(const std::string &what, const std::string &fault) {
+std::string fault_note(const std::string& what, const std::string& fault) {
   return "<p class=\"fault\">The inspector cannot read the " + what + ": " + shown(fault) +
          "</p>\n";
 }
 
-std::string doc_section(const formats::Database &database, std::size_t text_limit,
-                        const std::string &prefix) {
+std::string doc_section(const formats::Database& database, std::size_t text_limit,
+                        const std::string& prefix) {
   formats::DocText doc;
   std::string fault;
   if (!formats::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
@@ -165,9 +165,9 @@ std::string doc_section(const formats::Database &database, std::size_t text_limi
   return out;
 }
 
-std::string view_section(bool (*view)(const formats::Database &, pdbdump::Node &, std::string &),
-                         const formats::Database &database, const std::string &heading,
-                         const std::string &css_class) {
+std::string view_section(bool (*view)(const formats::Database&, pdbdump::Node&, std::string&),
+                         const formats::Database& database, const std::string& heading,
+                         const std::string& css_class) {
   pdbdump::Node node;
   std::string fault;
   if (!view(database, node, fault)) return fault_note(heading, fault);
@@ -175,7 +175,7 @@ std::string view_section(bool (*view)(const formats::Database &, pdbdump::Node &
 }
 
 // A folio: its first screen drawn, then its objects as the inspector reads them.
-std::string folio_section(const formats::Database &database) {
+std::string folio_section(const formats::Database& database) {
   formats::Folio folio;
   std::string fault;
   std::string screen =
@@ -185,8 +185,8 @@ std::string folio_section(const formats::Database &database) {
 
 }  // namespace
 
-std::string preview_html(const std::string &path, std::size_t text_limit,
-                         const std::string &id_prefix) {
+std::string preview_html(const std::string& path, std::size_t text_limit,
+                         const std::string& id_prefix) {
   std::string bytes, fault;
   if (!platform::read_binary_file(path, bytes)) return fault_note("file", "it cannot be read");
   formats::Database database;

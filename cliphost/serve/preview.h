@@ -15,7 +15,7 @@ inline constexpr std::size_t run_preview_text_limit = 8 * 1024;
 // screen drawn before its objects. A doc for the maker's
 // reader shows its markup drawn (headings, rules, links, bookmarks); its ids begin with
 // `id_prefix`.
-std::string preview_html(const std::string &path, std::size_t text_limit = preview_text_limit,
-                         const std::string &id_prefix = "doc");
+std::string preview_html(const std::string& path, std::size_t text_limit = preview_text_limit,
+                         const std::string& id_prefix = "doc");
 
 }  // namespace host::web

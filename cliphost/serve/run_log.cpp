@@ -10,13 +10,13 @@ namespace {
 
 // What becomes of a line that starts with `prefix`: left to the details, or told again.
 enum class Telling {
-  detail,       // the host's inner step
-  fetched,      // "Fetching SOURCE into FILE: N bytes" -> "Fetched SOURCE (N bytes)"
-  building,     // "Building doc database "N" from FILE" -> "Building the doc database "N""
-  wrote,        // "Wrote PATH" -> "Wrote NAME to the output folder"
-  queued,       // "Queued PATH" -> "Queued NAME for the handheld"
-  host_fault,   // "cliphost: REASON" -> "Reason"
-  outcome,      // "Done.", "Cancelled."
+  detail,      // the host's inner step
+  fetched,     // "Fetching SOURCE into FILE: N bytes" -> "Fetched SOURCE (N bytes)"
+  building,    // "Building doc database "N" from FILE" -> "Building the doc database "N""
+  wrote,       // "Wrote PATH" -> "Wrote NAME to the output folder"
+  queued,      // "Queued PATH" -> "Queued NAME for the handheld"
+  host_fault,  // "cliphost: REASON" -> "Reason"
+  outcome,     // "Done.", "Cancelled."
 };
 
 struct LinePattern {
@@ -25,14 +25,10 @@ struct LinePattern {
 };
 
 constexpr LinePattern line_patterns[] = {
-    {"Starting ", Telling::detail},
-    {"Unpacked ", Telling::detail},
-    {"Fetching ", Telling::fetched},
-    {"Building ", Telling::building},
-    {"Wrote ", Telling::wrote},
-    {"Queued ", Telling::queued},
-    {"cliphost: ", Telling::host_fault},
-    {"Done", Telling::outcome},
+    {"Starting ", Telling::detail},      {"Unpacked ", Telling::detail},
+    {"Fetching ", Telling::fetched},     {"Building ", Telling::building},
+    {"Wrote ", Telling::wrote},          {"Queued ", Telling::queued},
+    {"cliphost: ", Telling::host_fault}, {"Done", Telling::outcome},
     {"Cancelled", Telling::outcome},
 };
 
@@ -49,8 +45,8 @@ bool tell_fetch(std::string_view line, std::vector<LogStep>& steps) {
     return false;
   std::string_view source = line.substr(9, into - 9), result = line.substr(colon + 2);
   if (result == "failed") return true;
-  steps.push_back({LogStep::Kind::step, "Fetched " + std::string(source) + " (" +
-                                            std::string(result) + ")"});
+  steps.push_back(
+      {LogStep::Kind::step, "Fetched " + std::string(source) + " (" + std::string(result) + ")"});
   return true;
 }
 
@@ -132,7 +128,8 @@ void RunLogBuffer::put(char character) {
 }
 
 RunLogBuffer::int_type RunLogBuffer::overflow(int_type character) {
-  if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
+  if (traits_type::eq_int_type(character, traits_type::eof()))
+    return traits_type::not_eof(character);
   std::lock_guard<std::mutex> lock(mutex_);
   put(traits_type::to_char_type(character));
   return character;

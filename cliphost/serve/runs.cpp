@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 std::thread plain_thread(std::function<void()> body) { return std::thread(std::move(body)); }
 
 // The last line with text: what a failed task said last is its cause.
-std::string last_line(const std::string &text) {
+std::string last_line(const std::string& text) {
   std::istringstream lines(text);
   std::string last;
   for (std::string line; std::getline(lines, line);)
@@ -30,7 +30,7 @@ std::string last_line(const std::string &text) {
 
 }  // namespace
 
-const char *run_state_name(RunState state) {
+const char* run_state_name(RunState state) {
   switch (state) {
     case RunState::waiting:
       return "waiting";
@@ -50,7 +50,7 @@ bool run_is_over(RunState state) {
   return state != RunState::waiting && state != RunState::running;
 }
 
-std::string run_state_text(const RunView &run) {
+std::string run_state_text(const RunView& run) {
   if (run.state == RunState::done && run.missed > 0)
     return "done, " + pages_missed_text(run.missed);
   return run_state_name(run.state);
@@ -102,7 +102,7 @@ RunStart Runs::start(Task task, std::string task_name, std::shared_ptr<void> kee
     try {
       worker_ = start_thread_([this] { work(); });
       worker_going_ = true;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
       waiting_.pop_back();
       runs_.pop_back();
       return {
@@ -131,11 +131,11 @@ void Runs::work() {
   changed_.notify_all();
 }
 
-void Runs::carry_out(Run &run) {
+void Runs::carry_out(Run& run) {
   int status = task_failed;
   std::vector<std::string> outputs;
   TaskReport report;
-  run.control.on_progress = [this, &run](const RunProgress &progress) {
+  run.control.on_progress = [this, &run](const RunProgress& progress) {
     std::lock_guard<std::mutex> lock(mutex_);
     run.live = progress;
   };
@@ -153,7 +153,7 @@ void Runs::carry_out(Run &run) {
     std::istringstream lines(written.str());
     for (std::string line; std::getline(lines, line);)
       outputs.push_back(std::filesystem::path(line).filename().string());
-  } catch (const std::exception &error) {  // nothing from a run may end the server
+  } catch (const std::exception& error) {  // nothing from a run may end the server
     run.log << "cliphost: the task stopped: " << error.what() << "\n";
     status = task_failed;
   }
@@ -173,7 +173,7 @@ void Runs::carry_out(Run &run) {
 bool Runs::cancel(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
-                              [id](const std::shared_ptr<Run> &run) { return run->id == id; });
+                              [id](const std::shared_ptr<Run>& run) { return run->id == id; });
   if (waiting != waiting_.end()) {
     (*waiting)->state = RunState::cancelled;
     (*waiting)->log << "Cancelled before it began.\n";
@@ -188,7 +188,7 @@ bool Runs::cancel(int id) {
 void Runs::stop(std::chrono::milliseconds grace) {
   std::unique_lock<std::mutex> lock(mutex_);
   stopping_ = true;
-  for (const std::shared_ptr<Run> &run : waiting_) {
+  for (const std::shared_ptr<Run>& run : waiting_) {
     run->state = RunState::cancelled;
     run->log << "Cancelled: the server stopped.\n";
   }
@@ -208,7 +208,7 @@ void Runs::forget_old_runs() {
     }
 }
 
-RunView Runs::view(const Run &run, bool with_progress) const {
+RunView Runs::view(const Run& run, bool with_progress) const {
   RunView view{run.id, run.task.plugin_name, run.task_name, run.started, run.state};
   if (with_progress) view.progress = run.log.text();
   if (run.state == RunState::failed)
@@ -226,7 +226,7 @@ RunView Runs::view(const Run &run, bool with_progress) const {
 
 std::optional<RunView> Runs::find(int id) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const std::shared_ptr<Run> &run : runs_)
+  for (const std::shared_ptr<Run>& run : runs_)
     if (run->id == id) return view(*run, true);
   return std::nullopt;
 }

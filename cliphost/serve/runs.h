@@ -28,7 +28,7 @@ namespace host::web {
 
 enum class RunState { waiting, running, done, failed, cancelled };
 // "waiting", "running", "done", "failed", "cancelled"
-const char *run_state_name(RunState state);
+const char* run_state_name(RunState state);
 bool run_is_over(RunState state);
 
 inline constexpr std::size_t max_waiting_runs = 64;
@@ -44,12 +44,12 @@ struct RunView {
   RunProgress live;                  // the counts of the round in progress
   double elapsed_seconds = 0;        // since it began to run (to its end once over)
   std::vector<std::string> outputs;  // file names written to the output folder
-  protocol::Form form;                 // the values it ran with
+  protocol::Form form;               // the values it ran with
   int missed = 0;                    // pages of a done run that could not be fetched
 };
 
 // The state as the pages show it: "done, 2 pages missed" for a run that missed pages.
-std::string run_state_text(const RunView &run);
+std::string run_state_text(const RunView& run);
 
 // What start() did: the run's number, or why there is none (429: the queue is
 // full; 503: no worker could be started).
@@ -66,8 +66,8 @@ class Runs {
   using ThreadStarter = std::function<std::thread(std::function<void()>)>;
   explicit Runs(ThreadStarter start_thread = nullptr);
   ~Runs();  // stop(0)
-  Runs(const Runs &) = delete;
-  Runs &operator=(const Runs &) = delete;
+  Runs(const Runs&) = delete;
+  Runs& operator=(const Runs&) = delete;
 
   // Queues `task` (its work folder is made here and removed afterwards). `keep`
   // lives as long as the run is remembered (an uploaded file's folder).
@@ -85,9 +85,9 @@ class Runs {
  private:
   struct Run;
   void work();  // the worker's loop
-  void carry_out(Run &run);
+  void carry_out(Run& run);
   void forget_old_runs();                                  // with mutex_ held
-  RunView view(const Run &run, bool with_progress) const;  // with mutex_ held
+  RunView view(const Run& run, bool with_progress) const;  // with mutex_ held
 
   ThreadStarter start_thread_;
   mutable std::mutex mutex_;

@@ -41,7 +41,7 @@ class RunsTest : public testing::Test {
   std::string started() const { return support::read_file(home.file("started")); }
 
   // Polls until run `id` is in `state` (at most 30 seconds).
-  static bool reaches(const Runs &runs, int id, RunState state) {
+  static bool reaches(const Runs& runs, int id, RunState state) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       std::optional<RunView> run = runs.find(id);
@@ -63,7 +63,7 @@ class RunsTest : public testing::Test {
     return false;
   }
 
-  static RunState state_of(const Runs &runs, int id) { return runs.find(id)->state; }
+  static RunState state_of(const Runs& runs, int id) { return runs.find(id)->state; }
 
   support::TempDir home;
 };

@@ -18,7 +18,7 @@
 #include <system_error>
 
 #include "cliphost/options/command_options.h"
-#include "host/task_runner.h"
+#include "cliphost/options/stop_signals.h"
 #include "cliphost/serve/assets.h"
 #include "cliphost/serve/form_input.h"
 #include "cliphost/serve/form_view.h"
@@ -27,8 +27,8 @@
 #include "cliphost/serve/plugin_catalogue.h"
 #include "cliphost/serve/posted_body.h"
 #include "cliphost/serve/runs.h"
-#include "cliphost/options/stop_signals.h"
 #include "cliphost/serve/task_store.h"
+#include "host/task_runner.h"
 #include "host/work_paths.h"
 #include "platform/files.h"
 
@@ -37,7 +37,7 @@ namespace web {
 namespace {
 
 // Only this computer: the pages run tasks that may read local files.
-const char *const listen_address = "127.0.0.1";
+const char* const listen_address = "127.0.0.1";
 // On Ctrl-C the running task has this long to finish before it is cancelled.
 constexpr std::chrono::seconds stop_grace{10};
 constexpr std::size_t max_upload_name = 40;
@@ -57,7 +57,7 @@ std::string new_token() {
 }
 
 // Compared in time that does not depend on where the texts differ.
-bool same_token(const std::string &given, const std::string &token) {
+bool same_token(const std::string& given, const std::string& token) {
   if (given.size() != token.size()) return false;
   unsigned char difference = 0;
   for (std::size_t i = 0; i < token.size(); ++i)
@@ -68,7 +68,7 @@ bool same_token(const std::string &given, const std::string &token) {
 // The content type of each asset, by the end of its name.
 struct AssetType {
   std::string_view ending;
-  const char *type;
+  const char* type;
 };
 constexpr AssetType asset_types[] = {
     {".css", "text/css; charset=utf-8"},
@@ -76,8 +76,8 @@ constexpr AssetType asset_types[] = {
     {".svg", "image/svg+xml"},
 };
 
-const char *asset_type(std::string_view name) {
-  for (const AssetType &known : asset_types)
+const char* asset_type(std::string_view name) {
+  for (const AssetType& known : asset_types)
     if (name.size() >= known.ending.size() &&
         name.substr(name.size() - known.ending.size()) == known.ending)
       return known.type;
@@ -86,7 +86,7 @@ const char *asset_type(std::string_view name) {
 
 // A file name for the Content-Disposition header: nothing there can break the
 // quotes.
-std::string header_file_name(const std::string &name) {
+std::string header_file_name(const std::string& name) {
   std::string safe;
   for (char character : name)
     safe += (std::isalnum(static_cast<unsigned char>(character)) || character == '.' ||
@@ -97,7 +97,7 @@ std::string header_file_name(const std::string &name) {
 }
 
 // The screen a handheld view asks for (?screen=N), 1 when it names none.
-std::size_t screen_asked(const httplib::Request &request) {
+std::size_t screen_asked(const httplib::Request& request) {
   std::string value = request.get_param_value("screen");
   if (value.empty() || value.size() > 9 ||
       value.find_first_not_of("0123456789") != std::string::npos)
@@ -105,17 +105,17 @@ std::size_t screen_asked(const httplib::Request &request) {
   return static_cast<std::size_t>(std::stoul(value));
 }
 
-void send_html(httplib::Response &response, int status, const std::string &html) {
+void send_html(httplib::Response& response, int status, const std::string& html) {
   response.status = status;
   response.set_content(html, "text/html; charset=utf-8");
 }
 
-void send_message(httplib::Response &response, int status, const std::string &title,
-                  const std::string &message) {
+void send_message(httplib::Response& response, int status, const std::string& title,
+                  const std::string& message) {
   send_html(response, status, message_page(title, message));
 }
 
-std::string posted_value(const PostedFields &fields, const std::string &name) {
+std::string posted_value(const PostedFields& fields, const std::string& name) {
   auto found = fields.find(name);
   return found == fields.end() ? "" : found->second;
 }
@@ -123,8 +123,8 @@ std::string posted_value(const PostedFields &fields, const std::string &name) {
 // Files uploaded to FILE controls are kept in a folder of their own for the
 // run, and the control names the kept file. An upload beats a typed path;
 // saving a task keeps paths only.
-bool apply_uploads(protocol::Form &form, const PostedBody &body,
-                   std::shared_ptr<ScratchFolder> &folder, std::string &problem) {
+bool apply_uploads(protocol::Form& form, const PostedBody& body,
+                   std::shared_ptr<ScratchFolder>& folder, std::string& problem) {
   for (std::size_t i = 0; i < form.controls.size(); ++i) {
     if (form.controls[i].kind != protocol::ControlKind::file) continue;
     auto part = body.uploads.find(upload_field_name(i));
@@ -144,7 +144,7 @@ bool apply_uploads(protocol::Form &form, const PostedBody &body,
 
 class Site {
  public:
-  Site(const ServeOptions &options, const HostEnvironment &environment)
+  Site(const ServeOptions& options, const HostEnvironment& environment)
       // Absolute: a build in a run thread changes the current directory while
       // other threads look plug-ins up.
       : catalogue_(options.plugin_folder_given
@@ -154,20 +154,20 @@ class Site {
         output_folder_(absolute_folder(options.output_folder)),
         token_(new_token()) {}
 
-  const std::string &output_folder() const { return output_folder_; }
-  const std::string &tasks_folder() const { return tasks_.folder(); }
-  const std::string &plugin_folder() const { return catalogue_.folder().path; }
+  const std::string& output_folder() const { return output_folder_; }
+  const std::string& tasks_folder() const { return tasks_.folder(); }
+  const std::string& plugin_folder() const { return catalogue_.folder().path; }
   // Waiting runs are cancelled; the running one has stop_grace to finish.
   void stop_runs() { runs_.stop(stop_grace); }
 
   // The names this server answers to; any other Host header is refused, so a
   // page of another site cannot reach it through a name that points here.
   void set_port(int port) {
-    for (const char *name : {"127.0.0.1", "localhost"})
+    for (const char* name : {"127.0.0.1", "localhost"})
       allowed_hosts_.push_back(std::string(name) + ":" + std::to_string(port));
   }
 
-  void install(httplib::Server &server) {
+  void install(httplib::Server& server) {
     server.set_default_headers({
         {"Content-Security-Policy",
          "default-src 'none'; script-src 'self'; "
@@ -181,7 +181,7 @@ class Site {
     });
     server.set_payload_max_length(max_request_bytes);
     server.set_pre_routing_handler(
-        [this](const httplib::Request &request, httplib::Response &response) {
+        [this](const httplib::Request& request, httplib::Response& response) {
           if (std::find(allowed_hosts_.begin(), allowed_hosts_.end(),
                         request.get_header_value("Host")) != allowed_hosts_.end())
             return httplib::Server::HandlerResponse::Unhandled;
@@ -189,8 +189,8 @@ class Site {
                        "This server answers only at http://" + allowed_hosts_.front() + "/");
           return httplib::Server::HandlerResponse::Handled;
         });
-    using Request = const httplib::Request &;
-    using Response = httplib::Response &;
+    using Request = const httplib::Request&;
+    using Response = httplib::Response&;
     server.Get("/", [this](Request, Response response) { home(response); });
     server.Get("/assets/([^/]+)",
                [](Request request, Response response) { asset(request, response); });
@@ -211,14 +211,17 @@ class Site {
                [this](Request request, Response response) { download(request, response); });
     post(server, "/out/([^/]+)", &Site::delete_output);
     server.Get("/preview/([^/]+)", [this](Request request, Response response) {
-      output_page(request, response, [](const std::string &file, const std::string &path,
-                                        const httplib::Request &) { return preview_page(file, path); });
+      output_page(request, response,
+                  [](const std::string& file, const std::string& path, const httplib::Request&) {
+                    return preview_page(file, path);
+                  });
     });
     server.Get("/handheld/([^/]+)", [this](Request request, Response response) {
-      output_page(request, response, [](const std::string &file, const std::string &path,
-                                        const httplib::Request &asked) {
-        return handheld_page(file, path, screen_asked(asked));
-      });
+      output_page(
+          request, response,
+          [](const std::string& file, const std::string& path, const httplib::Request& asked) {
+            return handheld_page(file, path, screen_asked(asked));
+          });
     });
     server.set_error_handler([](Request, Response response) {
       if (!response.body.empty() && response.status != 413) return;
@@ -234,26 +237,26 @@ class Site {
   }
 
  private:
-  using PostHandler = void (Site::*)(const httplib::Request &, const PostedBody &,
-                                     httplib::Response &);
+  using PostHandler = void (Site::*)(const httplib::Request&, const PostedBody&,
+                                     httplib::Response&);
 
   // A form post: its body read within the limit, then its token checked.
-  void post(httplib::Server &server, const char *pattern, PostHandler handler) {
-    server.Post(pattern, [this, handler](const httplib::Request &request,
-                                         httplib::Response &response,
-                                         const httplib::ContentReader &reader) {
-      PostedBody body;
-      if (int status = read_posted_body(request, reader, max_request_bytes, body)) {
-        response.status = status;  // the error handler writes the page
-        return;
-      }
-      if (token_given(body.fields, response)) (this->*handler)(request, body, response);
-    });
+  void post(httplib::Server& server, const char* pattern, PostHandler handler) {
+    server.Post(pattern,
+                [this, handler](const httplib::Request& request, httplib::Response& response,
+                                const httplib::ContentReader& reader) {
+                  PostedBody body;
+                  if (int status = read_posted_body(request, reader, max_request_bytes, body)) {
+                    response.status = status;  // the error handler writes the page
+                    return;
+                  }
+                  if (token_given(body.fields, response)) (this->*handler)(request, body, response);
+                });
   }
 
   // Every request that changes something carries the token of this server's
   // pages.
-  bool token_given(const PostedFields &fields, httplib::Response &response) {
+  bool token_given(const PostedFields& fields, httplib::Response& response) {
     if (same_token(posted_value(fields, "token"), token_)) return true;
     send_message(response, 403, "Refused",
                  "This request did not come from this server's own pages (its "
@@ -278,15 +281,15 @@ class Site {
 
   // A file of the output folder by its exact name: only plain files that lie
   // there.
-  std::optional<std::string> output_file(const std::string &name) const {
+  std::optional<std::string> output_file(const std::string& name) const {
     std::vector<std::string> files = output_files();
     if (std::find(files.begin(), files.end(), name) == files.end()) return std::nullopt;
     return output_folder_ + "/" + name;
   }
 
-  void home(httplib::Response &response) {
+  void home(httplib::Response& response) {
     HomeView view;
-    for (const std::string &name : catalogue_.names())
+    for (const std::string& name : catalogue_.names())
       if (std::optional<PluginInfo> info = catalogue_.info(name))
         view.plugins.push_back(std::move(*info));
     view.tasks = tasks_.list();
@@ -297,8 +300,8 @@ class Site {
     send_html(response, 200, home_page(view, token_));
   }
 
-  static void asset(const httplib::Request &request, httplib::Response &response) {
-    for (const Asset &asset : assets()) {
+  static void asset(const httplib::Request& request, httplib::Response& response) {
+    for (const Asset& asset : assets()) {
       if (asset.name != request.matches[1].str()) continue;
       response.set_content(std::string(asset.bytes), asset_type(asset.name));
       return;
@@ -306,14 +309,14 @@ class Site {
     send_message(response, 404, "Not here", "There is no such file.");
   }
 
-  void plugin_form(const httplib::Request &request, httplib::Response &response) {
+  void plugin_form(const httplib::Request& request, httplib::Response& response) {
     std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
     if (!info) return send_message(response, 404, "Not here", "There is no such plug-in.");
     send_html(response, 200, plugin_page(*info, token_));
   }
 
-  void start_run(const PluginInfo &plugin, protocol::Form form, const std::string &task_name,
-                 bool reader, std::shared_ptr<ScratchFolder> uploads, httplib::Response &response) {
+  void start_run(const PluginInfo& plugin, protocol::Form form, const std::string& task_name,
+                 bool reader, std::shared_ptr<ScratchFolder> uploads, httplib::Response& response) {
     Task task;
     task.plugin_name = plugin.name;
     task.plugin_program = plugin.program;
@@ -330,17 +333,17 @@ class Site {
 
   // The field that still holds its template hint, if any: the run is refused
   // beside it.
-  std::optional<TemplateLeft> unfilled(const PluginInfo &plugin, const protocol::Form &form) const {
+  std::optional<TemplateLeft> unfilled(const PluginInfo& plugin, const protocol::Form& form) const {
     return plugin.form ? template_left(*plugin.form, form) : std::nullopt;
   }
 
-  void plugin_post(const httplib::Request &request, const PostedBody &body,
-                   httplib::Response &response) {
+  void plugin_post(const httplib::Request& request, const PostedBody& body,
+                   httplib::Response& response) {
     std::optional<PluginInfo> info = catalogue_.info(request.matches[1].str());
     if (!info || !info->form)
       return send_message(response, 404, "Not here", "There is no such plug-in.");
     protocol::Form form = *info->form;
-    const PostedFields &fields = body.fields;
+    const PostedFields& fields = body.fields;
     std::string problem, file;
     if (!apply_posted_values(form, fields, problem))
       return send_message(response, 400, "Not accepted", problem);
@@ -362,7 +365,7 @@ class Site {
     response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
   }
 
-  void task_form(const httplib::Request &request, httplib::Response &response) {
+  void task_form(const httplib::Request& request, httplib::Response& response) {
     std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
     if (!task) return send_message(response, 404, "Not here", "There is no such task.");
     std::optional<PluginInfo> info = catalogue_.info(task->plugin);
@@ -370,11 +373,11 @@ class Site {
               task_page(*task, info ? &*info : nullptr, token_, request.has_param("saved")));
   }
 
-  void task_post(const httplib::Request &request, const PostedBody &body,
-                 httplib::Response &response) {
+  void task_post(const httplib::Request& request, const PostedBody& body,
+                 httplib::Response& response) {
     std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
     if (!task) return send_message(response, 404, "Not here", "There is no such task.");
-    const PostedFields &fields = body.fields;
+    const PostedFields& fields = body.fields;
     std::string action = posted_value(fields, "action"), problem, file;
     if (action == "delete") {
       if (!tasks_.remove(task->file, problem))
@@ -408,7 +411,7 @@ class Site {
     start_run(*info, std::move(form), task->name, reader, std::move(uploads), response);
   }
 
-  void run(const httplib::Request &request, httplib::Response &response, bool progress) {
+  void run(const httplib::Request& request, httplib::Response& response, bool progress) {
     std::optional<RunView> run = runs_.find(std::stoi(request.matches[1].str()));
     if (!run) return send_message(response, 404, "Not here", "There is no such run.");
     if (progress) return response.set_content(run_progress_json(*run), "application/json");
@@ -416,7 +419,7 @@ class Site {
   }
 
   // The plug-in's form with the values the run had, to change and run again.
-  void edit_run(const httplib::Request &request, httplib::Response &response) {
+  void edit_run(const httplib::Request& request, httplib::Response& response) {
     std::optional<RunView> run = runs_.find(std::stoi(request.matches[1].str()));
     if (!run) return send_message(response, 404, "Not here", "There is no such run.");
     std::optional<PluginInfo> info = catalogue_.info(run->plugin);
@@ -428,8 +431,7 @@ class Site {
     send_html(response, 200, plugin_page(*info, token_, &run->form));
   }
 
-  void cancel_run(const httplib::Request &request, const PostedBody &,
-                  httplib::Response &response) {
+  void cancel_run(const httplib::Request& request, const PostedBody&, httplib::Response& response) {
     int id = std::stoi(request.matches[1].str());
     if (!runs_.find(id)) return send_message(response, 404, "Not here", "There is no such run.");
     runs_.cancel(id);  // (one that is over already stays as it ended)
@@ -438,8 +440,8 @@ class Site {
 
   // Only a plain file directly in the output folder, by its exact name; a
   // symbolic link there is neither followed nor removed.
-  void delete_output(const httplib::Request &request, const PostedBody &body,
-                     httplib::Response &response) {
+  void delete_output(const httplib::Request& request, const PostedBody& body,
+                     httplib::Response& response) {
     if (posted_value(body.fields, "action") != "delete")
       return send_message(response, 400, "Not accepted", "unknown action");
     std::string name = request.matches[1].str();
@@ -455,11 +457,12 @@ class Site {
 
   // Streamed from the open file a piece at a time, so that slow readers of a large file
   // hold a piece each and not the file.
-  void download(const httplib::Request &request, httplib::Response &response) {
+  void download(const httplib::Request& request, httplib::Response& response) {
     std::string name = request.matches[1].str();
     std::optional<std::string> path = output_file(name);
     std::shared_ptr<std::FILE> file;
-    if (path) file = std::shared_ptr<std::FILE>(platform::open_regular_file(*path).release(), std::fclose);
+    if (path)
+      file = std::shared_ptr<std::FILE>(platform::open_regular_file(*path).release(), std::fclose);
     struct stat status;
     if (!file || ::fstat(::fileno(file.get()), &status) != 0)
       return send_message(response, 404, "Not here", "There is no such file in the output folder.");
@@ -467,7 +470,7 @@ class Site {
                         "attachment; filename=\"" + header_file_name(name) + "\"");
     response.set_content_provider(
         static_cast<std::size_t>(status.st_size), "application/octet-stream",
-        [file](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+        [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
           char piece[65536];
           if (std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
           std::size_t got = std::fread(piece, 1, std::min(length, sizeof piece), file.get());
@@ -503,8 +506,8 @@ void plain_socket_options(int socket) {
 }  // namespace
 }  // namespace web
 
-int serve_command(const std::vector<std::string> &arguments, const HostEnvironment &environment,
-                  std::ostream &out, std::ostream &err) {
+int serve_command(const std::vector<std::string>& arguments, const HostEnvironment& environment,
+                  std::ostream& out, std::ostream& err) {
   web::ServeOptions options;
   if (!parse_command_options(arguments, for_serve, options, err)) {
     err << serve_usage_text;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cliphost/options/environment.h"
 #include "cliphost/options/command_options.h"
+#include "cliphost/options/environment.h"
 
 namespace host {
 
 // What a wrong serve command line shows.
-inline constexpr const char *serve_usage_text =
+inline constexpr const char* serve_usage_text =
     "Usage: cliphost serve [--port N] [--tasks DIR] [--out DIR] [--plugins DIR]\n"
     "  --port N       the port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
     "  --tasks DIR    where saved tasks are kept (default tasks)\n"

@@ -23,7 +23,7 @@ std::optional<std::string> task_name_of_file(std::string_view file);
 
 struct SavedTask {
   std::string name;
-  std::string file;    // the folder name under the tasks folder
+  std::string file;  // the folder name under the tasks folder
   std::string plugin;
   protocol::Form form;
   bool reader = false;  // the reader view (cliphost run --reader)
@@ -39,8 +39,8 @@ class TaskStore {
   std::optional<SavedTask> load(std::string_view file) const;
   // Saves under `name`; with `replace` false an existing task of that name is kept and
   // the save refused. The folder name saved under goes to `file`.
-  bool save(std::string_view name, const std::string& plugin, const protocol::Form& form, bool replace,
-            std::string& file, std::string& problem, bool reader = false);
+  bool save(std::string_view name, const std::string& plugin, const protocol::Form& form,
+            bool replace, std::string& file, std::string& problem, bool reader = false);
   bool remove(std::string_view file, std::string& problem);
 
  private:

@@ -14,9 +14,15 @@ namespace {
 
 TEST(TaskNames, BecomeFolderNamesThatReadBack) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Morning news", "Morning news"},  {"  padded  ", "padded"},  {"a/b", "a%2Fb"},
-      {"..", "%2E%2E"},                  {".hidden", "%2Ehidden"},  {"50% off", "50%25 off"},
-      {"caf\xC3\xA9", "caf%C3%A9"},      {"tab\there", "tab%09here"}, {"back\\slash", "back%5Cslash"},
+      {"Morning news", "Morning news"},
+      {"  padded  ", "padded"},
+      {"a/b", "a%2Fb"},
+      {"..", "%2E%2E"},
+      {".hidden", "%2Ehidden"},
+      {"50% off", "50%25 off"},
+      {"caf\xC3\xA9", "caf%C3%A9"},
+      {"tab\there", "tab%09here"},
+      {"back\\slash", "back%5Cslash"},
   };
   for (const auto& [name, file] : cases) {
     std::string problem;
@@ -47,7 +53,8 @@ TEST(TaskStore, SavesListsLoadsAndRemoves) {
   EXPECT_EQ(file, "Zed");
   ASSERT_TRUE(store.save("a/b", "tableclip", form, false, file, problem)) << problem;
   EXPECT_EQ(file, "a%2Fb");
-  EXPECT_EQ(support::read_file(home.file("tasks/a%2Fb/params.in")), "[ T ]\r\nTEXT 2 10 10\r\nv\r\nName\r\n");
+  EXPECT_EQ(support::read_file(home.file("tasks/a%2Fb/params.in")),
+            "[ T ]\r\nTEXT 2 10 10\r\nv\r\nName\r\n");
   EXPECT_EQ(support::read_file(home.file("tasks/a%2Fb/plugin")), "tableclip\n");
   EXPECT_FALSE(store.save("Zed", "pagegrab", form, false, file, problem));
   EXPECT_EQ(problem, "there is a task named \"Zed\" already");

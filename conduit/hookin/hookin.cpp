@@ -22,7 +22,9 @@ int argument_error(const std::string& message) {
   return argument_error_status;
 }
 
-int count_error(std::size_t count) { return argument_error("wrong number of parameters..." + std::to_string(count)); }
+int count_error(std::size_t count) {
+  return argument_error("wrong number of parameters..." + std::to_string(count));
+}
 
 // Full paths begin with "/", so a switch is a leading argument that begins with "/" and
 // holds no other "/": "/u", "/o", and dropped ones such as "/U" or "/uo".
@@ -36,18 +38,24 @@ struct Switches {
 };
 
 // Takes the switches off the front; the rest are the arguments 1, 2, ...
-std::vector<std::string> take_switches(const std::vector<std::string>& arguments, Switches& switches) {
+std::vector<std::string> take_switches(const std::vector<std::string>& arguments,
+                                       Switches& switches) {
   std::size_t first = 0;
   for (; first < arguments.size() && is_switch(arguments[first]); ++first) {
     if (arguments[first] == "/o") switches.overwrite = true;
     if (arguments[first] == "/u") switches.remove_only = true;
   }
-  return std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(first), arguments.end());
+  return std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(first),
+                                  arguments.end());
 }
 
-bool is_priority(const std::string& text) { return text.size() == 1 && text[0] >= '0' && text[0] <= '4'; }
+bool is_priority(const std::string& text) {
+  return text.size() == 1 && text[0] >= '0' && text[0] <= '4';
+}
 
-bool has_directory_separator(const std::string& text) { return text.find_first_of("/\\") != std::string::npos; }
+bool has_directory_separator(const std::string& text) {
+  return text.find_first_of("/\\") != std::string::npos;
+}
 
 // The install checks in order; 0 when every one passes.
 int check_install_arguments(const std::vector<std::string>& arguments) {
@@ -55,7 +63,8 @@ int check_install_arguments(const std::vector<std::string>& arguments) {
     return argument_error("parameter 1 (" + arguments[0] + ") must be full path (non-relative)");
   }
   if (has_directory_separator(arguments[3])) {
-    return argument_error("parameter 4 (" + arguments[3] + ") should not contain directory separators \"\\\"");
+    return argument_error("parameter 4 (" + arguments[3] +
+                          ") should not contain directory separators \"\\\"");
   }
   if (!is_priority(arguments[8])) {
     return argument_error("parameter 9 (" + arguments[8] + ") must be 0-4, single digit");
@@ -83,7 +92,8 @@ int run_hookin(const std::vector<std::string>& command_line, const SyncregCalls&
   if (switches.remove_only) {
     if (arguments.size() < remove_argument_count) return count_error(arguments.size());
     int32_t result = uninstall(arguments, calls);
-    if (result == syncreg::ERR_CONDUIT_NOT_INSTALLED && switches.overwrite) result = syncreg::result_ok;
+    if (result == syncreg::ERR_CONDUIT_NOT_INSTALLED && switches.overwrite)
+      result = syncreg::result_ok;
     calls.decode_error_code(result);
     return 0;
   }

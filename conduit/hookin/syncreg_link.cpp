@@ -19,7 +19,8 @@ template <typename Function>
 bool resolve(int32_t ordinal, Function& function) {
   function = reinterpret_cast<Function>(find_ordinal(ordinal));
   if (function) return true;
-  platform::message_box("ordinal " + std::to_string(ordinal) + " not found in syncreg", "Hookin.exe");
+  platform::message_box("ordinal " + std::to_string(ordinal) + " not found in syncreg",
+                        "Hookin.exe");
   return false;
 }
 

@@ -26,9 +26,13 @@ constexpr int32_t highest_priority_value = 4;
 
 const char anchor = 0;  // an address inside this library, to find its folder
 
-std::string registry_path() { return standins::file_beside_library(&anchor, standins::registry_file_name); }
+std::string registry_path() {
+  return standins::file_beside_library(&anchor, standins::registry_file_name);
+}
 
-int32_t logged(const std::string& call, int32_t result) { return standins::log_call(&anchor, call, result); }
+int32_t logged(const std::string& call, int32_t result) {
+  return standins::log_call(&anchor, call, result);
+}
 
 // A creator ID is four printable characters.
 bool valid_creator(const char* creator) {
@@ -40,7 +44,9 @@ bool valid_creator(const char* creator) {
 }
 
 // A line of the registry file cannot hold a line break.
-bool storable(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+bool storable(std::string_view text) {
+  return text.find_first_of("\r\n") == std::string_view::npos;
+}
 
 // Reads the registry, applies `change` to the conduit of `creator`, writes it back.
 template <typename Change>
@@ -87,7 +93,8 @@ int32_t CmGetHotSyncExecPath(char* buffer, int32_t* size) {
   const char* call = "CmGetHotSyncExecPath";
   if (!buffer || !size) return logged(call, invalid_pointer);
   standins::ConduitRegistry registry;
-  if (!standins::read_registry(registry_path(), registry)) return logged(call, registry_unavailable);
+  if (!standins::read_registry(registry_path(), registry))
+    return logged(call, registry_unavailable);
   const std::string* path = standins::find_value(registry.settings, standins::hotsync_path_key);
   if (!path) return logged(call, value_not_found);
   int32_t needed = static_cast<int32_t>(path->size() + 1);
@@ -103,7 +110,8 @@ int32_t CmGetHotSyncExecPath(char* buffer, int32_t* size) {
 int32_t CmInstallCreator(const char* creator, int32_t conduit_type) {
   auto install = [&]() -> int32_t {
     if (!valid_creator(creator)) return invalid_creator;
-    if (conduit_type != 0 && conduit_type != syncreg::application_conduit_type) return invalid_conduit_type;
+    if (conduit_type != 0 && conduit_type != syncreg::application_conduit_type)
+      return invalid_conduit_type;
     standins::ConduitRegistry registry;
     if (!standins::read_registry(registry_path(), registry)) return registry_unavailable;
     if (standins::find_conduit(registry, creator) >= 0) return creator_in_use;
@@ -118,7 +126,8 @@ int32_t CmSetCreatorName(const char* creator, const char* text) {
 }
 
 int32_t CmSetCreatorDirectory(const char* creator, const char* text) {
-  return logged(text_call("CmSetCreatorDirectory", creator, text), set_text(creator, "Directory", text));
+  return logged(text_call("CmSetCreatorDirectory", creator, text),
+                set_text(creator, "Directory", text));
 }
 
 int32_t CmSetCreatorFile(const char* creator, const char* text) {
@@ -138,13 +147,15 @@ int32_t CmSetCreatorInfo(const char* creator, const char* text) {
 }
 
 int32_t CmSetCreatorPriority(const char* creator, int32_t priority) {
-  int32_t result = priority < 0 || priority > highest_priority_value ? value_not_settable
-                                                                     : set_number(creator, "Priority", priority);
+  int32_t result = priority < 0 || priority > highest_priority_value
+                       ? value_not_settable
+                       : set_number(creator, "Priority", priority);
   return logged(number_call("CmSetCreatorPriority", creator, priority), result);
 }
 
 int32_t CmSetCreatorIntegrate(const char* creator, int32_t value) {
-  return logged(number_call("CmSetCreatorIntegrate", creator, value), set_number(creator, "Integrate", value));
+  return logged(number_call("CmSetCreatorIntegrate", creator, value),
+                set_number(creator, "Integrate", value));
 }
 
 // On success the removed conduit's position in the registry (0 for the first).
@@ -164,8 +175,10 @@ int32_t CmRemoveConduitByCreatorID(const char* creator) {
 }  // extern "C"
 
 // Each entry point has the shape the registration library calls it with.
-static_assert(std::is_same_v<decltype(&CmGetHotSyncExecPath), syncreg::CmGetHotSyncExecPathFunction>);
+static_assert(
+    std::is_same_v<decltype(&CmGetHotSyncExecPath), syncreg::CmGetHotSyncExecPathFunction>);
 static_assert(std::is_same_v<decltype(&CmInstallCreator), syncreg::CmInstallCreatorFunction>);
 static_assert(std::is_same_v<decltype(&CmSetCreatorName), syncreg::CmSetCreatorTextFunction>);
 static_assert(std::is_same_v<decltype(&CmSetCreatorPriority), syncreg::CmSetCreatorValueFunction>);
-static_assert(std::is_same_v<decltype(&CmRemoveConduitByCreatorID), syncreg::CmRemoveConduitByCreatorIDFunction>);
+static_assert(std::is_same_v<decltype(&CmRemoveConduitByCreatorID),
+                             syncreg::CmRemoveConduitByCreatorIDFunction>);

@@ -14,7 +14,9 @@ bool parse_value_line(std::string_view line, RegistryValue& value) {
   return true;
 }
 
-bool is_section_line(std::string_view line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
+bool is_section_line(std::string_view line) {
+  return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
 
 void append_values(std::string& text, const std::vector<RegistryValue>& values) {
   for (const RegistryValue& value : values) text += value.key + "=" + value.value + "\n";
@@ -36,7 +38,8 @@ bool parse_registry(std::string_view text, ConduitRegistry& registry) {
     }
     RegistryValue value;
     if (!parse_value_line(line, value)) return false;
-    (registry.conduits.empty() ? registry.settings : registry.conduits.back().values).push_back(value);
+    (registry.conduits.empty() ? registry.settings : registry.conduits.back().values)
+        .push_back(value);
   }
   return true;
 }

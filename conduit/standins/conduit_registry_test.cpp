@@ -10,7 +10,8 @@
 namespace {
 
 TEST(ConduitRegistry, ReadsSettingsAndConduitsAndWritesThemBack) {
-  const std::string text = "HotSync=/opt/palm/HotSync.exe\nOther=a=b\n\n[memo]\nType=1\nName=\n\n[a]]b]\nInfo=x\n";
+  const std::string text =
+      "HotSync=/opt/palm/HotSync.exe\nOther=a=b\n\n[memo]\nType=1\nName=\n\n[a]]b]\nInfo=x\n";
   standins::ConduitRegistry registry;
   ASSERT_TRUE(standins::parse_registry(text, registry));
   ASSERT_EQ(registry.settings.size(), 2u);
@@ -23,7 +24,9 @@ TEST(ConduitRegistry, ReadsSettingsAndConduitsAndWritesThemBack) {
   EXPECT_EQ(standins::format_registry(registry), text);
 
   // CR LF lines and missing blank lines read the same; writing is always the same form.
-  ASSERT_TRUE(standins::parse_registry("HotSync=/opt/palm/HotSync.exe\r\nOther=a=b\r\n[memo]\r\nType=1\r\nName=\r\n[a]]b]\r\nInfo=x", registry));
+  ASSERT_TRUE(standins::parse_registry(
+      "HotSync=/opt/palm/HotSync.exe\r\nOther=a=b\r\n[memo]\r\nType=1\r\nName=\r\n[a]]b]\r\nInfo=x",
+      registry));
   EXPECT_EQ(standins::format_registry(registry), text);
 }
 

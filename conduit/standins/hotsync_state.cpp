@@ -34,7 +34,8 @@ HotSyncState read_hotsync_state(const std::string& path) {
 
 bool write_hotsync_state(const std::string& path, HotSyncState state) {
   for (const StateName& entry : state_names) {
-    if (entry.state == state) return platform::write_binary_file(path, std::string(entry.name) + "\n");
+    if (entry.state == state)
+      return platform::write_binary_file(path, std::string(entry.name) + "\n");
   }
   return false;
 }

@@ -14,9 +14,13 @@ constexpr int32_t api_failure = -1;
 
 const char anchor = 0;  // an address inside this library, to find its folder
 
-std::string state_path() { return standins::file_beside_library(&anchor, standins::hotsync_state_file_name); }
+std::string state_path() {
+  return standins::file_beside_library(&anchor, standins::hotsync_state_file_name);
+}
 
-int32_t logged(const std::string& call, int32_t result) { return standins::log_call(&anchor, call, result); }
+int32_t logged(const std::string& call, int32_t result) {
+  return standins::log_call(&anchor, call, result);
+}
 
 }  // namespace
 
@@ -31,7 +35,8 @@ int32_t HsCheckApiStatus() {
 // Status 0 when idle, 1 while synchronising; fails when not running or unreadable.
 int32_t HsGetSyncStatus(uint32_t* status) {
   standins::HotSyncState state = standins::read_hotsync_state(state_path());
-  if (!status || (state != standins::HotSyncState::idle && state != standins::HotSyncState::synchronising)) {
+  if (!status ||
+      (state != standins::HotSyncState::idle && state != standins::HotSyncState::synchronising)) {
     return logged("HsGetSyncStatus", api_failure);
   }
   *status = state == standins::HotSyncState::synchronising ? 1 : 0;
@@ -44,8 +49,9 @@ int32_t HsSetAppStatus(int32_t status, uint32_t flags) {
   if (status != syncreg::hotsync_close_request && status != syncreg::hotsync_start_request) {
     return logged(call, api_failure);
   }
-  standins::HotSyncState wanted =
-      status == syncreg::hotsync_close_request ? standins::HotSyncState::not_running : standins::HotSyncState::idle;
+  standins::HotSyncState wanted = status == syncreg::hotsync_close_request
+                                      ? standins::HotSyncState::not_running
+                                      : standins::HotSyncState::idle;
   return logged(call, standins::write_hotsync_state(state_path(), wanted) ? 0 : api_failure);
 }
 

@@ -1,8 +1,9 @@
 // Locating a stand-in library's own folder through dladdr, and the call log.
 #include "conduit/standins/standin_files.h"
 
-#include <cstdio>
 #include <dlfcn.h>
+
+#include <cstdio>
 
 #include "platform/textfile.h"
 
@@ -42,7 +43,8 @@ void append_call_log(const std::string& path, std::string_view line) {
 }
 
 int32_t log_call(const void* anchor, const std::string& call, int32_t result) {
-  append_call_log(file_beside_library(anchor, call_log_file_name), call + " -> " + std::to_string(result));
+  append_call_log(file_beside_library(anchor, call_log_file_name),
+                  call + " -> " + std::to_string(result));
   return result;
 }
 

@@ -19,7 +19,8 @@ platform::Library load_from(std::string_view directory, const char* file_name) {
 }  // namespace
 
 int32_t get_hotsync_dir(const platform::Library& conduit_manager, std::string& hotsync_directory) {
-  auto get_exec_path = find_entry<CmGetHotSyncExecPathFunction>(conduit_manager, "CmGetHotSyncExecPath");
+  auto get_exec_path =
+      find_entry<CmGetHotSyncExecPathFunction>(conduit_manager, "CmGetHotSyncExecPath");
   if (!get_exec_path) return ERR_CONDMGR_INVALID;
   char buffer[hotsync_path_buffer_size] = {};
   int32_t size = hotsync_path_buffer_size;
@@ -36,7 +37,8 @@ int32_t get_hotsync_dir(const platform::Library& conduit_manager, std::string& h
   return result_ok;
 }
 
-int32_t load_conduit_manager(const std::string& support_directory, platform::Library& conduit_manager) {
+int32_t load_conduit_manager(const std::string& support_directory,
+                             platform::Library& conduit_manager) {
   platform::Library support_copy = load_from(support_directory, conduit_manager_file_name);
   if (!support_copy) return ERR_CONDMGR_MISSING;
   std::string hotsync_directory;

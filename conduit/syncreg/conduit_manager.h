@@ -15,7 +15,8 @@ Function find_entry(const platform::Library& library, const char* name) {
 
 // Loads support directory + "/CondMgr.dll", finds the HotSync directory through it, and
 // switches to the HotSync directory's copy when that one loads. 0 or a result code.
-int32_t load_conduit_manager(const std::string& support_directory, platform::Library& conduit_manager);
+int32_t load_conduit_manager(const std::string& support_directory,
+                             platform::Library& conduit_manager);
 
 // The HotSync manager's directory as CmGetHotSyncExecPath reports it: a program path
 // containing ".exe" loses its last "/" and what follows; any other text is the directory.

@@ -9,8 +9,9 @@ using syncreg::text_or_empty;
 
 extern "C" {
 
-int32_t InstallConduit(const char* support_directory, const char* creator, const char* conduit_directory,
-                       const char* conduit_file_name, const char* data_directory, const char* data_file_name,
+int32_t InstallConduit(const char* support_directory, const char* creator,
+                       const char* conduit_directory, const char* conduit_file_name,
+                       const char* data_directory, const char* data_file_name,
                        const char* remote_database, const char* conduit_name, int32_t priority,
                        const char* information) {
   syncreg::ConduitSettings settings;
@@ -36,16 +37,23 @@ int32_t DecodeHookinErrorCode(int32_t code) { return syncreg::decode_error_code(
 bool InstallShieldInstallConduit(const char* /*window*/, const char* /*source_directory*/,
                                  const char* support_directory, const char* conduit_directory,
                                  const char* /*reserved*/) {
-  syncreg::installshield_install_memo_conduit(text_or_empty(support_directory), text_or_empty(conduit_directory));
+  syncreg::installshield_install_memo_conduit(text_or_empty(support_directory),
+                                              text_or_empty(conduit_directory));
   return true;
 }
 
-bool InstallShieldUninstallConduit(const char*, const char*, const char*, const char*, const char*) { return true; }
+bool InstallShieldUninstallConduit(const char*, const char*, const char*, const char*,
+                                   const char*) {
+  return true;
+}
 
 const SyncregExport syncreg_ordinal_table[] = {
-    {syncreg::ordinal_install_conduit, "InstallConduit", reinterpret_cast<void (*)()>(&InstallConduit)},
-    {syncreg::ordinal_uninstall_conduit, "UninstallConduit", reinterpret_cast<void (*)()>(&UninstallConduit)},
-    {syncreg::ordinal_decode_error_code, "DecodeHookinErrorCode", reinterpret_cast<void (*)()>(&DecodeHookinErrorCode)},
+    {syncreg::ordinal_install_conduit, "InstallConduit",
+     reinterpret_cast<void (*)()>(&InstallConduit)},
+    {syncreg::ordinal_uninstall_conduit, "UninstallConduit",
+     reinterpret_cast<void (*)()>(&UninstallConduit)},
+    {syncreg::ordinal_decode_error_code, "DecodeHookinErrorCode",
+     reinterpret_cast<void (*)()>(&DecodeHookinErrorCode)},
     {syncreg::ordinal_installshield_install, "InstallShieldInstallConduit",
      reinterpret_cast<void (*)()>(&InstallShieldInstallConduit)},
     {syncreg::ordinal_installshield_uninstall, "InstallShieldUninstallConduit",

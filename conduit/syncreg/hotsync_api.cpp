@@ -35,7 +35,9 @@ int32_t load_hotsync_api(const std::string& hotsync_directory, const std::string
   return result_ok;
 }
 
-bool hotsync_running(const HotSyncApi& api) { return api.check_api_status && api.check_api_status() == 0; }
+bool hotsync_running(const HotSyncApi& api) {
+  return api.check_api_status && api.check_api_status() == 0;
+}
 
 bool hotsync_busy(const HotSyncApi& api) {
   if (!api.get_sync_status) return true;

@@ -58,7 +58,8 @@ TEST(HotSyncWaits, StopAsksThenChecksUntilClosed) {
   fake = {};
   fake.checks_until_done = 2;  // closes on the third check after the request
   syncreg::stop_hotsync(fake_api());
-  EXPECT_EQ(fake.events, (std::vector<std::string>{"check", "set 0 0", "check", "wait 500", "check", "wait 500", "check"}));
+  EXPECT_EQ(fake.events, (std::vector<std::string>{"check", "set 0 0", "check", "wait 500", "check",
+                                                   "wait 500", "check"}));
   EXPECT_FALSE(fake.running);
 }
 
@@ -67,7 +68,8 @@ TEST(HotSyncWaits, StartAsksThenChecksUntilRunning) {
   fake.running = false;
   fake.checks_until_done = 1;
   syncreg::start_hotsync(fake_api());
-  EXPECT_EQ(fake.events, (std::vector<std::string>{"check", "set 1 0", "check", "wait 500", "check"}));
+  EXPECT_EQ(fake.events,
+            (std::vector<std::string>{"check", "set 1 0", "check", "wait 500", "check"}));
   EXPECT_TRUE(fake.running);
 }
 
@@ -114,7 +116,8 @@ TEST(HotSyncState, BusyUnlessTheStatusIsReadAsIdle) {
     uint32_t status;
     bool busy;
   };
-  for (const BusyCase& c : {BusyCase{0, 0, false}, BusyCase{0, 1, true}, BusyCase{-1, 0, true}, BusyCase{5, 0, true}}) {
+  for (const BusyCase& c :
+       {BusyCase{0, 0, false}, BusyCase{0, 1, true}, BusyCase{-1, 0, true}, BusyCase{5, 0, true}}) {
     fake = {};
     fake.sync_result = c.result;
     fake.sync_status = c.status;

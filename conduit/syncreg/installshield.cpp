@@ -7,7 +7,8 @@
 
 namespace syncreg {
 
-void installshield_install_memo_conduit(std::string_view support_directory, std::string_view conduit_directory) {
+void installshield_install_memo_conduit(std::string_view support_directory,
+                                        std::string_view conduit_directory) {
   int32_t result = uninstall_conduit(support_directory, "memo");
   if (result == result_ok || result == ERR_CONDUIT_NOT_INSTALLED) {
     ConduitSettings memo;

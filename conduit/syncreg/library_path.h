@@ -14,6 +14,8 @@ constexpr std::size_t max_path_length = 259;
 bool build_path(std::string_view directory, std::string_view file_name, std::string& path);
 
 // The text behind a caller's pointer; a null pointer is an absent, empty text.
-inline std::string_view text_or_empty(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+inline std::string_view text_or_empty(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
+}
 
 }  // namespace syncreg

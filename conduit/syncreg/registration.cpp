@@ -26,8 +26,8 @@ struct InstallEntries {
   CmSetCreatorValueFunction set_integrate;
 
   bool complete() const {
-    return install_creator && set_module && set_directory && set_file && set_remote && set_name && set_priority &&
-           set_info && set_integrate;
+    return install_creator && set_module && set_directory && set_file && set_remote && set_name &&
+           set_priority && set_info && set_integrate;
   }
 };
 
@@ -64,8 +64,8 @@ int32_t make_way(const HotSyncApi& api, bool& was_running) {
 // Loads the HotSync API, makes way, runs `change` and, when HotSync ran, starts it again
 // whatever `change` answered. The loading or busy result, or what `change` answered.
 template <typename Change>
-int32_t change_with_hotsync_closed(const platform::Library& manager, const std::string& support_directory,
-                                   Change change) {
+int32_t change_with_hotsync_closed(const platform::Library& manager,
+                                   const std::string& support_directory, Change change) {
   HotSyncApi api;
   int32_t result = load_hotsync_side(manager, support_directory, api);
   if (result != 0) return result;
@@ -120,8 +120,9 @@ int32_t install_conduit(const ConduitSettings& settings) {
   if (result != 0) return result;
   InstallEntries entries = find_install_entries(manager);
   if (!entries.complete()) return ERR_CONDMGR_INVALID;
-  return change_with_hotsync_closed(manager, support_directory,
-                                    [&] { return register_creator(entries, settings, conduit_path); });
+  return change_with_hotsync_closed(manager, support_directory, [&] {
+    return register_creator(entries, settings, conduit_path);
+  });
 }
 
 int32_t uninstall_conduit(std::string_view support_directory_text, std::string_view creator_text) {
@@ -129,7 +130,8 @@ int32_t uninstall_conduit(std::string_view support_directory_text, std::string_v
   platform::Library manager;
   int32_t result = load_conduit_manager(support_directory, manager);
   if (result != 0) return result;
-  auto remove_conduit = find_entry<CmRemoveConduitByCreatorIDFunction>(manager, "CmRemoveConduitByCreatorID");
+  auto remove_conduit =
+      find_entry<CmRemoveConduitByCreatorIDFunction>(manager, "CmRemoveConduitByCreatorID");
   if (!remove_conduit) return ERR_CONDMGR_INVALID;
   return change_with_hotsync_closed(manager, support_directory, [&] {
     int32_t removed = remove_conduit(creator.c_str());

@@ -6,8 +6,9 @@
 extern "C" {
 
 // Every text is a NUL-terminated string; a null pointer stands for an absent (empty) one.
-int32_t InstallConduit(const char* support_directory, const char* creator, const char* conduit_directory,
-                       const char* conduit_file_name, const char* data_directory, const char* data_file_name,
+int32_t InstallConduit(const char* support_directory, const char* creator,
+                       const char* conduit_directory, const char* conduit_file_name,
+                       const char* data_directory, const char* data_file_name,
                        const char* remote_database, const char* conduit_name, int32_t priority,
                        const char* information);
 int32_t UninstallConduit(const char* support_directory, const char* creator);
@@ -15,10 +16,12 @@ int32_t UninstallConduit(const char* support_directory, const char* creator);
 int32_t DecodeHookinErrorCode(int32_t code);
 
 // The installer script entry points keep their five-argument shape and answer true.
-bool InstallShieldInstallConduit(const char* window, const char* source_directory, const char* support_directory,
-                                 const char* conduit_directory, const char* reserved);
-bool InstallShieldUninstallConduit(const char* window, const char* source_directory, const char* support_directory,
-                                   const char* conduit_directory, const char* reserved);
+bool InstallShieldInstallConduit(const char* window, const char* source_directory,
+                                 const char* support_directory, const char* conduit_directory,
+                                 const char* reserved);
+bool InstallShieldUninstallConduit(const char* window, const char* source_directory,
+                                   const char* support_directory, const char* conduit_directory,
+                                   const char* reserved);
 
 // One export by ordinal. The table ends with an entry whose ordinal is 0.
 struct SyncregExport {

@@ -23,8 +23,10 @@ TEST(SyncregExports, OrdinalTable) {
       {1, "InstallConduit", reinterpret_cast<void (*)()>(&InstallConduit)},
       {2, "UninstallConduit", reinterpret_cast<void (*)()>(&UninstallConduit)},
       {3, "DecodeHookinErrorCode", reinterpret_cast<void (*)()>(&DecodeHookinErrorCode)},
-      {4, "InstallShieldInstallConduit", reinterpret_cast<void (*)()>(&InstallShieldInstallConduit)},
-      {5, "InstallShieldUninstallConduit", reinterpret_cast<void (*)()>(&InstallShieldUninstallConduit)},
+      {4, "InstallShieldInstallConduit",
+       reinterpret_cast<void (*)()>(&InstallShieldInstallConduit)},
+      {5, "InstallShieldUninstallConduit",
+       reinterpret_cast<void (*)()>(&InstallShieldUninstallConduit)},
   };
   for (std::size_t index = 0; index < 5; ++index) {
     EXPECT_EQ(syncreg_ordinal_table[index].ordinal, expected[index].ordinal);
@@ -78,7 +80,8 @@ struct SupportFolder {
 std::string memo_registry(const std::string& conduit_dir) {
   return "\n[memo]\nType=1\nName=" + conduit_dir +
          "/memcn30.dll\nDirectory=memopad\nFile=memopad.dat\nRemote=MemoDB\n"
-         "Module=Memo Pad (InstallShield v3)\nPriority=2\nInfo=Installed by InstallShield Version 3\nIntegrate=0\n";
+         "Module=Memo Pad (InstallShield v3)\nPriority=2\nInfo=Installed by InstallShield Version "
+         "3\nIntegrate=0\n";
 }
 
 TEST(SyncregInstallShield, InstallsTheMemoPadConduitAfresh) {
@@ -98,9 +101,10 @@ TEST(SyncregInstallShield, InstallsTheMemoPadConduitAfresh) {
 TEST(SyncregInstallShield, FailureIsShownAndTheAnswerIsStillTrue) {
   SupportFolder folder("");
   testing::internal::CaptureStderr();
-  bool answer = InstallShieldInstallConduit(nullptr, nullptr, folder.support_dir.c_str(), folder.conduit_dir.c_str(),
-                                            nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "syncreg.dll: Error: conduit dll not found!\n\n");
+  bool answer = InstallShieldInstallConduit(nullptr, nullptr, folder.support_dir.c_str(),
+                                            folder.conduit_dir.c_str(), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "syncreg.dll: Error: conduit dll not found!\n\n");
   EXPECT_TRUE(answer);
   EXPECT_EQ(folder.registry(), folder.setting());
 }
@@ -119,13 +123,13 @@ TEST(SyncregCalls, OverlongPathsAreNotBuilt) {
   // 259 characters fit the path buffer; 260 do not.
   std::string name_that_fits(259 - folder.conduit_dir.size() - 1, 'c');
   support::write_file(folder.conduit_dir + "/" + name_that_fits, "conduit");
-  EXPECT_EQ(InstallConduit(folder.support_dir.c_str(), "long", folder.conduit_dir.c_str(), name_that_fits.c_str(),
-                           "d", "f", "r", "n", 0, "i"),
+  EXPECT_EQ(InstallConduit(folder.support_dir.c_str(), "long", folder.conduit_dir.c_str(),
+                           name_that_fits.c_str(), "d", "f", "r", "n", 0, "i"),
             0);
   std::string name_too_long = name_that_fits + "c";
   support::write_file(folder.conduit_dir + "/" + name_too_long, "conduit");
-  EXPECT_EQ(InstallConduit(folder.support_dir.c_str(), "lon2", folder.conduit_dir.c_str(), name_too_long.c_str(),
-                           "d", "f", "r", "n", 0, "i"),
+  EXPECT_EQ(InstallConduit(folder.support_dir.c_str(), "lon2", folder.conduit_dir.c_str(),
+                           name_too_long.c_str(), "d", "f", "r", "n", 0, "i"),
             -1204);
 }
 

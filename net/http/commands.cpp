@@ -32,13 +32,32 @@ struct Command {
 constexpr std::size_t any_number = static_cast<std::size_t>(-1);
 
 const Command command_table[] = {
-    {"ver", 0, any_number, [](const Arguments&, std::FILE* out, std::FILE*) { return report_version(out); }},
-    {"get", 1, 2, [](const Arguments& w, std::FILE* out, std::FILE* err) { return transfer(TransferKind::get, w, out, err); }},
-    {"aget", 1, 2, [](const Arguments& w, std::FILE* out, std::FILE* err) { return transfer(TransferKind::aget, w, out, err); }},
-    {"bget", 1, 2, [](const Arguments& w, std::FILE* out, std::FILE* err) { return transfer(TransferKind::bget, w, out, err); }},
-    {"bresume", 1, 2, [](const Arguments& w, std::FILE* out, std::FILE* err) { return transfer(TransferKind::bresume, w, out, err); }},
-    {"head", 1, 2, [](const Arguments& w, std::FILE* out, std::FILE* err) { return run_head(w[0], argument(w, 1), out, err); }},
-    {"do", 2, 3, [](const Arguments& w, std::FILE* out, std::FILE* err) { return run_do(w[0], w[1], argument(w, 2), out, err); }},
+    {"ver", 0, any_number,
+     [](const Arguments&, std::FILE* out, std::FILE*) { return report_version(out); }},
+    {"get", 1, 2,
+     [](const Arguments& w, std::FILE* out, std::FILE* err) {
+       return transfer(TransferKind::get, w, out, err);
+     }},
+    {"aget", 1, 2,
+     [](const Arguments& w, std::FILE* out, std::FILE* err) {
+       return transfer(TransferKind::aget, w, out, err);
+     }},
+    {"bget", 1, 2,
+     [](const Arguments& w, std::FILE* out, std::FILE* err) {
+       return transfer(TransferKind::bget, w, out, err);
+     }},
+    {"bresume", 1, 2,
+     [](const Arguments& w, std::FILE* out, std::FILE* err) {
+       return transfer(TransferKind::bresume, w, out, err);
+     }},
+    {"head", 1, 2,
+     [](const Arguments& w, std::FILE* out, std::FILE* err) {
+       return run_head(w[0], argument(w, 1), out, err);
+     }},
+    {"do", 2, 3,
+     [](const Arguments& w, std::FILE* out, std::FILE* err) {
+       return run_do(w[0], w[1], argument(w, 2), out, err);
+     }},
 };
 
 int usage(std::FILE* err) {

@@ -41,7 +41,8 @@ class Connection {
   // limit apart).
   long receive(char* buffer, std::size_t size);
   // The same, but waiting no later than `deadline`; past it -1 with `timed_out()`.
-  long receive_until(char* buffer, std::size_t size, std::chrono::steady_clock::time_point deadline);
+  long receive_until(char* buffer, std::size_t size,
+                     std::chrono::steady_clock::time_point deadline);
   int last_error() const { return last_error_; }
   bool timed_out() const { return timed_out_; }
   int idle_seconds() const { return timeouts_.idle_seconds; }

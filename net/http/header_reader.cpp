@@ -166,7 +166,8 @@ HeaderResult read_headers(Connection& connection, char* buffer, std::size_t size
       return result;
     }
     result.chunk_length = static_cast<std::size_t>(got);
-    HeaderScanner::Step step = scanner.scan(std::string_view(buffer, result.chunk_length), result.body_start);
+    HeaderScanner::Step step =
+        scanner.scan(std::string_view(buffer, result.chunk_length), result.body_start);
     if (step == HeaderScanner::Step::abort) {
       result.outcome = HeaderResult::Outcome::aborted;
       return result;

@@ -52,7 +52,8 @@ TEST(HeaderScanner, StatusRules) {
       {"HTTP/1.1 206 Partial", false, HeaderScanner::Step::abort,
        "Server sent part of the file where the whole was asked for.  Aborting.\n"},
       {"HTTP/1.1 206 Partial", true, HeaderScanner::Step::body, ""},
-      {"HTTP/1.1 200 OK", true, HeaderScanner::Step::abort, "Server does not honor byteranges.  Aborting.\n"},
+      {"HTTP/1.1 200 OK", true, HeaderScanner::Step::abort,
+       "Server does not honor byteranges.  Aborting.\n"},
       {"HTTP/1.1 404 Not Found", false, HeaderScanner::Step::abort, "Aborting.\n"},
       {"HTTP/1.1 \t404", false, HeaderScanner::Step::abort, "Aborting.\n"},
       {"HTTP/1.1404", false, HeaderScanner::Step::body, ""},  // the minor number takes all digits
@@ -67,7 +68,8 @@ TEST(HeaderScanner, StatusRules) {
 }
 
 TEST(HeaderScanner, EveryStatusLineIsExaminedAndLastLengthWins) {
-  Walk w = walk({"HTTP/1.1 200 OK\nContent-Length: 5\ncontent-length:7\nHTTP/1.0 500 x\n\n"}, false);
+  Walk w =
+      walk({"HTTP/1.1 200 OK\nContent-Length: 5\ncontent-length:7\nHTTP/1.0 500 x\n\n"}, false);
   EXPECT_EQ(w.step, HeaderScanner::Step::abort);
   EXPECT_EQ(w.expected_length, 7);
 }
@@ -78,9 +80,10 @@ TEST(HeaderScanner, ASecondContentRangeAborts) {
                  "Content-Range: bytes 10-19/20\n\n"},
                 true);
   EXPECT_EQ(w.step, HeaderScanner::Step::abort);
-  EXPECT_EQ(w.messages,
-            "[HTTP/1.1 206 Partial]\n[Content-Range: bytes 0-9/20]\n[Content-Range: bytes 10-19/20]\n"
-            "Server sent more than one Content-Range: header.  Aborting.\n");
+  EXPECT_EQ(
+      w.messages,
+      "[HTTP/1.1 206 Partial]\n[Content-Range: bytes 0-9/20]\n[Content-Range: bytes 10-19/20]\n"
+      "Server sent more than one Content-Range: header.  Aborting.\n");
 }
 
 // On a terminal a header line's control bytes are shown escaped, so that no escape
@@ -100,17 +103,21 @@ TEST(HeaderScanner, LineIsShownUpToItsFirstNulByte) {
   const std::string long_line = shown + "\0"s + std::string(20, 'c');
   Walk w = walk({"HTTP/1.0 200 OK\0junk\nX-A: b\0\0c\n"s + long_line + "\n\nbody"}, false);
   EXPECT_EQ(w.step, HeaderScanner::Step::body);
-  EXPECT_EQ(w.messages, "[HTTP/1.0 200 OK]\n[X-A: b]\n"
-                        "Error: Server sent line longer than 256 characters!  Ignoring extra.\n[" + shown + "]\n");
+  EXPECT_EQ(w.messages,
+            "[HTTP/1.0 200 OK]\n[X-A: b]\n"
+            "Error: Server sent line longer than 256 characters!  Ignoring extra.\n[" +
+                shown + "]\n");
 }
 
 TEST(HeaderScanner, LongLinesKeep256Characters) {
   std::string exact(256, 'a'), longer(300, 'b');
-  Walk w = walk({"X: " + exact.substr(3) + "\n" + longer.substr(0, 100), longer.substr(100) + "\n\n"}, false);
+  Walk w = walk(
+      {"X: " + exact.substr(3) + "\n" + longer.substr(0, 100), longer.substr(100) + "\n\n"}, false);
   EXPECT_EQ(w.step, HeaderScanner::Step::body);
-  EXPECT_EQ(w.messages, "[X: " + exact.substr(3) + "]\n" +
-                            "Error: Server sent line longer than 256 characters!  Ignoring extra.\n[" +
-                            longer.substr(0, 256) + "]\n");
+  EXPECT_EQ(w.messages,
+            "[X: " + exact.substr(3) + "]\n" +
+                "Error: Server sent line longer than 256 characters!  Ignoring extra.\n[" +
+                longer.substr(0, 256) + "]\n");
 }
 
 }  // namespace

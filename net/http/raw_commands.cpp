@@ -29,7 +29,8 @@ int open_output_and_parse_url(const std::string& url, const std::optional<std::s
   return http_parse_url(url, target, err);
 }
 
-int read_request_file(const std::string& name, std::vector<char>& buffer, std::size_t& length, std::FILE* err) {
+int read_request_file(const std::string& name, std::vector<char>& buffer, std::size_t& length,
+                      std::FILE* err) {
   platform::File input = platform::open_file(name, "rb");
   if (!input) {
     std::fprintf(err, "Couldn't open %s for input.\n", name.c_str());
@@ -45,7 +46,8 @@ int read_request_file(const std::string& name, std::vector<char>& buffer, std::s
 
 }  // namespace
 
-int run_head(const std::string& url, const std::optional<std::string>& file, std::FILE* out, std::FILE* err) {
+int run_head(const std::string& url, const std::optional<std::string>& file, std::FILE* out,
+             std::FILE* err) {
   Output output(out);
   Target target;
   if (int result = open_output_and_parse_url(url, file, out, err, output, target)) return result;
@@ -64,8 +66,8 @@ int run_head(const std::string& url, const std::optional<std::string>& file, std
   return copy_answered_response(connection, output, true, buffer, err, Answer::http_headers);
 }
 
-int run_do(const std::string& url, const std::string& request_file, const std::optional<std::string>& file,
-           std::FILE* out, std::FILE* err) {
+int run_do(const std::string& url, const std::string& request_file,
+           const std::optional<std::string>& file, std::FILE* out, std::FILE* err) {
   std::vector<char> buffer(receive_buffer_size);
   std::size_t request_length = 0;
   if (int result = read_request_file(request_file, buffer, request_length, err)) return result;
@@ -73,8 +75,8 @@ int run_do(const std::string& url, const std::string& request_file, const std::o
   Target target;
   if (int result = open_output_and_parse_url(url, file, out, err, output, target)) return result;
   const auto& a = target.address;
-  std::fprintf(err, "Sending request to site %s:%d [%d.%d.%d.%d].\n", target.host.c_str(), target.port, a[0], a[1],
-               a[2], a[3]);
+  std::fprintf(err, "Sending request to site %s:%d [%d.%d.%d.%d].\n", target.host.c_str(),
+               target.port, a[0], a[1], a[2], a[3]);
   Connection connection;
   if (int result = connection.open(target, err)) return result;
   connection.send_all(std::string_view(buffer.data(), request_length));

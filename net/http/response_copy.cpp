@@ -17,12 +17,14 @@ void print_progress(const Transfer& transfer, long expected_length, std::FILE* e
   std::fflush(err);
 }
 
-bool copy_response(Connection& connection, Output& output, bool show_progress, std::vector<char>& buffer,
-                   Transfer& transfer, std::FILE* err, long expected_length) {
+bool copy_response(Connection& connection, Output& output, bool show_progress,
+                   std::vector<char>& buffer, Transfer& transfer, std::FILE* err,
+                   long expected_length) {
   for (;;) {
     transfer.last_receive = connection.receive(buffer.data(), buffer.size());
     if (transfer.last_receive <= 0) break;
-    if (!output.write(std::string_view(buffer.data(), static_cast<std::size_t>(transfer.last_receive)))) {
+    if (!output.write(
+            std::string_view(buffer.data(), static_cast<std::size_t>(transfer.last_receive)))) {
       std::fputs("\nError writing to file.\n", err);
       return false;
     }

@@ -20,8 +20,9 @@ void print_progress(const Transfer& transfer, long expected_length, std::FILE* e
 // Receives until the peer closes or recv fails, writing each chunk and, with
 // `show_progress`, printing the progress against `expected_length` (0: unknown). False
 // after a failed write (its message printed); `transfer` then holds what was written so far.
-bool copy_response(Connection& connection, Output& output, bool show_progress, std::vector<char>& buffer,
-                   Transfer& transfer, std::FILE* err, long expected_length = 0);
+bool copy_response(Connection& connection, Output& output, bool show_progress,
+                   std::vector<char>& buffer, Transfer& transfer, std::FILE* err,
+                   long expected_length = 0);
 
 // What a command that copies the whole response expects: an HTTP answer with a body (a
 // body shorter than its Content-Length then fails), HTTP headers only (HEAD), or any

@@ -15,7 +15,9 @@
 namespace http {
 namespace {
 
-bool reads_headers(TransferKind kind) { return kind == TransferKind::bget || kind == TransferKind::bresume; }
+bool reads_headers(TransferKind kind) {
+  return kind == TransferKind::bget || kind == TransferKind::bresume;
+}
 
 // bresume opens its file at once (for update, which changes nothing); a new
 // file is opened only once the server has answered with success.
@@ -58,12 +60,14 @@ bool receive_body(Connection& connection, Output& output, const HeaderResult& he
     return false;
   }
   transfer.total += static_cast<long>(first.size());
-  if (!copy_response(connection, output, output.named(), buffer, transfer, err, headers.expected_length))
+  if (!copy_response(connection, output, output.named(), buffer, transfer, err,
+                     headers.expected_length))
     return false;
   if (headers.expected_length != 0 && transfer.total > headers.expected_length)
-    std::fputs("\nWarning: Server sent more bytes than indicated by Content-Length: header.\n"
-               "Trim off the extra bytes with a hex editor.\n",
-               err);
+    std::fputs(
+        "\nWarning: Server sent more bytes than indicated by Content-Length: header.\n"
+        "Trim off the extra bytes with a hex editor.\n",
+        err);
   return true;
 }
 
@@ -106,14 +110,15 @@ int run_transfer(TransferKind kind, const std::string& url, const std::optional<
   }
   Target target;
   if (int result = http_parse_url(url, target, err)) return result;
-  std::optional<std::string> request = get_request(target, resuming ? std::optional<long>(position) : std::nullopt);
+  std::optional<std::string> request =
+      get_request(target, resuming ? std::optional<long>(position) : std::nullopt);
   if (!request) {
     report_request_too_long(err, get_request_buffer);
     return 5;
   }
   const auto& a = target.address;
-  std::fprintf(err, "Fetching %s from site %s:%d [%d.%d.%d.%d].\n", target.path.c_str(), target.host.c_str(),
-               target.port, a[0], a[1], a[2], a[3]);
+  std::fprintf(err, "Fetching %s from site %s:%d [%d.%d.%d.%d].\n", target.path.c_str(),
+               target.host.c_str(), target.port, a[0], a[1], a[2], a[3]);
   Connection connection;
   if (int result = connection.open(target, err)) return result;
   connection.send_all(*request);

@@ -73,7 +73,9 @@ UrlParts split_url(std::string_view url) {
   std::size_t rest = host_end;
   if (rest < url.size() && url[rest] == ':') {
     long port = text_to_long(url.substr(rest + 1));
-    parts.port = port > INT32_MAX ? INT32_MAX : port < INT32_MIN ? INT32_MIN : static_cast<int>(port);
+    parts.port = port > INT32_MAX   ? INT32_MAX
+                 : port < INT32_MIN ? INT32_MIN
+                                    : static_cast<int>(port);
     rest = url.find('/', rest + 1);
     if (rest == std::string_view::npos) rest = url.size();
   }
@@ -106,7 +108,8 @@ int http_parse_url(std::string_view url, Target& target, std::FILE* err) {
   }
   UrlParts parts = split_url(url);
   if (parts.host.size() > max_host_length) {
-    std::fprintf(err, "Host name longer than %zu characters: %s\n", max_host_length, parts.host.c_str());
+    std::fprintf(err, "Host name longer than %zu characters: %s\n", max_host_length,
+                 parts.host.c_str());
     return 5;
   }
   if (parts.port < 1 || parts.port > 65535) {

@@ -113,8 +113,10 @@ TEST(Requests, TextsAndBufferLimits) {
   target.port = 8080;
   target.path = "/a?b";
   const std::string agent = "User-Agent: Mozilla/4.0 (compatible; MSIE 5.0; Windows 98)\r\n";
-  EXPECT_EQ(get_request(target, std::nullopt), "GET /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "\r\n");
-  EXPECT_EQ(get_request(target, 0L), "GET /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "Range: bytes=0-\r\n\r\n");
+  EXPECT_EQ(get_request(target, std::nullopt),
+            "GET /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "\r\n");
+  EXPECT_EQ(get_request(target, 0L),
+            "GET /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "Range: bytes=0-\r\n\r\n");
   EXPECT_EQ(head_request(target), "HEAD /a?b HTTP/1.0\r\nHost: example.org\r\n" + agent + "\r\n");
 
   // The longest texts that fit leave room for the terminator: 1023 and 511 characters.

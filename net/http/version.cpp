@@ -11,8 +11,10 @@ namespace http {
 int report_version(std::FILE* out) {
   std::string description = "POSIX sockets, IPv4 and TCP only";
   utsname system{};
-  if (::uname(&system) == 0) description += std::string(" (") + system.sysname + " " + system.release + ")";
-  std::fprintf(out, "Winsock version %d.%d (%d.%d)\nDescription: %s\n", 1, 1, 1, 1, description.c_str());
+  if (::uname(&system) == 0)
+    description += std::string(" (") + system.sysname + " " + system.release + ")";
+  std::fprintf(out, "Winsock version %d.%d (%d.%d)\nDescription: %s\n", 1, 1, 1, 1,
+               description.c_str());
   return 0;
 }
 

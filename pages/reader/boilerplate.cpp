@@ -394,8 +394,7 @@ bool before_story(const PageTree& tree, const Block& block) {
   return (line && dated(text) && words <= 15) ||
          (line && words <= 12 &&
           starts_with_any(text, std::begin(byline_openings), std::end(byline_openings))) ||
-         (line && words <= 15 &&
-          holds_any(text, std::begin(start_words), std::end(start_words))) ||
+         (line && words <= 15 && holds_any(text, std::begin(start_words), std::end(start_words))) ||
          block.density > 0.5 || shouted(tree, block);
 }
 
@@ -414,9 +413,8 @@ bool after_story(const PageTree& tree, const Block& block) {
   if (is_cell(block.tag)) return false;
   bool notice = holds_any(block.text, std::begin(end_words), std::end(end_words));
   if (block.length > short_end_block) return notice && block.in_footer;
-  return notice || label(block) ||
-         (block.length <= short_block && block.density > 0.3) || is_heading_tag(block.tag) ||
-         shouted(tree, block) || credit(block) || lead_in(block);
+  return notice || label(block) || (block.length <= short_block && block.density > 0.3) ||
+         is_heading_tag(block.tag) || shouted(tree, block) || credit(block) || lead_in(block);
 }
 
 void drop(PageTree& tree, Block& block) {
@@ -455,8 +453,9 @@ void drop_about_section(PageTree& tree, std::vector<Block>& blocks) {
     Block& block = blocks[i];
     after += block.length;
     if (after * 5 > total * 2) return;
-    bool heading = is_heading_tag(block.tag) ||
-                   (block.length <= 60 && word_count(block.text) <= 6 && !ends_sentence(block.text));
+    bool heading =
+        is_heading_tag(block.tag) ||
+        (block.length <= 60 && word_count(block.text) <= 6 && !ends_sentence(block.text));
     if (!heading ||
         !starts_with_any(block.text, std::begin(about_openings), std::end(about_openings)))
       continue;

@@ -217,25 +217,25 @@ std::string without_raw_text(std::string_view html, std::vector<std::string>& js
 
 // Tags that end by themselves or at their next sibling, and so add no nesting.
 constexpr std::string_view flat_tags[] = {
-    "area",  "base",  "br",       "col",    "embed", "hr",     "img",      "input",
-    "link",  "meta",  "param",    "source", "track", "wbr",    "p",        "li",
-    "dt",    "dd",    "tr",       "td",     "th",    "option", "optgroup", "thead",
-    "tbody", "tfoot", "colgroup", "rb",     "rt",    "rp"};
+    "area",  "base",   "br",       "col",   "embed", "hr",    "img",      "input", "link", "meta",
+    "param", "source", "track",    "wbr",   "p",     "li",    "dt",       "dd",    "tr",   "td",
+    "th",    "option", "optgroup", "thead", "tbody", "tfoot", "colgroup", "rb",    "rt",   "rp"};
 
 // Elements an end tag's search never passes: the parser looks for an open element of the
 // end tag's name only up to the nearest of these (its scope boundaries), and an end tag of
 // an element outside this list ("</span>", "</my-widget>") only up to the nearest element
 // of `special_tags`.
-constexpr std::string_view boundary_tags[] = {"applet", "caption", "html",     "table", "td",
-                                              "th",     "marquee", "object",   "template"};
+constexpr std::string_view boundary_tags[] = {"applet", "caption", "html",   "table",   "td",
+                                              "th",     "marquee", "object", "template"};
 constexpr std::string_view special_tags[] = {
-    "address", "applet", "article", "aside", "blockquote", "body", "button", "caption",
-    "center", "dd", "details", "dir", "div", "dl", "dt", "fieldset", "figcaption", "figure",
-    "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header",
-    "hgroup", "html", "iframe", "li", "listing", "main", "marquee", "menu", "nav", "noembed",
-    "noframes", "noscript", "object", "ol", "p", "plaintext", "pre", "section", "select",
-    "summary", "table", "tbody", "td", "template", "textarea", "tfoot", "th", "thead", "title",
-    "tr", "ul", "xmp"};
+    "address",    "applet",  "article", "aside",   "blockquote", "body",     "button",  "caption",
+    "center",     "dd",      "details", "dir",     "div",        "dl",       "dt",      "fieldset",
+    "figcaption", "figure",  "footer",  "form",    "frameset",   "h1",       "h2",      "h3",
+    "h4",         "h5",      "h6",      "head",    "header",     "hgroup",   "html",    "iframe",
+    "li",         "listing", "main",    "marquee", "menu",       "nav",      "noembed", "noframes",
+    "noscript",   "object",  "ol",      "p",       "plaintext",  "pre",      "section", "select",
+    "summary",    "table",   "tbody",   "td",      "template",   "textarea", "tfoot",   "th",
+    "thead",      "title",   "tr",      "ul",      "xmp"};
 
 bool same_name(std::string_view a, std::string_view b) {
   return platform::equal_ignoring_ascii_case(a, b);
@@ -278,9 +278,12 @@ std::size_t attribute_count(std::string_view html, std::size_t at, std::size_t& 
         }
         break;
       case State::name:
-        if (blank) state = State::after_name;
-        else if (c == '/') state = State::before_name;
-        else if (c == '=') state = State::before_value;
+        if (blank)
+          state = State::after_name;
+        else if (c == '/')
+          state = State::before_name;
+        else if (c == '=')
+          state = State::before_value;
         break;
       case State::before_value:
         if (c == '"' || c == '\'') {
@@ -357,9 +360,9 @@ PageShape page_shape(std::string_view html) {
         open.resize(closed);
       }
     } else {
-      int levels = same_name(name, "table")                                            ? 4
+      int levels = same_name(name, "table")                                                    ? 4
                    : (same_name(name, "ul") || same_name(name, "ol") || same_name(name, "dl")) ? 2
-                                                                                           : 1;
+                                                                                               : 1;
       open.push_back({name, levels, listed(name, boundary_tags), listed(name, special_tags)});
       depth += levels;
       shape.deepest = std::max(shape.deepest, depth);
@@ -520,7 +523,8 @@ void append_text(const PageTree& tree, int root, std::string& out) {
       out += ' ';
     }
     if (block) pending.push_back({visit.index, true});
-    for (std::size_t i = node.children.size(); i-- > 0;) pending.push_back({node.children[i], false});
+    for (std::size_t i = node.children.size(); i-- > 0;)
+      pending.push_back({node.children[i], false});
   }
 }
 

@@ -45,7 +45,7 @@ inline constexpr std::size_t max_markup = 8u << 20;          // bytes left after
 // Every element costs the parser and the scoring some hundred bytes and some work: a
 // long real page has 20,000 to 60,000.
 inline constexpr std::size_t max_elements = 250'000;
-inline constexpr std::size_t max_attributes = 256;           // of one tag; real tags have < 20
+inline constexpr std::size_t max_attributes = 256;             // of one tag; real tags have < 20
 inline constexpr std::size_t max_attribute_work = 20'000'000;  // the squares summed
 // The tree the parser built may still come out deeper than the scan foresaw (its
 // rules for misnested formatting tags reopen elements); walks of a deeper tree are

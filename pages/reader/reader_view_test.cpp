@@ -370,7 +370,8 @@ TEST(ReaderView, PagesWithoutAnArticleAreLeftAlone) {
   std::string open_paragraphs = repeated("<li><p>" + story_text, 2000);
   EXPECT_TRUE(reader_page(open_paragraphs).article);
   // Closed elements and ignored end tags leave the depth as it was.
-  std::string closed = repeated("<section><div>a</div></section></span>", 20000) + "<p>" + story_text;
+  std::string closed =
+      repeated("<section><div>a</div></section></span>", 20000) + "<p>" + story_text;
   EXPECT_TRUE(reader_page(closed).article);
   std::string many_attributes = "<p " + repeated("a ", 200) + ">" + story_text + "</p>";
   EXPECT_TRUE(reader_page(many_attributes).article);

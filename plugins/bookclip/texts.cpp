@@ -22,15 +22,16 @@ std::string about_text() { return plugin::site_about_text(title, "Version 1.00",
 
 protocol::Form form() {
   using namespace plugin;
-  return {"[ Unnamed Book ]",
-          {
-              plugin_update_control("bookclip", "Update Book Plug-in"),
-              // 199 characters: a longer value would reach the plug-in cut in two lines.
-              protocol::file_control(250, 199, "book.epub", book_file_label),
-              protocol::text_control(200, 32, "", database_name_label),
-              protocol::radio_control(0, {doc_markup_choice, generic_doc_choice}, output_format_label),
-              protocol::checkbox_control({1}, {contents_caption}, "Options"),
-          }};
+  return {
+      "[ Unnamed Book ]",
+      {
+          plugin_update_control("bookclip", "Update Book Plug-in"),
+          // 199 characters: a longer value would reach the plug-in cut in two lines.
+          protocol::file_control(250, 199, "book.epub", book_file_label),
+          protocol::text_control(200, 32, "", database_name_label),
+          protocol::radio_control(0, {doc_markup_choice, generic_doc_choice}, output_format_label),
+          protocol::checkbox_control({1}, {contents_caption}, "Options"),
+      }};
 }
 
 }  // namespace bookclip

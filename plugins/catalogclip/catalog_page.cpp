@@ -20,38 +20,60 @@ const char* const page_end_markers[] = {nullptr};
 // cell tag that is being dropped). The catalogue's download address is rewritten into
 // the direct download address, closed with a quote and followed by a paragraph tag.
 const char* const page_replacements[] = {
-    "<div class=\"order\">", "<p>",
-    "<div class=\"title\">", "- ",
-    "<div class=\"description\">", "<br>",
-    "<div class=\"updated\">", "<br>Updated: ",
-    "<div class=\"price\">", "<br>Price: ",
-    "| Downloads: ", "<BR>Downloads: ",
-    "Be the first to rate it", "",
-    "<span class=\"date\">", "--------------------<BR>Date: ",
-    "\"center\">1<", "><HR><h1>Item 1</h1> <",
-    "\"center\">2<", "><HR><h1>Item 2</h1> <",
-    "\"center\">3<", "><HR><h1>Item 3</h1> <",
-    "\"center\">4<", "><HR><h1>Item 4</h1> <",
-    "\"center\">5<", "><HR><h1>Item 5</h1> <",
-    "\"center\">6<", "><HR><h1>Item 6</h1> <",
-    "\"center\">7<", "><HR><h1>Item 7</h1> <",
-    "\"center\">8<", "><HR><h1>Item 8</h1> <",
-    "\"center\">9<", "><HR><h1>Item 9</h1> <",
-    "\"center\">10<", "><HR><h1>Item 10</h1> <",
-    "#", "",
-    "Software Title", "",
-    "\xE2\x80\x93", ":",  // an en dash in UTF-8
-    "/index.cfm?prodID=", download_address,
-    "&fuseaction=software.redirector&file=", ".zip/",
-    "&type=zip", "\" ><p \"",
+    "<div class=\"order\">",
+    "<p>",
+    "<div class=\"title\">",
+    "- ",
+    "<div class=\"description\">",
+    "<br>",
+    "<div class=\"updated\">",
+    "<br>Updated: ",
+    "<div class=\"price\">",
+    "<br>Price: ",
+    "| Downloads: ",
+    "<BR>Downloads: ",
+    "Be the first to rate it",
+    "",
+    "<span class=\"date\">",
+    "--------------------<BR>Date: ",
+    "\"center\">1<",
+    "><HR><h1>Item 1</h1> <",
+    "\"center\">2<",
+    "><HR><h1>Item 2</h1> <",
+    "\"center\">3<",
+    "><HR><h1>Item 3</h1> <",
+    "\"center\">4<",
+    "><HR><h1>Item 4</h1> <",
+    "\"center\">5<",
+    "><HR><h1>Item 5</h1> <",
+    "\"center\">6<",
+    "><HR><h1>Item 6</h1> <",
+    "\"center\">7<",
+    "><HR><h1>Item 7</h1> <",
+    "\"center\">8<",
+    "><HR><h1>Item 8</h1> <",
+    "\"center\">9<",
+    "><HR><h1>Item 9</h1> <",
+    "\"center\">10<",
+    "><HR><h1>Item 10</h1> <",
+    "#",
+    "",
+    "Software Title",
+    "",
+    "\xE2\x80\x93",
+    ":",  // an en dash in UTF-8
+    "/index.cfm?prodID=",
+    download_address,
+    "&fuseaction=software.redirector&file=",
+    ".zip/",
+    "&type=zip",
+    "\" ><p \"",
     nullptr,
 };
 
 // Icon and rating cells of the lists.
 const char* const page_skips[] = {
-    "<td nowrap", "</td>",
-    "<td align=left", "</td>",
-    nullptr,
+    "<td nowrap", "</td>", "<td align=left", "</td>", nullptr,
 };
 
 namespace {
@@ -95,8 +117,12 @@ const Headings& headings(int output_format) {
   static const Headings plain{
       "\r\n",
       "",
-      std::string("\r\n") + plugin::generic_doc_rule + "\x8D" "NEW SOFTWARE",
-      std::string("\r\n") + plugin::generic_doc_rule + "\x8D" "UPDATED SOFTWARE",
+      std::string("\r\n") + plugin::generic_doc_rule +
+          "\x8D"
+          "NEW SOFTWARE",
+      std::string("\r\n") + plugin::generic_doc_rule +
+          "\x8D"
+          "UPDATED SOFTWARE",
       std::string("\r\n") + plugin::generic_doc_rule + "<\x8D>\r\n",
   };
   return format_index(output_format) == 1 ? plain : markup;

@@ -3,9 +3,9 @@
 #pragma once
 #include <ostream>
 
-#include "protocol/exchange_files.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/homepage_clipper.h"
+#include "protocol/exchange_files.h"
 
 namespace catalogclip {
 

@@ -10,8 +10,7 @@ namespace catalogclip {
 namespace {
 
 plugin::HomepageClipper clipper() {
-  return {page_address, catalog_page_file, document_file, database_base_name,
-          clip_catalog_page};
+  return {page_address, catalog_page_file, document_file, database_base_name, clip_catalog_page};
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 namespace catalogclip {
 
-inline constexpr const char* catalog_page_file = "gearin.tmp";   // the fetched page (binary)
-inline constexpr const char* document_file = "gearout.tmp";      // doc text for the builder
+inline constexpr const char* catalog_page_file = "gearin.tmp";  // the fetched page (binary)
+inline constexpr const char* document_file = "gearout.tmp";     // doc text for the builder
 
 }  // namespace catalogclip

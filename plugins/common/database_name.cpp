@@ -18,7 +18,8 @@ std::string database_name(std::string_view name, bool add_date, bool add_time) {
   std::string result(name);
   const platform::LocalClock& clock = platform::local_clock();
   if (add_date) result += " " + cut(clock.short_date ? clock.short_date() : "", clock_text_limit);
-  if (add_time) result += " " + cut(clock.default_time ? clock.default_time() : "", clock_text_limit);
+  if (add_time)
+    result += " " + cut(clock.default_time ? clock.default_time() : "", clock_text_limit);
   return cut(std::move(result), database_name_limit);
 }
 

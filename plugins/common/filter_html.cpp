@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ascii.h"
 #include "pages/entities.h"
+#include "platform/ascii.h"
 #include "plugins/common/scan_window.h"
 
 namespace plugin {
@@ -152,7 +152,9 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 using platform::lowered_ascii;
 using platform::to_lower_ascii;
 using platform::to_upper_ascii;
-std::string_view text_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+std::string_view text_of(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
+}
 
 // The first characters of the window from an offset, as they are and in small letters,
 // so that many texts are compared at one position without reading the window again.
@@ -423,7 +425,8 @@ void Filter::prepare_tables() {
 // being recorded, withheld from the output (header-row layout only).
 inline void Filter::put_single(int c) {
   if (layout_ && row_number_ == 0 && write_position_ != -1) {
-    if (cell_number_ < header_cell_count && write_position_ >= 0 && write_position_ < header_cell_size) {
+    if (cell_number_ < header_cell_count && write_position_ >= 0 &&
+        write_position_ < header_cell_size) {
       header_cells_[cell_number_][write_position_++] = static_cast<char>(c);
       header_cells_[cell_number_][write_position_] = '\0';
     }
@@ -532,8 +535,8 @@ Filter::Step Filter::iteration() {
   may_count_ = counted_at_ != position_id_;
   if (first_bytes_[static_cast<unsigned char>(window_.at(0))]) {
     if (end_marker_list() == Step::stopped) return Step::stopped;  // 2.
-    replacements();                                                 // 3.
-    skips();                                                        // 4.
+    replacements();                                                // 3.
+    skips();                                                       // 4.
     if (window_.at_end()) return Step::next;
     if (end_marker() == Step::stopped) return Step::stopped;  // 5.
   }
@@ -561,7 +564,8 @@ Filter::Step Filter::end_marker_list() {
 
 void Filter::replacements() {
   for (const auto& [pattern, replacement] : replacements_) {
-    if (window_.begins_with(pattern)) window_.replace_front(static_cast<int>(pattern.size()), replacement);
+    if (window_.begins_with(pattern))
+      window_.replace_front(static_cast<int>(pattern.size()), replacement);
   }
 }
 
@@ -594,7 +598,7 @@ Filter::Step Filter::dropped_stretch() {
   } else {
     // Steps 1 to 5 do nothing at characters that begin no marker, so a run of them is
     // dropped at once.
-    consume(std::max(1, window_.leading_without(stretch_stops_.data() ) ));
+    consume(std::max(1, window_.leading_without(stretch_stops_.data())));
   }
   return Step::next;
 }
@@ -753,15 +757,25 @@ void Filter::tag() {
     if (((row.exact ? raw_prefix : small_prefix) & index.masks[i]) != index.prefixes[i]) continue;
     if (row.text.size() > 4) {
       const Head head(window_, 0, static_cast<int>(row.text.size()));
-      if (!(row.exact ? head.matches(row.text) : head.matches_blind(index.small_texts[i]))) continue;
+      if (!(row.exact ? head.matches(row.text) : head.matches_blind(index.small_texts[i])))
+        continue;
     }
     bool holds = true;
     switch (row.condition) {
-      case TagCondition::none: break;
-      case TagCondition::not_link_element: holds = to_lower_ascii(window_.at(3)) != 'n'; break;
-      case TagCondition::heading_closed: holds = !heading_; break;
-      case TagCondition::heading_open: holds = heading_; break;
-      case TagCondition::header_cells: holds = settings_.th_as_td; break;
+      case TagCondition::none:
+        break;
+      case TagCondition::not_link_element:
+        holds = to_lower_ascii(window_.at(3)) != 'n';
+        break;
+      case TagCondition::heading_closed:
+        holds = !heading_;
+        break;
+      case TagCondition::heading_open:
+        holds = heading_;
+        break;
+      case TagCondition::header_cells:
+        holds = settings_.th_as_td;
+        break;
     }
     if (holds) {
       match = &row;
@@ -786,14 +800,21 @@ void Filter::list_marker(std::string_view marker, bool whole) {
 
 void Filter::act(TagAction action) {
   switch (action) {
-    case TagAction::pass_through: pass_through(); break;
-    case TagAction::dropped_block: break;
-    case TagAction::line_break: conditional_break(); break;
+    case TagAction::pass_through:
+      pass_through();
+      break;
+    case TagAction::dropped_block:
+      break;
+    case TagAction::line_break:
+      conditional_break();
+      break;
     case TagAction::paragraph:
       conditional_break();
       conditional_break();
       break;
-    case TagAction::anchor: download_link_check(); break;
+    case TagAction::anchor:
+      download_link_check();
+      break;
     case TagAction::rule:
       conditional_break();
       out_.write(text_of(call_.rule_text));
@@ -869,8 +890,12 @@ void Filter::act(TagAction action) {
       conditional_break();
       conditional_break();
       break;
-    case TagAction::quote_open: ++list_depth_; break;
-    case TagAction::quote_close: --list_depth_; break;
+    case TagAction::quote_open:
+      ++list_depth_;
+      break;
+    case TagAction::quote_close:
+      --list_depth_;
+      break;
     case TagAction::heading_open:
       conditional_break();
       conditional_break();
@@ -898,11 +923,14 @@ void Filter::act(TagAction action) {
       conditional_break();
       conditional_break();
       break;
-    case TagAction::bold_open: ++bold_depth_; break;
+    case TagAction::bold_open:
+      ++bold_depth_;
+      break;
     case TagAction::bold_close:
       if (bold_depth_ > 0) --bold_depth_;
       break;
-    case TagAction::other: break;
+    case TagAction::other:
+      break;
   }
 }
 
@@ -998,8 +1026,8 @@ void Filter::anchor_start() {
   }
   const int limit = window_.size() - 1;
   std::string address;
-  for (int c = window_.at(0); c != end_mark && c != delimiter && c != '>' && c != '\r' && c != '\n' &&
-                              static_cast<int>(address.size()) < limit;
+  for (int c = window_.at(0); c != end_mark && c != delimiter && c != '>' && c != '\r' &&
+                              c != '\n' && static_cast<int>(address.size()) < limit;
        c = window_.at(0)) {
     address += static_cast<char>(c);
     consume(1);
@@ -1050,8 +1078,8 @@ void Filter::anchor_end() {
 
 }  // namespace
 
-int filter_html(std::FILE* input, std::FILE* output, const FilterCall& call, const FilterSettings& settings,
-                LinkRecorder* recorder) {
+int filter_html(std::FILE* input, std::FILE* output, const FilterCall& call,
+                const FilterSettings& settings, LinkRecorder* recorder) {
   if (!input || !output) return -1;
   Filter filter(input, output, call, settings, recorder);
   return filter.run();

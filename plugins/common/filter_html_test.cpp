@@ -10,7 +10,6 @@
 #include <string>
 
 #include "pages/page_charset.h"
-#include "tests/support/run_program.h"
 #include "plugins/catalogclip/filter_settings.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/test_streams.h"
@@ -19,6 +18,7 @@
 #include "plugins/routeclip/filter_settings.h"
 #include "plugins/skyclip/filter_settings.h"
 #include "plugins/tickerclip/filter_settings.h"
+#include "tests/support/run_program.h"
 
 namespace plugin {
 namespace {
@@ -47,7 +47,9 @@ FilterRun run_filter(const std::string& page, const FilterCall& call,
 }
 
 // The page clipper's body decorations for doc markup.
-FilterCall body_doc() { return decorated_call(site_page_decorations(0), nullptr, nullptr, nullptr); }
+FilterCall body_doc() {
+  return decorated_call(site_page_decorations(0), nullptr, nullptr, nullptr);
+}
 
 const std::string heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
 const std::string heading_more = "\">\r\n" + heading_start;
@@ -60,7 +62,8 @@ struct Case {
   std::string rest = "";
 };
 
-void check(const Case& c, const FilterCall& call, const FilterSettings& settings = pagegrab::filter_settings) {
+void check(const Case& c, const FilterCall& call,
+           const FilterSettings& settings = pagegrab::filter_settings) {
   SCOPED_TRACE(c.name);
   FilterRun run = run_filter(c.page, call, settings);
   EXPECT_EQ(run.output, c.output);
@@ -98,8 +101,8 @@ TEST(FilterHtml, BoldAndReferences) {
       {"exact capital half outside bold", "&Eacute;&eacute;&EACUTE;", "\xc9\xe9\xe9"},
       {"closing body tag ends bold; extra closes do nothing", "<b>x</body>y</b>z", "Xyz"},
       {"bold tag needs its bracket", "<b class=x>y", "y"},
-      {"numeric references of 2, 3, 4 and 5 digits",
-       "&#65;&#233;&#000;x&#8211;y&#20013;z", "A\xe9x\x96yzhongz"},
+      {"numeric references of 2, 3, 4 and 5 digits", "&#65;&#233;&#000;x&#8211;y&#20013;z",
+       "A\xe9x\x96yzhongz"},
       {"three digits above 255 are spelled", "&#960;", "p"},
       {"short reference that is no number dropped", "a&#x41;b&#xyz9;c", "aAbc"},
       {"a control character gives nothing", "&#6;", ""},
@@ -146,7 +149,8 @@ TEST(FilterHtml, EverySpellingOfAReference) {
 // Inside <pre>, line feeds are line breaks and blanks stay, under the indentation of a
 // list; bold and references as anywhere; outside it white space still collapses.
 TEST(FilterHtml, PreformattedLinesKeepTheirBreaksAndBlanks) {
-  std::string page = support::read_file(KIT_SOURCE_DIR "/plugins/common/testdata/preformatted.html");
+  std::string page =
+      support::read_file(KIT_SOURCE_DIR "/plugins/common/testdata/preformatted.html");
   EXPECT_EQ(run_filter(page, body_doc()).output,
             "\r\n\r\nStart with two blanks. \r\n\r\n"
             "#include <node.h>\r\n"
@@ -209,12 +213,11 @@ TEST(FilterHtml, Headings) {
 // written as an apostrophe, so that it cannot end the value.
 TEST(FilterHtml, TextNeverReadsAsMarkup) {
   const Case cases[] = {
-      {"a markup tag spelled with references",
-       "&lt;HEADER TEXT=&quot;x&quot;&gt;", "< HEADER TEXT=\"x\">"},
+      {"a markup tag spelled with references", "&lt;HEADER TEXT=&quot;x&quot;&gt;",
+       "< HEADER TEXT=\"x\">"},
       {"in small letters, and the other tags", "&lt;link &#60;HRULE&gt; &lt;Bookmark &lt;label",
        "< link < HRULE> < Bookmark < label"},
-      {"a name spelled with numeric references", "&lt;&#72;EADER &lt;&#x6c;ink",
-       "< HEADER < link"},
+      {"a name spelled with numeric references", "&lt;&#72;EADER &lt;&#x6c;ink", "< HEADER < link"},
       {"other tags and signs stay as they are", "&lt;b&gt; a &lt; b &lt;&gt; &lt;&amp;",
        "<b> a < b <> <&"},
       {"a quote in a heading", "<h2>Say &quot;hi&quot; \"there\"\">x</h2>",
@@ -239,9 +242,13 @@ TEST(FilterHtml, EndMarkers) {
        "<HR",
        2,
        nullptr},
-      {{"a marker at a tag is counted once", "a<hr>b<hr>c", "a\r\n<HRULE>b", 0, ">c"}, "<hr", 2,
+      {{"a marker at a tag is counted once", "a<hr>b<hr>c", "a\r\n<HRULE>b", 0, ">c"},
+       "<hr",
+       2,
        nullptr},
-      {{"count 3 of two runs out", "a<hr>b<hr>c", "a\r\n<HRULE>b\r\n<HRULE>c", -1, ""}, "<hr", 3,
+      {{"count 3 of two runs out", "a<hr>b<hr>c", "a\r\n<HRULE>b\r\n<HRULE>c", -1, ""},
+       "<hr",
+       3,
        nullptr},
       {{"list entry shares the count", "aHALTbENDc", "aHALTb", 0, "c"}, "END", 2, halt},
       {{"list entry stops", "aHaltbENDc", "a", 0, "bENDc"}, "END", 1, halt},
@@ -293,7 +300,10 @@ TEST(FilterHtml, ReplacementsAndSkips) {
   } cases[] = {
       {{"replacement introduces tags", "x[b]bold[/b]y", "xBOLDy"}, bold_tags, nullptr},
       {{"later pairs see the changed window", "A!", "C!"}, chained, nullptr},
-      {{"longer replacement keeps the following input", "a@b@c", "a\r\n\xe9" "b\r\n\xe9" "c"},
+      {{"longer replacement keeps the following input", "a@b@c",
+        "a\r\n\xe9"
+        "b\r\n\xe9"
+        "c"},
        growing,
        nullptr},
       {{"skip from anchor to its end", "x<a href=y>link</a>z", "xz"}, nullptr, anchors},
@@ -347,17 +357,60 @@ namespace {
 // Pages made of random pieces of markup, cut anywhere, through every build with and
 // without link recording: nothing may crash or overrun (the suite runs under ASan).
 TEST(FilterHtml, SurvivesRandomMarkup) {
-  const char* pieces[] = {"<", ">", "&", "&#", "&#12", "&#123;", "&nbsp;", "&eacute;", "<a ", "<a href=",
-                          "\"", "'", "href=", ".zip", ".htm", "</a>", "<img alt=\"", "<!--", "-->",
-                          "<!--PL", "<script>", "</script>", "<style", "<table>", "<tr>", "<td>", "<th>",
-                          "</td>", "</tr>", "</table>", "<ul>", "</ul>", "<li>", "<h1>", "</h1>", "<b>",
-                          "</b>", " ", "\r\n", "\t", "text", "\xff", "" /* a NUL byte */, "../",
-                          "/", "#", "mailto:", "<BASE href="};
+  const char* pieces[] = {"<",
+                          ">",
+                          "&",
+                          "&#",
+                          "&#12",
+                          "&#123;",
+                          "&nbsp;",
+                          "&eacute;",
+                          "<a ",
+                          "<a href=",
+                          "\"",
+                          "'",
+                          "href=",
+                          ".zip",
+                          ".htm",
+                          "</a>",
+                          "<img alt=\"",
+                          "<!--",
+                          "-->",
+                          "<!--PL",
+                          "<script>",
+                          "</script>",
+                          "<style",
+                          "<table>",
+                          "<tr>",
+                          "<td>",
+                          "<th>",
+                          "</td>",
+                          "</tr>",
+                          "</table>",
+                          "<ul>",
+                          "</ul>",
+                          "<li>",
+                          "<h1>",
+                          "</h1>",
+                          "<b>",
+                          "</b>",
+                          " ",
+                          "\r\n",
+                          "\t",
+                          "text",
+                          "\xff",
+                          "" /* a NUL byte */,
+                          "../",
+                          "/",
+                          "#",
+                          "mailto:",
+                          "<BASE href="};
   static const char* const replacements[] = {"<td", "<--", "x", "<p>", nullptr};
   static const char* const skips[] = {"<a ", "</a>", nullptr};
   static const char* const ends[] = {"</table>", nullptr};
-  const FilterSettings* builds[] = {&pagegrab::filter_settings, &routeclip::filter_settings, &catalogclip::filter_settings,
-                                    &tickerclip::filter_settings, &newsclip::filter_settings, &skyclip::filter_settings};
+  const FilterSettings* builds[] = {&pagegrab::filter_settings,    &routeclip::filter_settings,
+                                    &catalogclip::filter_settings, &tickerclip::filter_settings,
+                                    &newsclip::filter_settings,    &skyclip::filter_settings};
   unsigned seed = 12345;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (int round = 0; round < 300; ++round) {
@@ -434,7 +487,8 @@ Stream counting_stream(CountingPage& page) {
 TEST(FilterHtml, ReadsThePageOnceThroughTheWindow) {
   CountingPage page;
   while (page.bytes.size() < 3 * 1024 * 1024) {
-    page.bytes += "<table><tr><td>cell &amp; text</td></tr></table><ul><li>item</ul><!-- c --> words ";
+    page.bytes +=
+        "<table><tr><td>cell &amp; text</td></tr></table><ul><li>item</ul><!-- c --> words ";
   }
   Stream input = counting_stream(page);
   Stream output = empty_stream();
@@ -455,16 +509,42 @@ TEST(FilterHtml, RunsOfTextBehaveLikeSingleCharacters) {
     int wrap_width;
     const FilterSettings* settings;
   } cases[] = {
-      {{"end marker inside a word", "abcENDdef", "abc", 0, "def"}, "end", nullptr, nullptr, nullptr, 0,
+      {{"end marker inside a word", "abcENDdef", "abc", 0, "def"},
+       "end",
+       nullptr,
+       nullptr,
+       nullptr,
+       0,
        &pagegrab::filter_settings},
-      {{"pattern letters inside words", "abcb d", "aXcX d"}, nullptr, letter_pattern, nullptr, nullptr, 0,
+      {{"pattern letters inside words", "abcb d", "aXcX d"},
+       nullptr,
+       letter_pattern,
+       nullptr,
+       nullptr,
+       0,
        &pagegrab::filter_settings},
-      {{"skip text that begins with a blank", "a xzzy b", "ay b"}, nullptr, nullptr, blank_skip, nullptr,
-       0, &pagegrab::filter_settings},
-      {{"wrap between long words", "aaaa bbbb c", "aaaa|bbbb|c"}, nullptr, nullptr, nullptr, "|", 3,
+      {{"skip text that begins with a blank", "a xzzy b", "ay b"},
+       nullptr,
+       nullptr,
+       blank_skip,
+       nullptr,
+       0,
        &pagegrab::filter_settings},
-      {{"word longer than a 32-character window", std::string(100, 'w') + " v", std::string(100, 'w') + " v"},
-       nullptr, nullptr, nullptr, nullptr, 0, &tickerclip::filter_settings},
+      {{"wrap between long words", "aaaa bbbb c", "aaaa|bbbb|c"},
+       nullptr,
+       nullptr,
+       nullptr,
+       "|",
+       3,
+       &pagegrab::filter_settings},
+      {{"word longer than a 32-character window", std::string(100, 'w') + " v",
+        std::string(100, 'w') + " v"},
+       nullptr,
+       nullptr,
+       nullptr,
+       nullptr,
+       0,
+       &tickerclip::filter_settings},
   };
   for (const RunCase& r : cases) {
     FilterCall call = body_doc();

@@ -6,7 +6,7 @@
 namespace plugin {
 
 struct FilterSettings {
-  int window_size;         // scan window W in characters
+  int window_size;  // scan window W in characters
   // Indentation: the number of three-blank groups before the first character of a line
   // is max(0, min(level, indent_last) - indent_first), level = cell count + list depth.
   int indent_first;        // F

@@ -51,8 +51,8 @@ TEST(FilterSettings, IndentationRulePerBuild) {
     FilterCall call;
     call.output_format = 2;  // tickerclip's folio format keeps the plain table layout
     EXPECT_EQ(filtered(page, *c.settings, call),
-              "\r\n\r\n" + groups(c.a) + "a\r\n" + groups(c.b) + "b\r\n" + groups(c.c) + "c\r\n\r\n" +
-                  groups(c.d) + "\x95 d\r\n\r\n" + groups(c.e) + "e\r\nf");
+              "\r\n\r\n" + groups(c.a) + "a\r\n" + groups(c.b) + "b\r\n" + groups(c.c) +
+                  "c\r\n\r\n" + groups(c.d) + "\x95 d\r\n\r\n" + groups(c.e) + "e\r\nf");
   }
 }
 
@@ -68,7 +68,8 @@ TEST(FilterSettings, IndentationGroupsFormula) {
       {&skyclip::filter_settings, 0, 0},   {&skyclip::filter_settings, 1, 1},
       {&skyclip::filter_settings, 6, 1},   {&catalogclip::filter_settings, 5, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(indentation_groups(*c.settings, c.level), c.groups) << c.level;
+  for (const Case& c : cases)
+    EXPECT_EQ(indentation_groups(*c.settings, c.level), c.groups) << c.level;
 }
 
 TEST(FilterSettings, WindowSizeLimitsMarkersAndDownloadLinks) {
@@ -146,12 +147,14 @@ TEST(FilterSettings, HeaderRowLayout) {
     int format;
     std::string output;
   } cases[] = {
-      {"titles label the data row", quotes, 0, "\r\n\r\nSymbol\tMSFT\r\nTime\t4:00pm\r\nPrice\t27.50\n\r\n\r\n"},
-      {"generic doc the same", quotes, 1, "\r\n\r\nSymbol\tMSFT\r\nTime\t4:00pm\r\nPrice\t27.50\n\r\n\r\n"},
+      {"titles label the data row", quotes, 0,
+       "\r\n\r\nSymbol\tMSFT\r\nTime\t4:00pm\r\nPrice\t27.50\n\r\n\r\n"},
+      {"generic doc the same", quotes, 1,
+       "\r\n\r\nSymbol\tMSFT\r\nTime\t4:00pm\r\nPrice\t27.50\n\r\n\r\n"},
       {"folio: one line per cell", quotes, 2,
        "\r\n\r\nSymbol\r\nTime\r\nPrice\r\n\r\nMSFT\r\n4:00pm\r\n27.50\r\n\r\n"},
-      {"folio: an empty cell leaves an empty line", "<table><tr><td>a</td><td></td><td>x</td></tr></table>", 2,
-       "\r\n\r\na\r\n\r\nx\r\n\r\n"},
+      {"folio: an empty cell leaves an empty line",
+       "<table><tr><td>a</td><td></td><td>x</td></tr></table>", 2, "\r\n\r\na\r\n\r\nx\r\n\r\n"},
       {"a 25-character title keeps 20",
        "<table><tr><th>ABCDEFGHIJKLMNOPQRSTUVWXY</th></tr><tr><td>v</td></tr></table>", 0,
        "\r\n\r\nABCDEFGHIJKLMNOPQRST\tv\n\r\n\r\n"},
@@ -161,10 +164,12 @@ TEST(FilterSettings, HeaderRowLayout) {
        "<table><tr><th>A</th><th></th></tr><tr><td>1</td><td>2</td><td>3</td></tr></table>", 0,
        "\r\n\r\nA\t1\r\n2\r\n3\n\r\n\r\n"},
       {"a nested table starts its own header row",
-       "<table><tr><th>Outer</th></tr><tr><td><table><tr><th>In</th></tr><tr><td>x</td></tr></table>"
+       "<table><tr><th>Outer</th></tr><tr><td><table><tr><th>In</th></tr><tr><td>x</td></tr></"
+       "table>"
        "</td></tr></table>",
        0, "\r\n\r\nOuter\t\r\n\r\nIn\tx\n\r\n\r\n"},
-      {"a table's first row is always taken as titles", "<table><tr><td>x</td></tr></table>", 0, "\r\n\r\n"},
+      {"a table's first row is always taken as titles", "<table><tr><td>x</td></tr></table>", 0,
+       "\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

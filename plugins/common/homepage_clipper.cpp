@@ -44,8 +44,8 @@ protocol::Form homepage_form(const HomepageTexts& texts) {
       std::string(texts.site) + " Homepage (" + texts.host + ")",
       {
           plugin_update_control(texts.program, std::string("Update ") + texts.site + " Plug-in"),
-          protocol::checkbox_control({0, 0, 1}, {add_date_caption, add_time_caption, "Include Title in Page"},
-                           "Options"),
+          protocol::checkbox_control(
+              {0, 0, 1}, {add_date_caption, add_time_caption, "Include Title in Page"}, "Options"),
           protocol::radio_control(0, {doc_markup_choice, generic_doc_choice}, "Output Format"),
       }};
 }

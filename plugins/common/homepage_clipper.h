@@ -44,7 +44,8 @@ struct HomepageClipper {
   const char* page_file;           // where the host puts the fetched page
   const char* document_file;       // doc text for the builder
   const char* database_base_name;  // before the date and time options
-  std::function<void(const protocol::Workspace&, const HomepageSettings&, std::ostream& err)> clip_page;
+  std::function<void(const protocol::Workspace&, const HomepageSettings&, std::ostream& err)>
+      clip_page;
 };
 
 // -s: asks the host to fetch the page into its page file. Nothing of params.in is needed.

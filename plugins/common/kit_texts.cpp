@@ -12,7 +12,7 @@ std::string update_address(std::string_view plugin_name) {
 
 protocol::Control plugin_update_control(std::string_view plugin_name, std::string caption) {
   return protocol::update_control(std::string(plugin_name) + ".exe", update_address(plugin_name),
-                        std::move(caption));
+                                  std::move(caption));
 }
 
 std::string site_about_text(std::string_view title, std::string_view version,

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/ascii.h"
 #include "pages/entities.h"
+#include "platform/ascii.h"
 #include "plugins/common/scan_window.h"
 
 namespace plugin {
@@ -93,7 +93,8 @@ bool image_check(std::string_view text, std::string& alternative) {
       if (alt != std::string_view::npos && alt + 4 < tag.size()) {
         char quote = tag[alt + 4];
         std::size_t first = i + alt + 5;
-        std::size_t close = (quote == '"' || quote == '\'') ? text.find(quote, first) : std::string_view::npos;
+        std::size_t close =
+            (quote == '"' || quote == '\'') ? text.find(quote, first) : std::string_view::npos;
         if (close != std::string_view::npos) {
           alternative.assign(text.substr(first, close - first));
           pages::decode_entities(alternative);
@@ -190,7 +191,8 @@ std::string display_name(std::string name) {
   } else if (starts_with_ignoring_ascii_case(name, "http:")) {
     name.erase(0, 5);
   }
-  name.erase(0, name.find_first_not_of('/') == std::string::npos ? name.size() : name.find_first_not_of('/'));
+  name.erase(0, name.find_first_not_of('/') == std::string::npos ? name.size()
+                                                                 : name.find_first_not_of('/'));
   if (name.size() > static_cast<std::size_t>(link_name_limit)) name.resize(link_name_limit);
   std::size_t slash = name.rfind('/');
   std::size_t dot = name.rfind('.');
@@ -287,7 +289,8 @@ void set_base_address(LinkRecorder& recorder, std::string_view page_address, std
   if (last != std::string::npos && last >= host_start(base)) base.resize(last);
 
   std::fseek(page, 0, SEEK_SET);
-  if (find_occurrence(page, "<BASE", 1, false) == 0 && find_occurrence(page, "href=", 1, false) == 0) {
+  if (find_occurrence(page, "<BASE", 1, false) == 0 &&
+      find_occurrence(page, "href=", 1, false) == 0) {
     std::string value;
     int first = std::fgetc(page);
     bool quoted = first == '"' || first == '\'';
@@ -295,7 +298,8 @@ void set_base_address(LinkRecorder& recorder, std::string_view page_address, std
     // An unquoted value also ends at the tag's ">", so "<base href=http://h/d/>" gives
     // "http://h/d/" and not an address with the bracket in it.
     for (int c; value.size() < base_value_limit && (c = std::fgetc(page)) != EOF;) {
-      if (quoted ? c == first : (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>')) break;
+      if (quoted ? c == first : (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>'))
+        break;
       value += static_cast<char>(c);
     }
     base = value;

@@ -20,11 +20,11 @@ inline constexpr int link_list_line_limit = 199;
 inline constexpr int link_name_limit = 15;
 
 struct LinkSettings {
-  bool links_from_text = false;    // "Include links from text"
-  bool links_from_images = false;  // "Include links from images"
-  bool skip_off_domain = true;     // "Skip off-domain links"
-  bool skip_non_html = true;       // "Skip non-html links"
-  bool links_only = false;         // "Make first page links-only"
+  bool links_from_text = false;           // "Include links from text"
+  bool links_from_images = false;         // "Include links from images"
+  bool skip_off_domain = true;            // "Skip off-domain links"
+  bool skip_non_html = true;              // "Skip non-html links"
+  bool links_only = false;                // "Make first page links-only"
   int output_format = doc_markup_format;  // doc markup or generic doc
 };
 
@@ -35,12 +35,12 @@ struct LinkRecorder {
   std::FILE* link_list = nullptr;  // open (binary, read and write) = recording active
   std::string base_address;        // of the page being filtered, at most 231 characters
   LinkSettings settings;
-  bool link_open = false;          // link tag written, closing text pending
-  std::string closing_text;        // of the open link
-  long link_start = 0;             // output position just after the opening text
-  std::string alternative_text;    // of the open link
-  int new_link_count = 0;          // LINK records written during this run
-  long links_only_position = 0;    // output position after which text is discarded
+  bool link_open = false;        // link tag written, closing text pending
+  std::string closing_text;      // of the open link
+  long link_start = 0;           // output position just after the opening text
+  std::string alternative_text;  // of the open link
+  int new_link_count = 0;        // LINK records written during this run
+  long links_only_position = 0;  // output position after which text is discarded
 
   bool active() const { return link_list != nullptr; }
 };

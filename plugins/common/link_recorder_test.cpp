@@ -52,10 +52,13 @@ TEST(RecordLink, ResolvesOrRefusesAddresses) {
   const std::string base = "http://www.example.com/news/today";
   const std::string long_name(180, 'x');  // "LINK:http://h/" + 180 + ".htm" + LF = 199
   const ResolveCase cases[] = {
-      {"relative", base, "story.htm", "LINK:http://www.example.com/news/today/story.htm\nNAME:story\n"},
+      {"relative", base, "story.htm",
+       "LINK:http://www.example.com/news/today/story.htm\nNAME:story\n"},
       {"two folders up", base, "../../top.htm", "LINK:http://www.example.com/top.htm\nNAME:top\n"},
-      {"root of the host", base, "/root/a.htm", "LINK:http://www.example.com/root/a.htm\nNAME:root/a\n"},
-      {"base ending in a slash", "http://b.org/dir/", "p.htm", "LINK:http://b.org/dir/p.htm\nNAME:p\n"},
+      {"root of the host", base, "/root/a.htm",
+       "LINK:http://www.example.com/root/a.htm\nNAME:root/a\n"},
+      {"base ending in a slash", "http://b.org/dir/", "p.htm",
+       "LINK:http://b.org/dir/p.htm\nNAME:p\n"},
       {"bare host and its index page", "http://www.example.com", "INDEX.HTML", ""},
       {"bare host and index.htm", "http://www.example.com", "index.htm", ""},
       {"bare host and another page", "http://www.example.com", "other.htm",
@@ -66,33 +69,43 @@ TEST(RecordLink, ResolvesOrRefusesAddresses) {
       {"media file", base, "song.mp3.htm", ""},
       {"media ending inside a host name", base, "http://www.radio.com/a.htm", "", false},
       {"not html while skipped", base, "page.asp", ""},
-      {"not html while allowed", base, "page.asp", "LINK:http://www.example.com/news/today/page.asp\nNAME:page.asp\n",
-       true, false},
+      {"not html while allowed", base, "page.asp",
+       "LINK:http://www.example.com/news/today/page.asp\nNAME:page.asp\n", true, false},
       {"off-domain while skipped", base, "http://other.org/x.htm", ""},
-      {"off-domain while allowed", base, "http://other.org/x.htm", "LINK:http://other.org/x.htm\nNAME:other.org\n",
-       false},
+      {"off-domain while allowed", base, "http://other.org/x.htm",
+       "LINK:http://other.org/x.htm\nNAME:other.org\n", false},
       {"same host absolute", base, "http://WWW.example.com/y.htm",
        "LINK:http://WWW.example.com/y.htm\nNAME:WWW.example\n"},
-      {"the page itself", "http://www.example.com/a.htm", "HTTP://www.example.com/A.htm", "", false},
-      {"another host whose name begins with the base host", "http://host/d", "http://hostile.com/x.htm", ""},
-      {"base host with a port", "http://host/d", "http://host:80/x.htm", "LINK:http://host:80/x.htm\nNAME:host:80\n"},
-      {"base host with a query", "http://host/d", "http://HOST?p=x.htm", "LINK:http://HOST?p=x.htm\nNAME:HOST\n"},
+      {"the page itself", "http://www.example.com/a.htm", "HTTP://www.example.com/A.htm", "",
+       false},
+      {"another host whose name begins with the base host", "http://host/d",
+       "http://hostile.com/x.htm", ""},
+      {"base host with a port", "http://host/d", "http://host:80/x.htm",
+       "LINK:http://host:80/x.htm\nNAME:host:80\n"},
+      {"base host with a query", "http://host/d", "http://HOST?p=x.htm",
+       "LINK:http://HOST?p=x.htm\nNAME:HOST\n"},
       {"https address on the base host", "https://host/d", "https://host/x.htm",
        "LINK:https://host/x.htm\nNAME:host/x\n"},
       {"https address on another host", "https://host/d", "HTTPS://other.org/x.htm", ""},
-      {"https host whose name begins with the base host", "https://host/d", "https://hostile.com/x.htm", ""},
+      {"https host whose name begins with the base host", "https://host/d",
+       "https://hostile.com/x.htm", ""},
       {"https off-domain while allowed", "http://host/d", "HTTPS://other.org/x.htm",
        "LINK:HTTPS://other.org/x.htm\nNAME:other.org\n", false},
       {"https page itself", "https://host/d", "HTTPS://HOST/D", "", false},
       {"root of an https host", "https://host/d", "/y.htm", "LINK:https://host/y.htm\nNAME:y\n"},
-      {"climbing stops at an https host", "https://host/a/b", "../../../y.htm", "LINK:https://host/y.htm\nNAME:y\n"},
+      {"climbing stops at an https host", "https://host/a/b", "../../../y.htm",
+       "LINK:https://host/y.htm\nNAME:y\n"},
       {"https bare host and its index page", "https://host", "index.htm", ""},
       {"empty address (a fragment)", base, "", "", true, false},
       {"name cut at the query", base, "products/item.php?id=3.htm",
        "LINK:http://www.example.com/news/today/products/item.php?id=3.htm\nNAME:products\n"},
-      {"blanks are encoded", base, "my page.htm", "LINK:http://www.example.com/news/today/my%20page.htm\nNAME:my page\n"},
+      {"blanks are encoded", base, "my page.htm",
+       "LINK:http://www.example.com/news/today/my%20page.htm\nNAME:my page\n"},
       {"tab refused", base, "a\tb.htm", ""},
-      {"control character refused", base, "a\x01" "b.htm", ""},
+      {"control character refused", base,
+       "a\x01"
+       "b.htm",
+       ""},
       {"line of 199 characters", "http://h", long_name + ".htm",
        "LINK:http://h/" + long_name + ".htm\nNAME:" + std::string(15, 'x') + "\n"},
       {"line of 200 characters", "http://h", long_name + "x.htm", ""},
@@ -123,7 +136,8 @@ TEST(RecordLink, ImageCheckAndSettings) {
   } cases[] = {
       {"text link", "the <b>story</b></a>", true, false, 1, "s"},
       {"text link refused", "the story</a>", false, true, 0, ""},
-      {"image link with alt text", "<img src=\"i.gif\" alt=\"Caf&eacute;\"></a>", false, true, 1, "Caf\xe9"},
+      {"image link with alt text", "<img src=\"i.gif\" alt=\"Caf&eacute;\"></a>", false, true, 1,
+       "Caf\xe9"},
       {"single quotes", "<IMG ALT='x y' src=z>", false, true, 1, "x y"},
       {"unquoted alt text is not taken", "<img alt=plain src=z>", false, true, 1, "s"},
       {"image link refused", "<img src=i.gif></a>", true, false, 0, ""},
@@ -210,16 +224,20 @@ TEST(FilterLinks, TextsAroundLinks) {
        "LINK:http://h/d/story.htm\nNAME:story\n"},
       {"generic text link", "Read <a href=\"story.htm\">the story</a> now.",
        "Read [0: story]the story  now.", "LINK:http://h/d/story.htm\nNAME:story\n", 1},
-      {"image link shows its alt text", "<a href=\"p.htm\"><img src=\"i.gif\" alt=\"Caf&eacute;\"></a>",
+      {"image link shows its alt text",
+       "<a href=\"p.htm\"><img src=\"i.gif\" alt=\"Caf&eacute;\"></a>",
        link_open + "Caf\xe9" + link_close(0), "LINK:http://h/d/p.htm\nNAME:p\n", 0, true},
-      {"generic image link shows number and name", "<a href=\"p.htm\"><img src=\"i.gif\" alt=\"C\"></a>",
-       "[0: p] ", "LINK:http://h/d/p.htm\nNAME:p\n", 1, true},
+      {"generic image link shows number and name",
+       "<a href=\"p.htm\"><img src=\"i.gif\" alt=\"C\"></a>", "[0: p] ",
+       "LINK:http://h/d/p.htm\nNAME:p\n", 1, true},
       {"repeated address", "<a href=\"a.htm\">A</a><a href=\"a.htm#top\">B</a>", "[0: a]A [0: a]B ",
        "LINK:http://h/d/a.htm\nNAME:a\nDUPE:http://h/d/a.htm\nNAME:a\n", 1},
       {"closed by length", "<a href=\"a.htm\">" + run_on + "</a>",
-       link_open + run_on.substr(0, 41) + link_close(0) + run_on.substr(41), "LINK:http://h/d/a.htm\nNAME:a\n"},
+       link_open + run_on.substr(0, 41) + link_close(0) + run_on.substr(41),
+       "LINK:http://h/d/a.htm\nNAME:a\n"},
       {"closed at a blank after 30", "<a href=\"a.htm\">" + words + "</a>",
-       link_open + words.substr(0, 34) + link_close(0) + words.substr(34), "LINK:http://h/d/a.htm\nNAME:a\n"},
+       link_open + words.substr(0, 34) + link_close(0) + words.substr(34),
+       "LINK:http://h/d/a.htm\nNAME:a\n"},
       {"no line ends or quotes inside a link", "<a href=\"a.htm\">say \"hi\"<br>x</a>",
        link_open + "say hix" + link_close(0), "LINK:http://h/d/a.htm\nNAME:a\n"},
       {"refused anchor inside a heading", "<h1>Head <a href=\"mailto:x@y\">mail</a> more</h1>",
@@ -255,8 +273,9 @@ TEST(FilterLinks, TextsAroundLinks) {
 TEST(FilterLinks, LinksOnlyKeepsOnlyTheLinks) {
   Recording recording("http://h/d");
   recording.recorder.settings.links_only = true;
-  Stream input = stream_of("<h1>Title</h1>intro text <a href=\"a.htm\">A</a> middle <a href=\"b.htm\">B</a>"
-                           " tail <a href=\"a.htm\">again</a> end");
+  Stream input = stream_of(
+      "<h1>Title</h1>intro text <a href=\"a.htm\">A</a> middle <a href=\"b.htm\">B</a>"
+      " tail <a href=\"a.htm\">again</a> end");
   Stream output = empty_stream();
   std::fputs("URL\r\n", output.get());
   recording.recorder.links_only_position = std::ftell(output.get());
@@ -266,7 +285,8 @@ TEST(FilterLinks, LinksOnlyKeepsOnlyTheLinks) {
   ASSERT_LE(recording.recorder.links_only_position, static_cast<long>(text.size()));
   EXPECT_EQ(text.substr(0, recording.recorder.links_only_position),
             "URL\r\n\n" + link_open + "A" + link_close(0) + "\n" + link_open + "B" + link_close(1));
-  EXPECT_EQ(recording.link_list(), "LINK:http://h/d/a.htm\nNAME:a\nLINK:http://h/d/b.htm\nNAME:b\n");
+  EXPECT_EQ(recording.link_list(),
+            "LINK:http://h/d/a.htm\nNAME:a\nLINK:http://h/d/b.htm\nNAME:b\n");
   EXPECT_EQ(recording.recorder.new_link_count, 2);
 }
 
@@ -301,17 +321,21 @@ TEST(BaseAddress, FromAddressOrBaseTag) {
     std::string page;
     std::string base;
   } cases[] = {
-      {"folder of the page", "www.example.com/news/today.htm", "<p>x", "http://www.example.com/news"},
+      {"folder of the page", "www.example.com/news/today.htm", "<p>x",
+       "http://www.example.com/news"},
       {"bare host stays whole", "http://www.example.com", "", "http://www.example.com"},
       {"scheme in capitals", "HTTP://h/a/b", "", "HTTP://h/a"},
       {"https page", "https://h/news/today.htm", "", "https://h/news"},
       {"https bare host stays whole", "HTTPS://h", "", "HTTPS://h"},
-      {"quoted base tag", "h/a", "<head><BASE HREF=\"http://b.org/dir/\"></head>", "http://b.org/dir/"},
+      {"quoted base tag", "h/a", "<head><BASE HREF=\"http://b.org/dir/\"></head>",
+       "http://b.org/dir/"},
       {"single quotes", "h/a", "<base href='http://b.org/x y/'>", "http://b.org/x y/"},
       {"unquoted, ends at the bracket", "h/a", "<base href=http://b.org/x/>", "http://b.org/x/"},
-      {"unquoted, ends at a blank", "h/a", "<base href=http://b.org/x/ target=_top>", "http://b.org/x/"},
+      {"unquoted, ends at a blank", "h/a", "<base href=http://b.org/x/ target=_top>",
+       "http://b.org/x/"},
       {"first href after the base tag", "h/a", "<base target=_top><a href=\"q/r.htm\">", "q/r.htm"},
-      {"at most 100 characters", "h/a", "<base href=\"" + std::string(120, 'v') + "\">", std::string(100, 'v')},
+      {"at most 100 characters", "h/a", "<base href=\"" + std::string(120, 'v') + "\">",
+       std::string(100, 'v')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

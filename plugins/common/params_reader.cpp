@@ -59,8 +59,8 @@ class LineReader {
 
 ParamsReader& ParamsReader::text(std::string label, std::string* value) {
   line_rules_.push_back([label = std::move(label), value](const std::string& previous,
-                                                           bool has_previous,
-                                                           const std::string& line) {
+                                                          bool has_previous,
+                                                          const std::string& line) {
     if (has_previous && value && line == label) *value = previous;
   });
   return *this;
@@ -68,11 +68,12 @@ ParamsReader& ParamsReader::text(std::string label, std::string* value) {
 
 ParamsReader& ParamsReader::number(std::string label, int* value) {
   line_rules_.push_back([label = std::move(label), value](const std::string& previous,
-                                                           bool has_previous,
-                                                           const std::string& line) {
+                                                          bool has_previous,
+                                                          const std::string& line) {
     std::size_t position = 0;
     int number = 0;
-    if (has_previous && value && line == label && protocol::leading_number(previous, position, number)) {
+    if (has_previous && value && line == label &&
+        protocol::leading_number(previous, position, number)) {
       *value = number;
     }
   });
@@ -80,13 +81,13 @@ ParamsReader& ParamsReader::number(std::string label, int* value) {
 }
 
 ParamsReader& ParamsReader::choice(std::string first_choice, int* selected) {
-  line_rules_.push_back([first_choice = std::move(first_choice), selected](
-                            const std::string& previous, bool has_previous,
-                            const std::string& line) {
-    if (!has_previous || !selected || line != first_choice) return;
-    std::vector<int> numbers = protocol::header_numbers(previous);
-    if (numbers.size() >= 2) *selected = numbers[1];
-  });
+  line_rules_.push_back(
+      [first_choice = std::move(first_choice), selected](
+          const std::string& previous, bool has_previous, const std::string& line) {
+        if (!has_previous || !selected || line != first_choice) return;
+        std::vector<int> numbers = protocol::header_numbers(previous);
+        if (numbers.size() >= 2) *selected = numbers[1];
+      });
   return *this;
 }
 
@@ -100,11 +101,11 @@ ParamsReader& ParamsReader::checkbox_by_header(std::string header_start, std::ve
 
 ParamsReader& ParamsReader::checkbox_by_caption(std::string first_caption,
                                                 std::vector<bool*> boxes) {
-  line_rules_.push_back([first_caption = std::move(first_caption), boxes = std::move(boxes)](
-                            const std::string& previous, bool has_previous,
-                            const std::string& line) {
-    if (has_previous && line == first_caption) set_boxes(previous, boxes);
-  });
+  line_rules_.push_back(
+      [first_caption = std::move(first_caption), boxes = std::move(boxes)](
+          const std::string& previous, bool has_previous, const std::string& line) {
+        if (has_previous && line == first_caption) set_boxes(previous, boxes);
+      });
   return *this;
 }
 

@@ -50,8 +50,9 @@ class ParamsReader {
   void read(std::FILE* stream) const;
 
  private:
-  std::vector<std::function<void(const std::string& previous, bool has_previous,
-                                 const std::string& line)>> line_rules_;
+  std::vector<
+      std::function<void(const std::string& previous, bool has_previous, const std::string& line)>>
+      line_rules_;
   std::vector<std::pair<std::vector<std::string>*, std::size_t>> text_areas_;
 };
 

@@ -88,7 +88,8 @@ TEST(ParamsReader, LabelsInAnotherCaseGiveDefaults) {
 }
 
 TEST(ParamsReader, ValuesMayBeEmptyOrNotNumbers) {
-  Settings s = read_text("TEXT 2 200 32\n\nFile Name on Palm\nNUMBER 2 50 4\n\nMaximum Column Width\n");
+  Settings s =
+      read_text("TEXT 2 200 32\n\nFile Name on Palm\nNUMBER 2 50 4\n\nMaximum Column Width\n");
   EXPECT_EQ(s.name, "");
   EXPECT_EQ(s.width, 200);  // an empty number line keeps the default
   s = read_text("NUMBER 2 50 4\n  -42px\nMaximum Column Width\n");
@@ -104,8 +105,9 @@ TEST(ParamsReader, ValuesMayBeEmptyOrNotNumbers) {
 }
 
 TEST(ParamsReader, TextAreaCountOneHasNoTextLines) {
-  Settings s = read_text("TEXTAREA 1 300 50 10000\nDownload URLs or Paths\n"
-                         "TEXT 2 200 32\nName\nFile Name on Palm\n");
+  Settings s = read_text(
+      "TEXTAREA 1 300 50 10000\nDownload URLs or Paths\n"
+      "TEXT 2 200 32\nName\nFile Name on Palm\n");
   EXPECT_TRUE(s.addresses.empty());
   EXPECT_EQ(s.name, "Name");
 }
@@ -117,7 +119,8 @@ TEST(ParamsReader, TextAreaLinesAreNotMatchedAsLabels) {
 }
 
 TEST(ParamsReader, TextAreaCountBeyondTheFileTakesWhatIsThere) {
-  Settings s = read_text("TEXT 2 200 32\nMine\nFile Name on Palm\nTEXTAREA 2000000000 1 1 1\na\r\nb");
+  Settings s =
+      read_text("TEXT 2 200 32\nMine\nFile Name on Palm\nTEXTAREA 2000000000 1 1 1\na\r\nb");
   EXPECT_EQ(s.addresses, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(s.name, "Mine");
   s = read_text("TEXTAREA -5\nFile Name on Palm\n");
@@ -125,14 +128,16 @@ TEST(ParamsReader, TextAreaCountBeyondTheFileTakesWhatIsThere) {
 }
 
 TEST(ParamsReader, TextAreaKeepsOnlyItsMaximumAndReadsPastTheRest) {
-  Settings s = read_text("TEXTAREA 6\n1\n2\n3\n4\nFile Name on Palm\nlabel\nX\nFile Name on Palm\n");
+  Settings s =
+      read_text("TEXTAREA 6\n1\n2\n3\n4\nFile Name on Palm\nlabel\nX\nFile Name on Palm\n");
   EXPECT_EQ(s.addresses, (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(s.name, "X");
 }
 
 TEST(ParamsReader, CheckboxWithFewerNumbersThanBoxesKeepsTheRest) {
-  Settings s = read_text("CHECKBOX 5 1\nA\nB\nC\nD\nLinks\n"
-                         "CHECKBOX 4 1\nAdd Date to Name\nAdd Time to Name\nInclude Title\nOptions\n");
+  Settings s = read_text(
+      "CHECKBOX 5 1\nA\nB\nC\nD\nLinks\n"
+      "CHECKBOX 4 1\nAdd Date to Name\nAdd Time to Name\nInclude Title\nOptions\n");
   EXPECT_TRUE(s.boxes[0] && !s.boxes[1] && s.boxes[2] && s.boxes[3]);
   EXPECT_TRUE(s.flags[0] && !s.flags[1] && s.flags[2]);
   // Numbers end at the first word that is not one.

@@ -16,7 +16,8 @@ void answer(const protocol::Workspace& workspace, const std::string& data) {
   workspace.write_status(done_status);
 }
 
-bool run_handler(const RunHandler& handler, const protocol::Workspace& workspace, const Console& console) {
+bool run_handler(const RunHandler& handler, const protocol::Workspace& workspace,
+                 const Console& console) {
   if (!handler) return false;
   handler(workspace, console);
   return true;

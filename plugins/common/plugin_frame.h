@@ -23,14 +23,14 @@ using RunHandler = std::function<void(const protocol::Workspace&, const Console&
 
 // What a plug-in is, as data. Texts are written as given (each line ending in "\n").
 struct PluginDescription {
-  std::string banner;      // no argument or an unknown one: to standard output
-  std::string menu_name;   // -n: data.out (no line end unless given)
-  std::string about;       // -a: data.out
-  protocol::Form form;               // -p: data.out = write_form(form)
-  std::string error_line;  // -e: status.out, e.g. "ERROR: Could not fetch requested page"
-  RunHandler start;        // -s
-  RunHandler first_return; // -r0
-  RunHandler second_return;// -r1
+  std::string banner;        // no argument or an unknown one: to standard output
+  std::string menu_name;     // -n: data.out (no line end unless given)
+  std::string about;         // -a: data.out
+  protocol::Form form;       // -p: data.out = write_form(form)
+  std::string error_line;    // -e: status.out, e.g. "ERROR: Could not fetch requested page"
+  RunHandler start;          // -s
+  RunHandler first_return;   // -r0
+  RunHandler second_return;  // -r1
   // A mode whose text or handler is empty prints the banner instead (e.g. fetchinst has
   // no -r0; -n, -a, -p always answer).
 };

@@ -11,7 +11,6 @@ namespace {
 // Bytes read from the stream per refill; the window slides within this block.
 constexpr std::size_t block_size = 64 * 1024;
 
-
 }  // namespace
 
 ScanWindow::ScanWindow(std::FILE* stream, int size) : stream_(stream), size_(size > 0 ? size : 1) {
@@ -24,7 +23,8 @@ ScanWindow::ScanWindow(std::FILE* stream, int size) : stream_(stream), size_(siz
 int ScanWindow::copy_slots(int offset, int count, char* bytes) const {
   int available = filled() - offset;
   int copied = std::max(0, std::min(count, available));
-  if (copied > 0) std::memcpy(bytes, buffer_.data() + begin_ + offset, static_cast<std::size_t>(copied));
+  if (copied > 0)
+    std::memcpy(bytes, buffer_.data() + begin_ + offset, static_cast<std::size_t>(copied));
   return copied;
 }
 
@@ -50,12 +50,13 @@ int ScanWindow::find(unsigned char byte) const {
 }
 
 std::string_view ScanWindow::text() const {
-  return {reinterpret_cast<const char*>(buffer_.data() + begin_), static_cast<std::size_t>(filled())};
+  return {reinterpret_cast<const char*>(buffer_.data() + begin_),
+          static_cast<std::size_t>(filled())};
 }
 
 void ScanWindow::replace_front(int pattern_length, std::string_view replacement) {
-  std::size_t pattern = std::min<std::size_t>(static_cast<std::size_t>(std::max(pattern_length, 0)),
-                                              end_ - begin_);
+  std::size_t pattern =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(pattern_length, 0)), end_ - begin_);
   std::size_t length = replacement.size();
   if (length > pattern) {
     std::size_t growth = length - pattern;
@@ -82,7 +83,8 @@ void ScanWindow::position_stream(int count) {
   std::fseek(stream_, static_cast<long>(std::max<std::int64_t>(offset, 0)), SEEK_SET);
 }
 
-int find_occurrence(std::FILE* stream, const char* marker, int count, bool at_start, int window_size) {
+int find_occurrence(std::FILE* stream, const char* marker, int count, bool at_start,
+                    int window_size) {
   long noted = std::ftell(stream);
   if (marker && *marker) {
     std::string_view text(marker);

@@ -50,7 +50,8 @@ class ScanWindow {
   bool matches_at(int offset, std::string_view marker, bool exact) const {
     if (marker.empty() || offset < 0) return false;
     std::size_t first = static_cast<std::size_t>(offset);
-    if (first + marker.size() > static_cast<std::size_t>(size_) || end_ - begin_ < first + marker.size()) {
+    if (first + marker.size() > static_cast<std::size_t>(size_) ||
+        end_ - begin_ < first + marker.size()) {
       return false;
     }
     const unsigned char* slots = buffer_.data() + begin_ + first;
@@ -79,7 +80,8 @@ class ScanWindow {
   void slide(int count) {
     if (count <= 0) return;
     std::size_t held = end_ - begin_;
-    std::size_t step = static_cast<std::size_t>(count) < held ? static_cast<std::size_t>(count) : held;
+    std::size_t step =
+        static_cast<std::size_t>(count) < held ? static_cast<std::size_t>(count) : held;
     begin_ += step;
     start_offset_ += static_cast<std::int64_t>(step);
     if (held - step < static_cast<std::size_t>(size_) && !stream_ended_) refill();

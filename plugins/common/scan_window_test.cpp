@@ -41,21 +41,28 @@ TEST(FindOccurrence, PositionsAndResults) {
       {"within last window of data", tail, 0, "end", 1, false, 200, 0, 303},
       {"marker is the last byte", tail, 0, "!", 1, false, 200, 0, 304},
       {"from current position", "<p>a<p>b", 1, "<p>", 1, true, 200, 0, 4},
-      {"0xFF is ordinary", "a\xff\xff" "b", 0, "\xff" "b", 1, false, 200, 0, 4},
+      {"0xFF is ordinary",
+       "a\xff\xff"
+       "b",
+       0,
+       "\xff"
+       "b",
+       1, false, 200, 0, 4},
       {"marker longer than window", std::string(250, 'q'), 0, "=201", 1, false, 200, -1, 0},
       {"marker as long as window", std::string(250, 'q'), 0, "=200", 1, false, 200, 0, 200},
-      {"33 characters in window 32", std::string(40, 'q'), 0, "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", 1,
-       false, 32, -1, 0},
+      {"33 characters in window 32", std::string(40, 'q'), 0, "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq",
+       1, false, 32, -1, 0},
       {"32 characters in window 32", std::string(40, 'q'), 0, "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", 1,
        false, 32, 0, 32},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string marker = c.marker ? c.marker : "";
-    if (marker.size() > 1 && marker[0] == '=') marker = std::string(std::stoul(marker.substr(1)), 'q');
+    if (marker.size() > 1 && marker[0] == '=')
+      marker = std::string(std::stoul(marker.substr(1)), 'q');
     Stream stream = stream_of(c.data, c.start);
-    EXPECT_EQ(find_occurrence(stream.get(), c.marker ? marker.c_str() : nullptr, c.count, c.at_start,
-                              c.window),
+    EXPECT_EQ(find_occurrence(stream.get(), c.marker ? marker.c_str() : nullptr, c.count,
+                              c.at_start, c.window),
               c.result);
     EXPECT_EQ(std::ftell(stream.get()), c.position);
   }
@@ -101,11 +108,8 @@ TEST(SkipBlanks, StopsAtFirstOtherCharacter) {
     int result;
     std::string rest;
   } cases[] = {
-      {" \t\r\n  word", 0, "word"},
-      {"word", 0, "word"},
-      {"\xff", 0, "\xff"},
-      {"   \r\n\t ", -1, ""},
-      {"", -1, ""},
+      {" \t\r\n  word", 0, "word"}, {"word", 0, "word"}, {"\xff", 0, "\xff"},
+      {"   \r\n\t ", -1, ""},       {"", -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);

@@ -5,8 +5,9 @@ namespace plugin {
 namespace {
 
 constexpr FilterDecorations doc_markup_page = {
-    "<HRULE>", centred_heading_start, "\">",
-    "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"", 60, nullptr};
+    "<HRULE>", centred_heading_start,
+    "\">",     "\">\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"",
+    60,        nullptr};
 constexpr FilterDecorations generic_doc_page = {generic_doc_rule, "", "\r\n", "", 10000, nullptr};
 
 }  // namespace

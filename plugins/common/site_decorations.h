@@ -18,7 +18,8 @@ struct FilterDecorations {
 inline constexpr const char* generic_doc_rule =
     "     \x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\x97\r\n";
 // A centred, underlined heading in the reader's markup.
-inline constexpr const char* centred_heading_start = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+inline constexpr const char* centred_heading_start =
+    "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
 
 // The page decorations of the quotes, directions and weather clippers and of the page
 // clipper's bodies: in doc markup (format 0) rules and centred headings continued after

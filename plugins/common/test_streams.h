@@ -8,7 +8,9 @@
 namespace plugin::testing {
 
 struct StreamCloser {
-  void operator()(std::FILE* stream) const { if (stream) std::fclose(stream); }
+  void operator()(std::FILE* stream) const {
+    if (stream) std::fclose(stream);
+  }
 };
 using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 

@@ -1,9 +1,9 @@
 // The installer plug-in's -s run and its description for the mode-switch frame.
 #include "plugins/fetchinst/runs.h"
 
+#include "plugins/fetchinst/install_script.h"
 #include "plugins/fetchinst/settings.h"
 #include "plugins/fetchinst/texts.h"
-#include "plugins/fetchinst/install_script.h"
 
 namespace fetchinst {
 

@@ -1,7 +1,7 @@
 // The installer plug-in as the host sees it: its texts and its one working run.
 #pragma once
-#include "protocol/exchange_files.h"
 #include "plugins/common/plugin_frame.h"
+#include "protocol/exchange_files.h"
 
 namespace fetchinst {
 

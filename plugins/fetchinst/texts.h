@@ -18,6 +18,7 @@ protocol::Form form();
 
 inline constexpr const char* error_line = "ERROR: Could not fetch requested file";
 // The form's default source, the host application's manual; also the built-in default.
-inline constexpr const char* default_source = "http://www.quorvane.example/download/docs/hostdoc.zip";
+inline constexpr const char* default_source =
+    "http://www.quorvane.example/download/docs/hostdoc.zip";
 
 }  // namespace fetchinst

@@ -18,10 +18,8 @@ const char* const page_replacements[] = {nullptr};
 // Each stretch is dropped up to the first "to" after it, so a span nested inside a
 // navigation bar ends the dropped stretch early.
 const char* const page_skips[] = {
-    cart_form_start, "</form>",
-    "<span class=\"mainNav\">", "</span>",
-    "<span class=\"leftNav\">", "</span>",
-    nullptr,
+    cart_form_start, "</form>", "<span class=\"mainNav\">", "</span>", "<span class=\"leftNav\">",
+    "</span>",       nullptr,
 };
 
 namespace {
@@ -76,8 +74,8 @@ plugin::FilterCall body_filter_call(int output_format) {
   return filter_call(body_decorations[format_index(output_format)]);
 }
 
-bool clip_news_page(const protocol::Workspace& workspace,
-                    const plugin::HomepageSettings& settings, std::ostream& err) {
+bool clip_news_page(const protocol::Workspace& workspace, const plugin::HomepageSettings& settings,
+                    std::ostream& err) {
   platform::File page = platform::open_file(workspace.path(news_page_file), "rb");
   if (!page) return false;
   platform::File text = platform::open_file(workspace.path(document_file), "wb");

@@ -3,9 +3,9 @@
 #pragma once
 #include <ostream>
 
-#include "protocol/exchange_files.h"
 #include "plugins/common/filter_html.h"
 #include "plugins/common/homepage_clipper.h"
+#include "protocol/exchange_files.h"
 
 namespace newsclip {
 
@@ -22,7 +22,7 @@ plugin::FilterCall body_filter_call(int output_format);
 // Reads "quorin.tmp" and writes "quorout.tmp": the page address, the title (when chosen),
 // six blanks and the body (and in the generic doc the bookmark mark). Progress lines go
 // to `err`. False, writing nothing, when the page or the document cannot be opened.
-bool clip_news_page(const protocol::Workspace& workspace,
-                    const plugin::HomepageSettings& settings, std::ostream& err);
+bool clip_news_page(const protocol::Workspace& workspace, const plugin::HomepageSettings& settings,
+                    std::ostream& err);
 
 }  // namespace newsclip

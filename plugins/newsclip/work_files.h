@@ -3,7 +3,7 @@
 
 namespace newsclip {
 
-inline constexpr const char* news_page_file = "quorin.tmp";   // the fetched page (binary)
-inline constexpr const char* document_file = "quorout.tmp";   // doc text for the builder
+inline constexpr const char* news_page_file = "quorin.tmp";  // the fetched page (binary)
+inline constexpr const char* document_file = "quorout.tmp";  // doc text for the builder
 
 }  // namespace newsclip

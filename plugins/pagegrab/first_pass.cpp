@@ -7,9 +7,9 @@
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "plugins/common/database_name.h"
-#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/link_list.h"
 #include "plugins/pagegrab/page_text.h"
+#include "plugins/pagegrab/work_files.h"
 #include "protocol/command_script.h"
 
 namespace pagegrab {
@@ -27,7 +27,8 @@ struct FirstPass {
 void copy_bytes(std::FILE* page, std::FILE* output) {
   char buffer[65536];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, page)) > 0) std::fwrite(buffer, 1, got, output);
+  while ((got = std::fread(buffer, 1, sizeof buffer, page)) > 0)
+    std::fwrite(buffer, 1, got, output);
 }
 
 // Links-only mode: everything after the last link is dropped and the marker ends the file.
@@ -50,7 +51,8 @@ void filter_list_page(FirstPass& pass, std::FILE* page) {
   skip_to_start(page, pass.settings);
   write_body(page, pass.output, pass.settings, &recorder);
   if (links_only) end_with_marker(pass);
-  if (!pass.settings.doc_markup_output() && !recorder.active()) write_bytes(pass.output, "<\xBB\xBB>");
+  if (!pass.settings.doc_markup_output() && !recorder.active())
+    write_bytes(pass.output, "<\xBB\xBB>");
 }
 
 void clip_list_page(FirstPass& pass, int number) {
@@ -84,7 +86,8 @@ void remove_markers(const std::string& path, const std::vector<long>& positions)
   std::string_view marker = end_of_file_marker;
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     auto at = static_cast<std::size_t>(*it);
-    if (at <= text.size() && text.compare(at, marker.size(), marker) == 0) text.erase(at, marker.size());
+    if (at <= text.size() && text.compare(at, marker.size(), marker) == 0)
+      text.erase(at, marker.size());
   }
   platform::write_binary_file(path, text);
 }
@@ -122,14 +125,16 @@ void run_first_return(const protocol::Workspace& workspace, const plugin::Consol
   FirstPass pass{workspace, settings, output.get(), console.err, {}, {}};
   pass.recorder.settings = link_settings(settings);
   if (output) {
-    for (std::size_t j = 0; j < settings.addresses.size(); ++j) clip_list_page(pass, static_cast<int>(j));
+    for (std::size_t j = 0; j < settings.addresses.size(); ++j)
+      clip_list_page(pass, static_cast<int>(j));
     output.reset();
   }
   std::string name = plugin::database_name(settings.database_name, settings.options.add_date,
                                            settings.options.add_time);
   if (pass.recorder.new_link_count > 0) {
     // A link list that cannot be read back leaves an empty script.
-    platform::File link_list = platform::open_file(workspace.path(plugin::link_list_file_name), "rb");
+    platform::File link_list =
+        platform::open_file(workspace.path(plugin::link_list_file_name), "rb");
     workspace.write_status(link_list ? link_requests(link_list.get()) : "");
     return;
   }

@@ -33,14 +33,12 @@ TEST(LinkList, SingleWordAddresses) {
     std::string address;
     bool single_word;
   } cases[] = {
-      {"http://a.example/one%20two.htm", true},
-      {"http://a.example/one two.htm", false},
-      {"http://a.example/one\ttwo.htm", false},
-      {"http://a.example/x.htm\r", false},
-      {std::string("http://a.example/\x7f.htm"), false},
-      {"", false},
+      {"http://a.example/one%20two.htm", true},          {"http://a.example/one two.htm", false},
+      {"http://a.example/one\ttwo.htm", false},          {"http://a.example/x.htm\r", false},
+      {std::string("http://a.example/\x7f.htm"), false}, {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(is_single_word_address(c.address), c.single_word) << c.address;
+  for (const Case& c : cases)
+    EXPECT_EQ(is_single_word_address(c.address), c.single_word) << c.address;
 }
 
 }  // namespace

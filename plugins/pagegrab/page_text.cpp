@@ -5,8 +5,8 @@
 #include "plugins/common/scan_window.h"
 #include "plugins/common/site_decorations.h"
 #include "plugins/common/site_page_call.h"
-#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/filter_settings.h"
+#include "plugins/pagegrab/work_files.h"
 
 namespace pagegrab {
 namespace {

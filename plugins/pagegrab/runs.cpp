@@ -3,8 +3,8 @@
 
 #include "plugins/pagegrab/first_pass.h"
 #include "plugins/pagegrab/first_script.h"
-#include "plugins/pagegrab/texts.h"
 #include "plugins/pagegrab/second_pass.h"
+#include "plugins/pagegrab/texts.h"
 
 namespace pagegrab {
 

@@ -7,8 +7,8 @@
 #include "plugins/common/database_name.h"
 #include "plugins/common/link_recorder.h"
 #include "plugins/common/scan_window.h"
-#include "plugins/pagegrab/work_files.h"
 #include "plugins/pagegrab/page_text.h"
+#include "plugins/pagegrab/work_files.h"
 
 namespace pagegrab {
 namespace {
@@ -65,7 +65,8 @@ void append_linked_pages(const protocol::Workspace& workspace, const Settings& s
       if (!records[i].is_new_link) continue;  // a DUPE shares an earlier record's page
       ++page_number;
       int record_number = static_cast<int>(i);
-      write_bytes(output, linked_page_heading(settings, record_number, page_number, records[i].name));
+      write_bytes(output,
+                  linked_page_heading(settings, record_number, page_number, records[i].name));
       append_linked_page(workspace, settings, output, records[i], record_number + 1, out, err);
     }
   }
@@ -83,7 +84,8 @@ std::string linked_page_heading(const Settings& settings, int record_number, int
     std::snprintf(text.data(), text.size(), doc_markup_heading, record_number, bookmark.c_str(),
                   page_number, name.c_str());
   } else {
-    std::snprintf(text.data(), text.size(), generic_heading, name.c_str(), page_number, name.c_str());
+    std::snprintf(text.data(), text.size(), generic_heading, name.c_str(), page_number,
+                  name.c_str());
   }
   return text.data();
 }
@@ -101,7 +103,8 @@ void run_second_return(const protocol::Workspace& workspace, const plugin::Conso
   }
   std::string name = plugin::database_name(settings.database_name, settings.options.add_date,
                                            settings.options.add_time);
-  workspace.write_status(plugin::makedoc_request(clip_output_name, name, settings.output_format, true));
+  workspace.write_status(
+      plugin::makedoc_request(clip_output_name, name, settings.output_format, true));
 }
 
 }  // namespace pagegrab

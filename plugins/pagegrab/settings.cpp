@@ -33,8 +33,6 @@ Settings read_settings(const std::string& path) {
   return settings;
 }
 
-int occurrence_count(int occurrence) {
-  return occurrence < INT_MAX ? occurrence + 1 : INT_MAX;
-}
+int occurrence_count(int occurrence) { return occurrence < INT_MAX ? occurrence + 1 : INT_MAX; }
 
 }  // namespace pagegrab

@@ -1,12 +1,13 @@
 // Reading the page clipper's settings from params.in as the host writes it.
 #include "plugins/pagegrab/settings.h"
 
-#include <climits>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/textfile.h"
-#include "protocol/form.h"
 #include "plugins/pagegrab/texts.h"
+#include "protocol/form.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,14 +26,14 @@ Settings settings_from(const std::string& bytes) {
 }
 
 std::vector<bool> option_list(const Options& o) {
-  return {o.links_from_text,  o.links_from_images, o.skip_off_domain,   o.skip_non_html,
-          o.clip_linked_pages, o.links_only,       o.add_date,          o.add_time,
-          o.include_address,  o.include_title,     o.include_start_tag, o.include_end_tag,
+  return {o.links_from_text,   o.links_from_images, o.skip_off_domain,   o.skip_non_html,
+          o.clip_linked_pages, o.links_only,        o.add_date,          o.add_time,
+          o.include_address,   o.include_title,     o.include_start_tag, o.include_end_tag,
           o.convert_from_html};
 }
 
-const std::vector<bool> default_options = {false, false, true,  true,  false, false, false,
-                                           false, true,  true,  false, false, true};
+const std::vector<bool> default_options = {false, false, true, true,  false, false, false,
+                                           false, true,  true, false, false, true};
 
 TEST(PagegrabSettings, MissingParamsKeepsBuiltInDefaults) {
   support::TempDir dir;
@@ -64,8 +65,8 @@ TEST(PagegrabSettings, ReadsEveryValueOfTheFilledInForm) {
   EXPECT_EQ(settings.end_occurrence, 2);
   EXPECT_EQ(settings.output_format, plugin::generic_doc_format);
   EXPECT_EQ(option_list(settings.options),
-            (std::vector<bool>{true, true, false, false, true, true, true, true, false, false,
-                               true, true, false}));
+            (std::vector<bool>{true, true, false, false, true, true, true, true, false, false, true,
+                               true, false}));
 }
 
 TEST(PagegrabSettings, OlderEightBoxFormSetsTheLastSevenOptions) {

@@ -37,14 +37,16 @@ protocol::Form pagegrab_form() {
   protocol::Form form;
   form.title = "[ Unnamed Clipping Task ]";
   form.controls = {
-      protocol::update_control("pagegrab.exe", "http://www.quorvane.example/download/plugins/pagegrab.zip",
-                     "Update PageGrab Plug-in"),
+      protocol::update_control("pagegrab.exe",
+                               "http://www.quorvane.example/download/plugins/pagegrab.zip",
+                               "Update PageGrab Plug-in"),
       protocol::text_control(200, 32, "Clipped Document", database_name_label),
       protocol::text_area_control(300, 50, 10000,
-                        {"http://[ insert URLs or file paths here on separate lines ]"},
-                        "Download URLs or Paths"),
-      protocol::dropdown_control(0, {start_occurrence_first_choice, "Second", "Third", "Fourth", "Fifth"},
-                       "Clip each page from the..."),
+                                  {"http://[ insert URLs or file paths here on separate lines ]"},
+                                  "Download URLs or Paths"),
+      protocol::dropdown_control(
+          0, {start_occurrence_first_choice, "Second", "Third", "Fourth", "Fifth"},
+          "Clip each page from the..."),
       protocol::text_control(250, 32, "", start_marker_label),
       protocol::dropdown_control(
           0,
@@ -55,7 +57,8 @@ protocol::Form pagegrab_form() {
           {0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1},
           std::vector<std::string>(std::begin(option_captions), std::end(option_captions)),
           "Options"),
-      protocol::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice}, "Output Format"),
+      protocol::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
+                              "Output Format"),
   };
   return form;
 }

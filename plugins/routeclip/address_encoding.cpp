@@ -31,8 +31,10 @@ std::string encode_address(std::string_view value, std::size_t buffer_size) {
 std::string shown_address(std::string_view encoded) {
   std::string shown(encoded);
   for (char& byte : shown) {
-    if (byte == '+') byte = ' ';
-    else if (byte == '"') byte = '`';
+    if (byte == '+')
+      byte = ' ';
+    else if (byte == '"')
+      byte = '`';
   }
   return shown;
 }

@@ -23,12 +23,17 @@ TEST(EncodeAddress, RewritesBlanksControlsHighBytesAndAmpersands) {
       {"12 Main St & 1st Ave", "12+Main+St+%26+1st+Ave"},
       {"", ""},
       {"Caf\xE9 Rd", "Caf++Rd"},
-      {"a\tb\x01" "c\x7F" "d\xFF", "a+b+c\x7F" "d+"},  // 0x7F stays, like every byte below 0x80
-      {"\"Elm\" 5%", "\"Elm\"+5%"},                   // quotes and percent signs stay
+      {"a\tb\x01"
+       "c\x7F"
+       "d\xFF",
+       "a+b+c\x7F"
+       "d+"},                        // 0x7F stays, like every byte below 0x80
+      {"\"Elm\" 5%", "\"Elm\"+5%"},  // quotes and percent signs stay
       {"&&", "%26%26"},
-      {std::string("Oak\0Elm", 7), "Oak"},            // a zero byte ends the value
+      {std::string("Oak\0Elm", 7), "Oak"},  // a zero byte ends the value
   };
-  for (const Case& c : cases) EXPECT_EQ(encode_address(c.typed, address_buffer_size), c.sent) << c.typed;
+  for (const Case& c : cases)
+    EXPECT_EQ(encode_address(c.typed, address_buffer_size), c.sent) << c.typed;
 }
 
 // A value that does not fit its buffer is cut before the first piece that would not fit,
@@ -40,11 +45,11 @@ TEST(EncodeAddress, CutsAtTheBufferRoom) {
     std::string sent;
   };
   const Case cases[] = {
-      {"&&&&", short_buffer_size, "%26%26%26"},        // 12 would not fit in 11
+      {"&&&&", short_buffer_size, "%26%26%26"},  // 12 would not fit in 11
       {"NY&", short_buffer_size, "NY%26"},
       {"12345678901", short_buffer_size, "12345678901"},  // exactly 11
       {"123456789012", short_buffer_size, "12345678901"},
-      {"1234567890&", short_buffer_size, "1234567890"},    // "%26" would pass 11
+      {"1234567890&", short_buffer_size, "1234567890"},                  // "%26" would pass 11
       {std::string(50, '&'), address_buffer_size, repeated("%26", 33)},  // 99 of 150
       {"x", 1, ""},
       {"x", 0, ""},

@@ -11,11 +11,16 @@
 namespace routeclip {
 
 const char* const start_table[] = {
-    "<tbody>", "</tbody>",
-    "<b>Maps&nbsp;</b>", "Need a place to stay?",
-    "<b>Distance</b>", "Need a place to stay?",
-    "<b>Maneuvers</b>", "Need a place to stay?",
-    "icon_warning_medium\" width=\"20\" height=\"20\"/>", "</tr>",
+    "<tbody>",
+    "</tbody>",
+    "<b>Maps&nbsp;</b>",
+    "Need a place to stay?",
+    "<b>Distance</b>",
+    "Need a place to stay?",
+    "<b>Maneuvers</b>",
+    "Need a place to stay?",
+    "icon_warning_medium\" width=\"20\" height=\"20\"/>",
+    "</tr>",
     nullptr,
 };
 
@@ -24,13 +29,20 @@ namespace {
 // Column captions and the map link are dropped; "<td" becomes the unknown tag "<--", so
 // the cells of a row run on in one line and never add to the cell count.
 const char* const replacements[] = {
-    ">Map<", "><",
-    "<td", "<--",
-    "&nbsp<", " <",
-    "Please select \"Get Directions\" or revise your search.", "<p>",
-    ">Maneuvers<", "><",
-    ">Distance<", "><",
-    ">&nbsp;Maps&nbsp; <", "><",
+    ">Map<",
+    "><",
+    "<td",
+    "<--",
+    "&nbsp<",
+    " <",
+    "Please select \"Get Directions\" or revise your search.",
+    "<p>",
+    ">Maneuvers<",
+    "><",
+    ">Distance<",
+    "><",
+    ">&nbsp;Maps&nbsp; <",
+    "><",
     nullptr,
 };
 
@@ -53,8 +65,7 @@ std::string directions_title(const Route& route, int output_format) {
   const std::string to = shown_address(route.end_address);
   if (output_format == plugin::doc_markup_format)
     return "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Driving Directions\">\r\n" +
-           markup_address_heading(from) + markup_address_heading("to") +
-           markup_address_heading(to);
+           markup_address_heading(from) + markup_address_heading("to") + markup_address_heading(to);
   return "Driving Directions\r\n" + from + "\r\nto\r\n" + to + "\r\n";
 }
 

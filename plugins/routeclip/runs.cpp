@@ -47,9 +47,9 @@ void run_return(const protocol::Workspace& workspace, Pass pass) {
   RouteSettings settings = read_settings(workspace);
   if (clip_directions(workspace, pass, settings) == Outcome::retrying) return;
   // The build line goes out even when there was no page or no text file to convert.
-  workspace.write_status(plugin::makedoc_request(
-      builder_input_file, plugin::cut_database_name(settings.database_name),
-      settings.output_format));
+  workspace.write_status(plugin::makedoc_request(builder_input_file,
+                                                 plugin::cut_database_name(settings.database_name),
+                                                 settings.output_format));
 }
 
 }  // namespace

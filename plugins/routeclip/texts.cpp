@@ -15,10 +15,10 @@ std::string about_text() {
 }
 
 std::string banner_text() {
-  return plugin::site_banner_text(menu_name(),
-                                  std::string("This module formats driving directions\n") +
-                                      "from " + directions_host + ", into a doc file\n" +
-                                      "format for viewing on the Palm.\n");
+  return plugin::site_banner_text(
+      menu_name(), std::string("This module formats driving directions\n") + "from " +
+                       directions_host + ", into a doc file\n" +
+                       "format for viewing on the Palm.\n");
 }
 
 protocol::Form settings_form() {
@@ -35,7 +35,7 @@ protocol::Form settings_form() {
               protocol::text_control(30, 4, "", end_state_label),
               protocol::text_control(60, 10, "", end_zip_label),
               protocol::radio_control(0, {plugin::doc_markup_choice, plugin::generic_doc_choice},
-                                    "Output Format"),
+                                      "Output Format"),
           }};
 }
 

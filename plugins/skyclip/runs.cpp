@@ -18,9 +18,8 @@ void build_weather(const protocol::Workspace& workspace, const plugin::Console&)
   WeatherSettings settings = read_settings(workspace);
   // The build line goes out even when the text file cannot be written.
   clip_weather_page(workspace, settings.output_format);
-  workspace.write_status(plugin::makedoc_request(builder_input_file,
-                                                 weather_database_name(settings),
-                                                 settings.output_format));
+  workspace.write_status(plugin::makedoc_request(
+      builder_input_file, weather_database_name(settings), settings.output_format));
 }
 
 plugin::PluginDescription description() {

@@ -22,26 +22,35 @@ const char* const end_markers[] = {
 
 // Every anchor is dropped with its text, and the local links box up to its table's end.
 const char* const skips[] = {
-    "<a ", "</a>",
-    "id=\"locallinker\">", "</TABLE",
-    nullptr,
+    "<a ", "</a>", "id=\"locallinker\">", "</TABLE", nullptr,
 };
 
 // Captions are dropped or joined to their values; "<nuke" is an unknown tag, dropped with
 // its attributes, so those cells neither break the line nor add to the cell count; the
 // pairs giving "<td>" start a new indented line before their label.
 const char* const replacements[] = {
-    "Feels Like<BR>", "",
-    "Yesterday's Weather", "",
-    "&gt;", "",
-    "<TD VALIGN=\"top\"  CLASS=\"obsTextA", "<nuke \"",
-    "<TD colspan=\"2\"", "<nuke",
-    "<TD valign=\"top\"", "<nuke",
-    "precip:", "<td>Precipitation:",
-    "Low<BR>", "Low: ",
-    "High<BR>", "High: ",
-    "<FONT CLASS=\"blueFont10\"><DIV", "<nuke ",
-    "<FONT CLASS=\"blueFont10\">", "<td>Forecast: ",
+    "Feels Like<BR>",
+    "",
+    "Yesterday's Weather",
+    "",
+    "&gt;",
+    "",
+    "<TD VALIGN=\"top\"  CLASS=\"obsTextA",
+    "<nuke \"",
+    "<TD colspan=\"2\"",
+    "<nuke",
+    "<TD valign=\"top\"",
+    "<nuke",
+    "precip:",
+    "<td>Precipitation:",
+    "Low<BR>",
+    "Low: ",
+    "High<BR>",
+    "High: ",
+    "<FONT CLASS=\"blueFont10\"><DIV",
+    "<nuke ",
+    "<FONT CLASS=\"blueFont10\">",
+    "<td>Forecast: ",
     nullptr,
 };
 
@@ -58,10 +67,11 @@ struct Headings {
   const char* location_end;
   const char* conditions;
 };
-constexpr Headings markup_headings{
-    "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Weather Report for ", "\">",
-    "\n\n<HEADER ALIGN=LEFT FONT=1 TEXT=\"Current Conditions\">\n"};
-constexpr Headings plain_headings{"Weather Report for ", "", "\n\xAC" "urrent Conditions\n"};
+constexpr Headings markup_headings{"<HEADER ALIGN=CENTER FONT=1 TEXT=\"Weather Report for ", "\">",
+                                   "\n\n<HEADER ALIGN=LEFT FONT=1 TEXT=\"Current Conditions\">\n"};
+constexpr Headings plain_headings{"Weather Report for ", "",
+                                  "\n\xAC"
+                                  "urrent Conditions\n"};
 
 constexpr std::string_view bookmark_line = "<\x8D>";
 

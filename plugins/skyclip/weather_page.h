@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdio>
 
-#include "protocol/exchange_files.h"
 #include "plugins/common/filter_html.h"
+#include "protocol/exchange_files.h"
 
 namespace skyclip {
 

@@ -10,8 +10,7 @@
 namespace skyclip {
 
 bool is_zip_code(std::string_view zip_code) {
-  return std::all_of(zip_code.begin(), zip_code.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
+  return std::all_of(zip_code.begin(), zip_code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string weather_request(std::string_view zip_code) {

@@ -18,12 +18,13 @@ TEST(WeatherRequest, FetchesTheLocalPageOfTheZipCode) {
 // Only digits go into the path: a blank would end the address and name another result
 // file, a slash or "?" would change the page asked for.
 TEST(WeatherRequest, RefusesAnythingButDigits) {
-  for (const char* typed : {"10001 ../../evil", "10001/../x", "1000a", "-1000", "100 01",
-                            "10001?x=1", "\xB9", "+1"}) {
+  for (const char* typed :
+       {"10001 ../../evil", "10001/../x", "1000a", "-1000", "100 01", "10001?x=1", "\xB9", "+1"}) {
     EXPECT_FALSE(is_zip_code(typed)) << typed;
     EXPECT_EQ(weather_request(typed), zip_code_error) << typed;
   }
-  for (const char* typed : {"", "0", "10001", "123456789"}) EXPECT_TRUE(is_zip_code(typed)) << typed;
+  for (const char* typed : {"", "0", "10001", "123456789"})
+    EXPECT_TRUE(is_zip_code(typed)) << typed;
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "platform/textfile.h"
 #include "plugins/common/database_name.h"
-#include "plugins/tableclip/table_script.h"
 #include "plugins/tableclip/settings.h"
+#include "plugins/tableclip/table_script.h"
 #include "plugins/tableclip/texts.h"
 #include "plugins/tableclip/work_files.h"
 #include "protocol/command_script.h"
@@ -78,8 +78,8 @@ void convert_fetched_table(const protocol::Workspace& workspace, const plugin::C
 }
 
 plugin::PluginDescription description() {
-  return {banner(), menu_name(), about_text(), form(), error_line, write_fetch_script,
-          convert_fetched_table};
+  return {banner(),   menu_name(),        about_text(),         form(),
+          error_line, write_fetch_script, convert_fetched_table};
 }
 
 }  // namespace tableclip

@@ -20,8 +20,7 @@ class CellWriter {
 
   TableMeasure run() {
     start_row();
-    for (int character = read(); character != end_of_text; character = read())
-      handle(character);
+    for (int character = read(); character != end_of_text; character = read()) handle(character);
     // A cell still open at the end of the text is closed as at a row end.
     if (state_ != CellState::not_started) {
       script_ += "\"\n";
@@ -67,11 +66,16 @@ class CellWriter {
 
   void handle(int character) {
     switch (state_) {
-      case CellState::not_started: return handle_not_started(character);
-      case CellState::leading_blanks: return handle_leading_blanks(character);
-      case CellState::quoted: return handle_quoted(character);
-      case CellState::unquoted: return handle_unquoted(character);
-      case CellState::skipping: return handle_skipping(character);
+      case CellState::not_started:
+        return handle_not_started(character);
+      case CellState::leading_blanks:
+        return handle_leading_blanks(character);
+      case CellState::quoted:
+        return handle_quoted(character);
+      case CellState::unquoted:
+        return handle_unquoted(character);
+      case CellState::skipping:
+        return handle_skipping(character);
     }
   }
 

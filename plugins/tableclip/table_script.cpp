@@ -33,11 +33,11 @@ void put_header_row(std::string& script, std::size_t reserve_position, const std
 }  // namespace
 
 std::string script_head(const std::string& title, bool edit_button) {
-  std::string head =
-      "LABEL\n\tX\t1\n\tY\t1\n\tFONT\t1\n\tSTYLE\tINVERTED\t\n\tTEXT \" " + title +
-      " \"\nPOPWINDOW\n\tBX\t128\n\tBY\t1\n\tBW\t15\n\tBH\t11\n\tBTEXT\t\"?\"\n"
-      "\tX\t10\n\tY\t25\n\tW\t140\n\tH\t121\n\tSTYLE\tALIGN_CENTER\n\tTEXT\n"
-      "\t\t\" \"\n\t\t\"<$FONT=1>" + title + "</$FONT>\"\n";
+  std::string head = "LABEL\n\tX\t1\n\tY\t1\n\tFONT\t1\n\tSTYLE\tINVERTED\t\n\tTEXT \" " + title +
+                     " \"\nPOPWINDOW\n\tBX\t128\n\tBY\t1\n\tBW\t15\n\tBH\t11\n\tBTEXT\t\"?\"\n"
+                     "\tX\t10\n\tY\t25\n\tW\t140\n\tH\t121\n\tSTYLE\tALIGN_CENTER\n\tTEXT\n"
+                     "\t\t\" \"\n\t\t\"<$FONT=1>" +
+                     title + "</$FONT>\"\n";
   head +=
       "\t\t\"created using Corvale\"\n"
       "\t\t\"and the Quorvane\"\n"
@@ -144,8 +144,8 @@ TableParts build_table_parts(std::string_view csv, const TableOptions& options) 
     used += line.size();
   }
   for (std::size_t i = 0; i < parts.size(); ++i)
-    table.scripts.push_back(part_script(options.title + part_suffix(i + 1, parts.size()),
-                                        parts[i], options, rows.stops));
+    table.scripts.push_back(part_script(options.title + part_suffix(i + 1, parts.size()), parts[i],
+                                        options, rows.stops));
   return table;
 }
 

@@ -12,11 +12,11 @@
 namespace tableclip {
 
 struct TableOptions {
-  std::string title;            // the folio name as the user gave it, before date and time
-  bool headers = true;          // "Add row/col headers"
-  bool skip_first_row = false;  // "Skip first row"
-  bool skip_empty_rows = false; // "Skip empty rows"
-  bool edit_button = false;     // "Add edit button"
+  std::string title;             // the folio name as the user gave it, before date and time
+  bool headers = true;           // "Add row/col headers"
+  bool skip_first_row = false;   // "Skip first row"
+  bool skip_empty_rows = false;  // "Skip empty rows"
+  bool edit_button = false;      // "Add edit button"
   int maximum_column_width = 200;
 };
 

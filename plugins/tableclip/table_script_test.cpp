@@ -80,8 +80,9 @@ TEST(TableclipParts, NamesInOrderAndRowsLeftOut) {
   TableParts table = build_table_parts(csv, options);
   ASSERT_EQ(table.scripts.size(), 1u);
   EXPECT_EQ(table.left_out, std::vector<std::int64_t>{2});
-  EXPECT_NE(table.scripts[0].find("\t\"<$FONT=1>1</$FONT>\" \"a\"\n\t\"<$FONT=1>3</$FONT>\" \"b\"\n"),
-            std::string::npos);
+  EXPECT_NE(
+      table.scripts[0].find("\t\"<$FONT=1>1</$FONT>\" \"a\"\n\t\"<$FONT=1>3</$FONT>\" \"b\"\n"),
+      std::string::npos);
   // A row the compiler could not read as one line is left out too.
   table = build_table_parts("a\n" + std::string(script_line_limit, 'x') + "\nb\n", options);
   EXPECT_EQ(table.left_out, std::vector<std::int64_t>{2});

@@ -43,13 +43,7 @@ std::string template_text() {
   for (const char* line : fixed_lines) text += std::string(line) + "\n";
   text += "\t\t\"" + maker_address + "\"\n";
   const char* const footer_and_table[] = {
-      "WINDOW",
-      "\tX 2",
-      "\tY 127",
-      "\tW 156",
-      "\tH 25",
-      "\tSTYLE NO_BORDER ALIGN_CENTER",
-      "\tTEXT",
+      "WINDOW", "\tX 2", "\tY 127", "\tW 156", "\tH 25", "\tSTYLE NO_BORDER ALIGN_CENTER", "\tTEXT",
   };
   for (const char* line : footer_and_table) text += std::string(line) + "\n";
   text += std::string("\t\"") + quotes_host + "\"\n";

@@ -16,12 +16,17 @@ TEST(RowPiece, QuotesTextAndEndsRowsAtControlLines) {
   };
   const Case cases[] = {
       {"MSFT\n", "\"MSFT\" "},
-      {"27.15", "\"27.15\" "},                       // a last line without line end
-      {"   4:00pm \r\r\n", "\"4:00pm \" "},          // leading blanks only are skipped
+      {"27.15", "\"27.15\" "},               // a last line without line end
+      {"   4:00pm \r\r\n", "\"4:00pm \" "},  // leading blanks only are skipped
       {"Say \"hi\"\n", "\"Say 'hi'\" "},
       {"   \n", "\"\" "},
-      {"\x7F" "x\n", "\"\x7F" "x\" "},
-      {"a\rb\x1A" "c\x01\td\n", "\"a b c \td\" "},  // control bytes cannot break the line
+      {"\x7F"
+       "x\n",
+       "\"\x7F"
+       "x\" "},
+      {"a\rb\x1A"
+       "c\x01\td\n",
+       "\"a b c \td\" "},  // control bytes cannot break the line
       {"\n", "\n"},
       {"\tindented\n", "\n"},
       {"\x95 bullet\n", "\n"},
@@ -79,8 +84,8 @@ TEST(FolioConversionFiles, MissingTextLeavesTheScriptAsItWas) {
 TEST(FolioConversionFiles, UnwritableScriptConvertsNothing) {
   support::TempDir directory;
   support::write_file(directory.file("fdocout.tmp"), "text\r\n");
-  EXPECT_FALSE(write_folio_script(directory.file("fdocout.tmp"),
-                                  directory.file("missing/foolout.tmp")));
+  EXPECT_FALSE(
+      write_folio_script(directory.file("fdocout.tmp"), directory.file("missing/foolout.tmp")));
 }
 
 }  // namespace

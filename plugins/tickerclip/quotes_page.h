@@ -1,8 +1,8 @@
 // Cutting the quotes table out of the fetched page with the plug-in's build of the
 // HTML filter, into the doc text or the folio format's filtered text.
 #pragma once
-#include "protocol/exchange_files.h"
 #include "plugins/common/filter_html.h"
+#include "protocol/exchange_files.h"
 
 namespace tickerclip {
 

@@ -15,9 +15,15 @@ TEST(EncodeSymbols, SeparatorsBecomePlusSigns) {
       {"MSFT, IBM;AAPL", "MSFT++IBM+AAPL"},
       {"", ""},
       {"^DJI BRK.B", "^DJI+BRK.B"},
-      {"A\tB\x01" "C\x7F" "D", "A+B+C\x7F" "D"},  // 0x7F is kept, like every byte below 0x80
+      {"A\tB\x01"
+       "C\x7F"
+       "D",
+       "A+B+C\x7F"
+       "D"},  // 0x7F is kept, like every byte below 0x80
       {std::string("X\0Y", 3), "X+Y"},
-      {"N\xE9" "E\xFF", "N+E+"},
+      {"N\xE9"
+       "E\xFF",
+       "N+E+"},
       {"a\r\nb", "a++b"},
   };
   for (const Case& c : cases) EXPECT_EQ(encode_symbols(c.typed), c.sent) << c.typed;

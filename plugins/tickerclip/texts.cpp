@@ -23,9 +23,9 @@ std::string about_text() {
 }
 
 std::string banner_text() {
-  return plugin::site_banner_text(menu_name(), description_start() +
-                                                   "doc file or Skerrit folio for viewing \n" +
-                                                   "on the Palm.\n");
+  return plugin::site_banner_text(
+      menu_name(),
+      description_start() + "doc file or Skerrit folio for viewing \n" + "on the Palm.\n");
 }
 
 protocol::Form settings_form() {
@@ -34,8 +34,8 @@ protocol::Form settings_form() {
               plugin::plugin_update_control("tickerclip", "Update Finance Plug-in"),
               protocol::text_control(500, 100, "", symbols_label),
               protocol::text_control(200, 30, "Stock Quotes", plugin::palm_file_name_label),
-              protocol::checkbox_control({0, 0}, {plugin::add_date_caption, plugin::add_time_caption},
-                                       "Options"),
+              protocol::checkbox_control(
+                  {0, 0}, {plugin::add_date_caption, plugin::add_time_caption}, "Options"),
               protocol::radio_control(
                   0, {plugin::doc_markup_choice, plugin::generic_doc_choice, "Skerrit Folio"},
                   "Output Format"),

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "protocol/form.h"
 #include "plugins/common/kit_texts.h"
+#include "protocol/form.h"
 
 namespace tickerclip {
 

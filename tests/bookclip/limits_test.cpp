@@ -51,7 +51,8 @@ Outcome convert(const std::string& book, const bookclip::BookLimits& limits) {
                                    "CHECKBOX 2 0\nTable of Contents\nOptions\n"));
   support::write_file(dir.file("bookin.tmp"), book);
   std::ostringstream out, err;
-  bookclip::convert_fetched_book(protocol::Workspace{dir.path()}, plugin::Console{out, err}, limits);
+  bookclip::convert_fetched_book(protocol::Workspace{dir.path()}, plugin::Console{out, err},
+                                 limits);
   Outcome run{support::read_file(dir.file("status.out")), {}};
   for (int i = 1; support::exists(dir.file(i == 1 ? "bookout.tmp" : bookclip::volume_file_name(i)));
        ++i)

@@ -16,7 +16,8 @@ using platform::to_text_mode;
 // The catalogue page: navigation, the list of new software (a column header row, a full
 // first item with icon and rating cells, a download anchor and a product anchor without
 // a file ending, then short items up to 12) and the list of updated software.
-const std::string catalog_page = R"(<html>
+const std::string catalog_page =
+    R"(<html>
 <head>
 <title>Catalogue #1: New and Updated Software for Palm OS</title>
 </head>
@@ -27,8 +28,8 @@ const std::string catalog_page = R"(<html>
 <table>
 <tr><td>#</td><td>Software Title</td></tr>
 <tr><td align="center">1</td><td nowrap><img src="/img/new.gif"> NEW</td><td><div class="order"><div class="title"><a href="/index.cfm?fuseaction=software.showsoftware&prodID=501">Tide Tables</a> )"
-                                 "\xE2\x80\x93"
-                                 R"( Utilities</div><div class="description">Tide tables for 300 ports, the #1 choice.</div><div class="price">$9.95</div>| Downloads: 1204 | Be the first to rate it</div><a href="/index.cfm?prodID=501&fuseaction=software.redirector&file=tides.prc&type=zip">Download</a> now</td><td align=left><img src="/img/stars0.gif"> 0 votes</td></tr>
+    "\xE2\x80\x93"
+    R"( Utilities</div><div class="description">Tide tables for 300 ports, the #1 choice.</div><div class="price">$9.95</div>| Downloads: 1204 | Be the first to rate it</div><a href="/index.cfm?prodID=501&fuseaction=software.redirector&file=tides.prc&type=zip">Download</a> now</td><td align=left><img src="/img/stars0.gif"> 0 votes</td></tr>
 <tr><td align="center">2</td><td><div class="order"><div class="title">Star Map</div><a href="/index.cfm?prodID=502&fuseaction=software.redirector&file=starmap&type=zip">Get it</a> today</div></td></tr>
 <tr><td align="center">3</td><td>Three</td></tr>
 <tr><td align="center">4</td><td>Four</td></tr>
@@ -169,29 +170,33 @@ const std::string updated_item_text =
 
 const std::string markup_lists =
     "\r\n<HRULE><BOOKMARK NAME=\"New Software\"> <HEADER FONT=1 TEXT=\"New Software\"> \r\n\r\n"
-    "<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 1\">\r\n\r\n" + first_item_text +
-    "<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 2\">\r\n\r\n" + second_item_text +
-    markup_item(3, "Three") + markup_item(4, "Four") + markup_item(5, "Five") +
+    "<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 1\">\r\n\r\n" +
+    first_item_text + "<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 2\">\r\n\r\n" +
+    second_item_text + markup_item(3, "Three") + markup_item(4, "Four") + markup_item(5, "Five") +
     markup_item(6, "Six") + markup_item(7, "Seven") + markup_item(8, "Eight") +
     markup_item(9, "Nine") + markup_item(10, "Ten") +
     "11\r\nEleven \r\n\r\n"
     "12\r\nTwelve \r\n\r\n"
-    "\r\n<HRULE><BOOKMARK NAME=\"Updated Soft.\"> <HEADER FONT=1 TEXT=\"Updated Software\"> \r\n\r\n"
-    "<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 1\">\r\n\r\n" + updated_item_text +
-    "<HRULE>";
+    "\r\n<HRULE><BOOKMARK NAME=\"Updated Soft.\"> <HEADER FONT=1 TEXT=\"Updated Software\"> "
+    "\r\n\r\n"
+    "<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 1\">\r\n\r\n" +
+    updated_item_text + "<HRULE>";
 
 const std::string plain_lists =
-    "\r\n" + plain_rule + "\x8D" "NEW SOFTWARE \r\n\r\n" +
-    plain_rule + "Item 1\r\n\r\n\r\n" + first_item_text +
-    plain_rule + "Item 2\r\n\r\n\r\n" + second_item_text +
-    plain_item(3, "Three") + plain_item(4, "Four") + plain_item(5, "Five") +
-    plain_item(6, "Six") + plain_item(7, "Seven") + plain_item(8, "Eight") +
-    plain_item(9, "Nine") + plain_item(10, "Ten") +
+    "\r\n" + plain_rule +
+    "\x8D"
+    "NEW SOFTWARE \r\n\r\n" +
+    plain_rule + "Item 1\r\n\r\n\r\n" + first_item_text + plain_rule + "Item 2\r\n\r\n\r\n" +
+    second_item_text + plain_item(3, "Three") + plain_item(4, "Four") + plain_item(5, "Five") +
+    plain_item(6, "Six") + plain_item(7, "Seven") + plain_item(8, "Eight") + plain_item(9, "Nine") +
+    plain_item(10, "Ten") +
     "11\r\nEleven \r\n\r\n"
     "12\r\nTwelve \r\n\r\n"
-    "\r\n" + plain_rule + "\x8D" "UPDATED SOFTWARE \r\n\r\n" +
-    plain_rule + "Item 1\r\n\r\n\r\n" + updated_item_text +
-    "\r\n" + plain_rule + "<\x8D>\r\n";
+    "\r\n" +
+    plain_rule +
+    "\x8D"
+    "UPDATED SOFTWARE \r\n\r\n" +
+    plain_rule + "Item 1\r\n\r\n\r\n" + updated_item_text + "\r\n" + plain_rule + "<\x8D>\r\n";
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -262,17 +267,20 @@ TEST_F(Catalogclip, PagesWithoutMarkers) {
     std::string text;
   };
   const Case cases[] = {
-      {0, address_line +
-              "\r\n<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"\r\n\r\nHello 2\">\r\n"
-              "\r\n<HRULE><BOOKMARK NAME=\"New Software\"> <HEADER FONT=1 TEXT=\"New Software\"> \r\n"
-              "\r\n<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 1\">\r\n\r\n"
-              "Solo\r\n\r\nAbout "
-              "\r\n<HRULE><BOOKMARK NAME=\"Updated Soft.\"> <HEADER FONT=1 TEXT=\"Updated Software\">"
-              "<HRULE>"},
-      {1, address_line + "\r\n\r\n\r\nHello 2" +
-              "\r\n" + plain_rule + "\x8D" "NEW SOFTWARE \r\n" +
-              "\r\n" + plain_rule + "Item 1\r\n\r\n\r\nSolo\r\n\r\nAbout " +
-              "\r\n" + plain_rule + "\x8D" "UPDATED SOFTWARE" +
+      {0,
+       address_line +
+           "\r\n<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"\r\n\r\nHello 2\">\r\n"
+           "\r\n<HRULE><BOOKMARK NAME=\"New Software\"> <HEADER FONT=1 TEXT=\"New Software\"> \r\n"
+           "\r\n<HRULE><HEADER STYLE=UNDERLINED ALIGN= CENTER TEXT=\"Item 1\">\r\n\r\n"
+           "Solo\r\n\r\nAbout "
+           "\r\n<HRULE><BOOKMARK NAME=\"Updated Soft.\"> <HEADER FONT=1 TEXT=\"Updated Software\">"
+           "<HRULE>"},
+      {1, address_line + "\r\n\r\n\r\nHello 2" + "\r\n" + plain_rule +
+              "\x8D"
+              "NEW SOFTWARE \r\n" +
+              "\r\n" + plain_rule + "Item 1\r\n\r\n\r\nSolo\r\n\r\nAbout " + "\r\n" + plain_rule +
+              "\x8D"
+              "UPDATED SOFTWARE" +
               "\r\n" + plain_rule + "<\x8D>\r\n"},
   };
   for (const Case& c : cases) {

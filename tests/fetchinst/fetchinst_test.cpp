@@ -22,8 +22,11 @@ std::string params_for(const std::string& source, const std::string& file_in_arc
       "[ Unnamed File/Zip Download ]\n"
       "UPDATE 3\nfetchinst.exe\nhttp://www.quorvane.example/download/plugins/fetchinst.zip\n"
       "Update Download Plug-in\n"
-      "FILE 2 300 200\n" + source + "\nURL/Path to prc, pdb, or Zip\n"
-      "TEXT 2 150 200\n" + file_in_archive + "\nFile to get in Zip (blank for all)\n");
+      "FILE 2 300 200\n" +
+      source +
+      "\nURL/Path to prc, pdb, or Zip\n"
+      "TEXT 2 150 200\n" +
+      file_in_archive + "\nFile to get in Zip (blank for all)\n");
 }
 
 const std::string banner =
@@ -110,13 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"query_after_zip_is_single_file", "http://example.com/get.zip?x=1", "",
                    single_file},
         ScriptCase{"database_is_single_file", "http://example.com/city.pdb", "", single_file},
-        ScriptCase{"application_ignores_file_in_archive", "app.prc", "hostdoc.prc",
-                   single_file},
+        ScriptCase{"application_ignores_file_in_archive", "app.prc", "hostdoc.prc", single_file},
         ScriptCase{"empty_source_is_single_file", "", "", single_file},
         ScriptCase{"named_file_from_archive", "http://example.com/docs.zip", "hostdoc.prc",
                    "UNZIP downin.tmp\nINSTALL ziptmp\\hostdoc.prc\nDONE\n"},
-        ScriptCase{"subfolder_passes_through", "http://example.com/docs.zip",
-                   "manual/part 1.pdb",
+        ScriptCase{"subfolder_passes_through", "http://example.com/docs.zip", "manual/part 1.pdb",
                    "UNZIP downin.tmp\nINSTALL ziptmp\\manual/part 1.pdb\nDONE\n"},
         ScriptCase{"wildcard_passes_through", "http://example.com/docs.zip", "city*.pdb",
                    "UNZIP downin.tmp\nINSTALL ziptmp\\city*.pdb\nDONE\n"}),
@@ -127,7 +128,8 @@ TEST(FetchinstScriptDefaults, WithoutParamsTheManualArchiveAndAllItsFiles) {
   run_fetchinst(dir, "-s");
   EXPECT_EQ(support::read_file(dir.file("status.out")),
             to_text_mode("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" "
-                         "downin.tmp\nMESSAGE Processing File...\n" + all_from_archive));
+                         "downin.tmp\nMESSAGE Processing File...\n" +
+                         all_from_archive));
 }
 
 TEST(FetchinstScriptDefaults, LabelsCompareExactly) {
@@ -138,7 +140,8 @@ TEST(FetchinstScriptDefaults, LabelsCompareExactly) {
   run_fetchinst(dir, "-s");
   EXPECT_EQ(support::read_file(dir.file("status.out")),
             to_text_mode("HTTP \"http://www.quorvane.example/download/docs/hostdoc.zip\" "
-                         "downin.tmp\nMESSAGE Processing File...\n" + all_from_archive));
+                         "downin.tmp\nMESSAGE Processing File...\n" +
+                         all_from_archive));
 }
 
 }  // namespace

@@ -10,16 +10,23 @@
 namespace foliotest {
 namespace {
 
-std::uint32_t u32(const std::string& b, std::size_t at) { return formats::load_u32_be(b.data() + at); }
-std::uint16_t u16(const std::string& b, std::size_t at) { return formats::load_u16_be(b.data() + at); }
-std::int16_t s16(const std::string& b, std::size_t at) { return static_cast<std::int16_t>(u16(b, at)); }
+std::uint32_t u32(const std::string& b, std::size_t at) {
+  return formats::load_u32_be(b.data() + at);
+}
+std::uint16_t u16(const std::string& b, std::size_t at) {
+  return formats::load_u16_be(b.data() + at);
+}
+std::int16_t s16(const std::string& b, std::size_t at) {
+  return static_cast<std::int16_t>(u16(b, at));
+}
 
 }  // namespace
 
 Database read_database(const std::string& bytes) {
   Database db;
   formats::Header header;
-  if (bytes.size() < formats::empty_database_size || !formats::read_header(bytes, header)) return db;
+  if (bytes.size() < formats::empty_database_size || !formats::read_header(bytes, header))
+    return db;
   db.name_field = bytes.substr(0, formats::name_field_size);
   db.name = header.name;
   db.attributes = header.attributes;
@@ -32,7 +39,8 @@ Database read_database(const std::string& bytes) {
   formats::Database file;
   std::string fault;
   if (!formats::read_database(bytes, file, fault)) return db;
-  if (bytes.size() < formats::empty_database_size + formats::record_entry_size * file.records.size())
+  if (bytes.size() <
+      formats::empty_database_size + formats::record_entry_size * file.records.size())
     return db;
   for (std::size_t i = 0; i < file.records.size(); ++i) {
     if (file.records[i].attributes != 0 || file.records[i].unique_id != 0) return db;
@@ -70,7 +78,8 @@ Record read_record(const std::string& b) {
     r.record_or_passkey = u16(b, d + 102);
     EXPECT_EQ(u16(b, d + 104), 0);
     r.default_value = s16(b, d + 106), r.max_value = s16(b, d + 108);
-    for (std::size_t at = d + 110; at < d + r.header_length; at += 2) r.tab_steps.push_back(s16(b, at));
+    for (std::size_t at = d + 110; at < d + r.header_length; at += 2)
+      r.tab_steps.push_back(s16(b, at));
   }
   std::size_t toff = d + r.header_length;
   if (b.substr(toff, 4) != "TOFF") return r;

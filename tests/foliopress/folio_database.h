@@ -9,7 +9,7 @@
 namespace foliotest {
 
 struct Database {
-  std::string name;  // up to the NUL of the name field
+  std::string name;        // up to the NUL of the name field
   std::string name_field;  // all 32 bytes
   std::uint16_t attributes = 0;
   std::uint32_t creation_date = 0, modification_date = 0, backup_date = 0;
@@ -22,7 +22,7 @@ Database read_database(const std::string& bytes);
 
 // An object record ("IHDR", "TOFF", "TDAT") or a text resource ("TRES", "TOFF", "TDAT").
 struct Record {
-  std::string tag;                 // "IHDR" or "TRES"
+  std::string tag;  // "IHDR" or "TRES"
   std::uint32_t header_length = 0;
   int version = 0;
   int kind = 0;

@@ -87,9 +87,10 @@ TEST(FoliopressTemplates, StockQuotesFolio) {
   credits.x = 10, credits.y = 25, credits.w = 140, credits.h = 121;
   credits.style = bit(9);
   credits.tab_block.fill(0);  // POPWINDOW takes TABS: eight steps of 0
-  credits.strings = {" \r<$FONT=1>Stock Quotes</$FONT>\r \rCreated with Corvale \r"
-                     "Quotes fetched and laid out\rfor reading on the handheld.\r \r"
-                     "www.quorvane.example"};
+  credits.strings = {
+      " \r<$FONT=1>Stock Quotes</$FONT>\r \rCreated with Corvale \r"
+      "Quotes fetched and laid out\rfor reading on the handheld.\r \r"
+      "www.quorvane.example"};
   expect_record(read_record(db.records[1]), credits, "credits pop-up window");
 
   Record footer = default_object(2);
@@ -117,15 +118,16 @@ TEST(FoliopressTemplates, CsvTableScript) {
   support::TempDir dir;
   support::write_file(dir.file("csvout.tmp"), platform::to_text_mode(fixture("csv_table.txt")));
   support::RunResult result = run(dir, {"csvout.tmp", "parts.pdb", "Parts List"});
-  EXPECT_EQ(result.out, banner +
-                            "0) Text Resource\n"
-                            "1) Object Type LABEL at (1,1,150,130)\n"
-                            "2) Object Type POPWINDOW at (10,25,140,121)\n"
-                            "3) Object Type WINDOW at (1,148,138,13)\n"
-                            "   Warning (Line 55):  Style Tag REGISTER not supported by object POPEDIT\n"
-                            "4) Object Type POPEDIT at (10,10,140,141)\n"
-                            "5) Object Type WINDOW at (1,15,158,128)\n" +
-                            closing);
+  EXPECT_EQ(result.out,
+            banner +
+                "0) Text Resource\n"
+                "1) Object Type LABEL at (1,1,150,130)\n"
+                "2) Object Type POPWINDOW at (10,25,140,121)\n"
+                "3) Object Type WINDOW at (1,148,138,13)\n"
+                "   Warning (Line 55):  Style Tag REGISTER not supported by object POPEDIT\n"
+                "4) Object Type POPEDIT at (10,10,140,141)\n"
+                "5) Object Type WINDOW at (1,15,158,128)\n" +
+                closing);
   foliotest::Database db = read_database(support::read_file(dir.file("parts.pdb")));
   ASSERT_TRUE(db.valid);
   EXPECT_EQ(db.name, "Parts List");
@@ -136,8 +138,9 @@ TEST(FoliopressTemplates, CsvTableScript) {
   table.header_length = 4;
   table.version = 4;
   table.kind = 12;
-  table.strings = {" \t<$FONT=1>A</$FONT>\t<$FONT=1>B</$FONT>\r"
-                   "<$FONT=1>1</$FONT>\tbolt\t12\r<$FONT=1>2</$FONT>\tnut\t7"};
+  table.strings = {
+      " \t<$FONT=1>A</$FONT>\t<$FONT=1>B</$FONT>\r"
+      "<$FONT=1>1</$FONT>\tbolt\t12\r<$FONT=1>2</$FONT>\tnut\t7"};
   Record resource = read_record(db.records[0]);
   EXPECT_EQ(resource.tag, "TRES");
   EXPECT_EQ(resource.header_length, 4u);
@@ -155,11 +158,12 @@ TEST(FoliopressTemplates, CsvTableScript) {
   help.bx = 128, help.by = 1, help.bw = 15, help.bh = 11, help.button_text = "?";
   help.x = 10, help.y = 25, help.w = 140, help.h = 121, help.style = bit(9);
   help.tab_block.fill(0);
-  help.strings = {" \r<$FONT=1>Parts List</$FONT>\rcreated using Corvale\r"
-                  "Each row of the table is a line,\reach cell a column.\rWidths follow the cells.\r"
-                  " \r<$UNDERLINED>Buttons:</$UNDERLINED>\rVScroll: Page Up/Down\rHScroll: Addr/ToDo \r"
-                  " \rTap 'Edit' button to modify raw table data.  Use TAB stroke to separate "
-                  "columns, RETURN for next row."};
+  help.strings = {
+      " \r<$FONT=1>Parts List</$FONT>\rcreated using Corvale\r"
+      "Each row of the table is a line,\reach cell a column.\rWidths follow the cells.\r"
+      " \r<$UNDERLINED>Buttons:</$UNDERLINED>\rVScroll: Page Up/Down\rHScroll: Addr/ToDo \r"
+      " \rTap 'Edit' button to modify raw table data.  Use TAB stroke to separate "
+      "columns, RETURN for next row."};
   expect_record(read_record(db.records[2]), help, "help pop-up window");
 
   Record scroll = default_object(2);
@@ -187,12 +191,17 @@ TEST(FoliopressDatabase, WholeFileBytes) {
   support::write_file(dir.file("s.txt"), "TRES t\r\n TEXT \"ab\"\r\nGRAFFITI\r\n X 1\r\n Y 2\r\n");
   run(dir, {"s.txt", "s.pdb", "Small"});
   std::string graffiti_text("\x54\x4F\x46\x46\x00\x00\x00\x00\x54\x44\x41\x54\x00\x00\x00\x00", 16);
-  std::string tres = std::string("TRES\0\0\0\x04\x04\0\0\x0C", 12) +
-                     std::string("TOFF\0\0\0\x02\0\0TDAT\0\0\0\x04" "ab\0\0", 22);
-  std::string expected = std::string("Small\0", 6) + std::string(18, '\xFF') + std::string(8, '\0') +
-                         std::string("\x00\x08\x00\x00\x33\xB8\xBD\xA5\x33\xB8\xBD\xA5\x33\xB8\xBD\xA5"
-                                     "\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00",
-                                     28) +
+  std::string tres =
+      std::string("TRES\0\0\0\x04\x04\0\0\x0C", 12) + std::string(
+                                                          "TOFF\0\0\0\x02\0\0TDAT\0\0\0\x04"
+                                                          "ab\0\0",
+                                                          22);
+  std::string expected = std::string("Small\0", 6) + std::string(18, '\xFF') +
+                         std::string(8, '\0') +
+                         std::string(
+                             "\x00\x08\x00\x00\x33\xB8\xBD\xA5\x33\xB8\xBD\xA5\x33\xB8\xBD\xA5"
+                             "\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00",
+                             28) +
                          "InfoSkRt" + std::string(8, '\0') + std::string("\x00\x02", 2) +
                          std::string("\x00\x00\x00\x60\0\0\0\0", 8) +
                          std::string("\x00\x00\x00\x82\0\0\0\0", 8) + std::string(2, '\0') + tres;
@@ -218,7 +227,11 @@ TEST(FoliopressCommandLine, NamesOutputsAndVersions) {
       {{"s.txt", "Out.PDB"}, "Out.pdb", "Out.PDB", 4, ""},
       {{"s.txt", "out.pdb", "Folio Name"}, "out.pdb", "Folio Name", 4, ""},
       {{"s.txt", ".pdb", "-x"}, ".pdb.pdb", ".pdb", 4, ""},
-      {{"s.txt", "out", "Name", "/v5"}, "out.pdb", "Name", 5, "Setting format version number to 5.\n"},
+      {{"s.txt", "out", "Name", "/v5"},
+       "out.pdb",
+       "Name",
+       5,
+       "Setting format version number to 5.\n"},
       {{"s.txt", "out", "-v7"}, "out.pdb", "out", 7, "Setting format version number to 7.\n"},
       {{"s.txt", "out", "Name", "/v0"}, "out.pdb", "Name", 4, ""},
       {{"s.txt", "out", "Name", "-v"}, "out.pdb", "Name", 4, ""},
@@ -265,8 +278,10 @@ TEST(FoliopressCommandLine, UnknownSwitchIsNamed) {
   };
   for (const Case& c : std::vector<Case>{
            {{"s.txt", "out", "-n", "-x"}, "foliopress: unknown switch -x" + switches},
-           {{"s.txt", "out", "Name", "/tmp/image.pdb"}, "foliopress: unknown switch /tmp/image.pdb" + switches},
-           {{"s.txt", "out", "Name", "--verison"}, "foliopress: unknown switch --verison; did you mean --version?" + switches}}) {
+           {{"s.txt", "out", "Name", "/tmp/image.pdb"},
+            "foliopress: unknown switch /tmp/image.pdb" + switches},
+           {{"s.txt", "out", "Name", "--verison"},
+            "foliopress: unknown switch --verison; did you mean --version?" + switches}}) {
     support::RunResult result = run(dir, c.arguments);
     EXPECT_EQ(result.exit_status, 2) << c.said;
     EXPECT_EQ(result.out, banner + c.said + usage);
@@ -304,8 +319,10 @@ TEST(FoliopressPrompts, DirectivesWithOneArgument) {
                       "OUTFILE first\n"
                       "OUTFILE \"my folio.PDB\" ignored\n"
                       "outname \"Named In Script\"\n"
-                      "PNTFILE " + elsewhere.file("pics.pdb") + "\n"
-                      "GRAFFITI\nX 1\nY 1\n");
+                      "PNTFILE " +
+                          elsewhere.file("pics.pdb") +
+                          "\n"
+                          "GRAFFITI\nX 1\nY 1\n");
   support::RunResult result = run(dir, {"s.txt"});
   EXPECT_EQ(result.out, banner + "0) Object Type GRAFFITI at (1,1,150,130)\n" +
                             "Adding image database (3 records)" + closing);

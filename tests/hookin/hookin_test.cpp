@@ -1,13 +1,14 @@
 // Hookin end to end: the built program over the built registration library and the
 // stand-in Conduit Manager and HotSync API, set up in temporary folders. Checks the whole
 // message box output, the registry files, the HotSync state and the call logs.
+#include "conduit/hookin/hookin.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "conduit/hookin/hookin.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,10 +16,13 @@ namespace {
 
 const std::string usage = hookin::usage_text;
 
-std::string hookin_box(const std::string& message) { return "Hookin.exe: " + message + "\n\n" + usage + "\n"; }
+std::string hookin_box(const std::string& message) {
+  return "Hookin.exe: " + message + "\n\n" + usage + "\n";
+}
 std::string syncreg_box(const std::string& text) { return "syncreg.dll: " + text + "\n"; }
 
-const std::string not_installed_box = syncreg_box("Error: Conduit Manager, conduit not previously installed!\n");
+const std::string not_installed_box =
+    syncreg_box("Error: Conduit Manager, conduit not previously installed!\n");
 
 // A desktop with a support folder (the installer's copies of both libraries), the
 // HotSync manager's folder (its own copies and its state) and a folder with the conduit.
@@ -29,7 +33,8 @@ struct Desktop {
   std::string conduit_dir = root.file("conduits");
 
   Desktop() {
-    for (const std::string& dir : {support_dir, hotsync_dir, conduit_dir}) std::filesystem::create_directory(dir);
+    for (const std::string& dir : {support_dir, hotsync_dir, conduit_dir})
+      std::filesystem::create_directory(dir);
     for (const std::string& dir : {support_dir, hotsync_dir}) {
       add_conduit_manager(dir);
       add_hotsync_api(dir);
@@ -47,32 +52,41 @@ struct Desktop {
     support::write_file(dir + "/HsApi.dll", support::read_file(STANDIN_HSAPI));
   }
 
-  std::string registry(const std::string& dir) const { return support::read_file(dir + "/conduits.txt"); }
+  std::string registry(const std::string& dir) const {
+    return support::read_file(dir + "/conduits.txt");
+  }
   std::string calls(const std::string& dir) const { return support::read_file(dir + "/calls.log"); }
   std::string state() const { return support::read_file(hotsync_dir + "/hotsync.txt"); }
 
   std::vector<std::string> install_arguments(const std::string& priority = "2") const {
-    return {support_dir, "memo", conduit_dir, "memcn30.so", "memopad", "memopad.dat", "MemoDB", "Memo Pad",
-            priority, "Memo info"};
+    return {support_dir,   "memo",   conduit_dir, "memcn30.so", "memopad",
+            "memopad.dat", "MemoDB", "Memo Pad",  priority,     "Memo info"};
   }
 
   std::string hotsync_setting() const { return "HotSync=" + hotsync_dir + "/HotSync.exe\n"; }
 
   // The registry of the HotSync manager's copy once the memo conduit is installed.
-  std::string installed_registry(const std::string& settings, const std::string& priority = "2") const {
-    return settings + "\n[memo]\nType=1\nName=" + conduit_dir + "/memcn30.so\nDirectory=memopad\nFile=memopad.dat\n" +
-           "Remote=MemoDB\nModule=Memo Pad\nPriority=" + priority + "\nInfo=Memo info\nIntegrate=0\n";
+  std::string installed_registry(const std::string& settings,
+                                 const std::string& priority = "2") const {
+    return settings + "\n[memo]\nType=1\nName=" + conduit_dir +
+           "/memcn30.so\nDirectory=memopad\nFile=memopad.dat\n" +
+           "Remote=MemoDB\nModule=Memo Pad\nPriority=" + priority +
+           "\nInfo=Memo info\nIntegrate=0\n";
   }
 
   // The settings calls of a successful installation of the memo conduit.
   std::string install_calls(const std::string& priority = "2") const {
     return "CmInstallCreator memo 1 -> 0\n"
-           "CmSetCreatorName memo " + conduit_dir + "/memcn30.so -> 0\n"
+           "CmSetCreatorName memo " +
+           conduit_dir +
+           "/memcn30.so -> 0\n"
            "CmSetCreatorDirectory memo memopad -> 0\n"
            "CmSetCreatorFile memo memopad.dat -> 0\n"
            "CmSetCreatorRemote memo MemoDB -> 0\n"
            "CmSetCreatorModule memo Memo Pad -> 0\n"
-           "CmSetCreatorPriority memo " + priority + " -> 0\n"
+           "CmSetCreatorPriority memo " +
+           priority +
+           " -> 0\n"
            "CmSetCreatorInfo memo Memo info -> 0\n"
            "CmSetCreatorIntegrate memo 0 -> 0\n";
   }
@@ -90,11 +104,14 @@ const std::string start_hotsync_again =
     "HsSetAppStatus 1 0 -> 0\n"
     "HsCheckApiStatus -> 0\n";
 
-support::RunResult hookin(const std::vector<std::string>& arguments, const std::string& directory = "") {
-  return support::run_program(PROGRAM_HOOKIN, arguments, {.directory = directory, .timeout_seconds = 60});
+support::RunResult hookin(const std::vector<std::string>& arguments,
+                          const std::string& directory = "") {
+  return support::run_program(PROGRAM_HOOKIN, arguments,
+                              {.directory = directory, .timeout_seconds = 60});
 }
 
-std::vector<std::string> with_front(std::vector<std::string> front, const std::vector<std::string>& rest) {
+std::vector<std::string> with_front(std::vector<std::string> front,
+                                    const std::vector<std::string>& rest) {
   front.insert(front.end(), rest.begin(), rest.end());
   return front;
 }
@@ -105,7 +122,8 @@ TEST(HookinInstall, IdleHotSyncIsClosedTheRegistryChangedAndHotSyncStartedAgain)
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.installed_registry(desktop.hotsync_setting()));
+  EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+            desktop.installed_registry(desktop.hotsync_setting()));
   EXPECT_EQ(desktop.calls(desktop.hotsync_dir), "CmGetHotSyncExecPath -> 0\n" + close_idle_hotsync +
                                                     desktop.install_calls() + start_hotsync_again);
   EXPECT_EQ(desktop.state(), "idle\n");
@@ -124,26 +142,31 @@ TEST(HookinInstall, HotSyncStatesOtherThanIdle) {
   const std::vector<StateCase> cases = {
       {"not running", "", true, "HsCheckApiStatus -> -1\n"},
       {"not running, said so", "not running\n", true, "HsCheckApiStatus -> -1\n"},
-      {"synchronising", "synchronising\n", false, "HsCheckApiStatus -> 0\nHsGetSyncStatus (status 1) -> 0\n"},
-      {"state cannot be read", "starting\n", false, "HsCheckApiStatus -> 0\nHsGetSyncStatus -> -1\n"},
+      {"synchronising", "synchronising\n", false,
+       "HsCheckApiStatus -> 0\nHsGetSyncStatus (status 1) -> 0\n"},
+      {"state cannot be read", "starting\n", false,
+       "HsCheckApiStatus -> 0\nHsGetSyncStatus -> -1\n"},
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.what);
     Desktop desktop;
     std::filesystem::remove(desktop.hotsync_dir + "/hotsync.txt");
-    if (!c.state_file.empty()) support::write_file(desktop.hotsync_dir + "/hotsync.txt", c.state_file);
+    if (!c.state_file.empty())
+      support::write_file(desktop.hotsync_dir + "/hotsync.txt", c.state_file);
     auto result = hookin(desktop.install_arguments());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(desktop.state(), c.state_file);
     if (c.installed) {
       EXPECT_EQ(result.err, "");
-      EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.installed_registry(desktop.hotsync_setting()));
+      EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+                desktop.installed_registry(desktop.hotsync_setting()));
       EXPECT_EQ(desktop.calls(desktop.hotsync_dir),
                 "CmGetHotSyncExecPath -> 0\n" + c.hotsync_calls + desktop.install_calls());
     } else {
       EXPECT_EQ(result.err, syncreg_box("Error: HotSync in progress!\n"));
       EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.hotsync_setting());
-      EXPECT_EQ(desktop.calls(desktop.hotsync_dir), "CmGetHotSyncExecPath -> 0\n" + c.hotsync_calls);
+      EXPECT_EQ(desktop.calls(desktop.hotsync_dir),
+                "CmGetHotSyncExecPath -> 0\n" + c.hotsync_calls);
     }
   }
 }
@@ -178,7 +201,8 @@ TEST(HookinInstall, LoadOrder) {
   };
   const std::string support = "support", hotsync = "hotsync";
   const std::vector<LoadCase> cases = {
-      {"support without CondMgr.dll", "CondMgr.dll", "", "Error: CondMgr.dll not included with installer!\n", ""},
+      {"support without CondMgr.dll", "CondMgr.dll", "",
+       "Error: CondMgr.dll not included with installer!\n", ""},
       {"HotSync folder without CondMgr.dll", "", "CondMgr.dll", "", support},
       {"HsApi.dll only in the support folder", "", "HsApi.dll", "", hotsync},
       {"HsApi.dll only in the HotSync folder", "HsApi.dll", "", "", hotsync},
@@ -186,14 +210,18 @@ TEST(HookinInstall, LoadOrder) {
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     Desktop desktop;
-    if (!c.support_library_missing.empty()) std::filesystem::remove(desktop.support_dir + "/" + c.support_library_missing);
-    if (!c.hotsync_library_missing.empty()) std::filesystem::remove(desktop.hotsync_dir + "/" + c.hotsync_library_missing);
+    if (!c.support_library_missing.empty())
+      std::filesystem::remove(desktop.support_dir + "/" + c.support_library_missing);
+    if (!c.hotsync_library_missing.empty())
+      std::filesystem::remove(desktop.hotsync_dir + "/" + c.hotsync_library_missing);
     auto result = hookin(desktop.install_arguments());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, c.message.empty() ? "" : syncreg_box(c.message));
     std::string installed = desktop.installed_registry(desktop.hotsync_setting());
-    EXPECT_EQ(desktop.registry(desktop.support_dir), c.registry_changed == support ? installed : desktop.hotsync_setting());
-    EXPECT_EQ(desktop.registry(desktop.hotsync_dir), c.registry_changed == hotsync ? installed : desktop.hotsync_setting());
+    EXPECT_EQ(desktop.registry(desktop.support_dir),
+              c.registry_changed == support ? installed : desktop.hotsync_setting());
+    EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+              c.registry_changed == hotsync ? installed : desktop.hotsync_setting());
     EXPECT_EQ(desktop.state(), "idle\n");
   }
   // A support folder without CondMgr.dll: the HotSync manager's copy is never used.
@@ -212,14 +240,16 @@ TEST(HookinInstall, SupportCondMgrThatIsNoConduitManager) {
     std::string message;
   };
   const std::vector<BadCase> cases = {
-      {"a library without the entry points", support::read_file(STANDIN_HSAPI), "Error: invalid CondMgr.dll!\n"},
+      {"a library without the entry points", support::read_file(STANDIN_HSAPI),
+       "Error: invalid CondMgr.dll!\n"},
       {"not a library", "not a library", "Error: CondMgr.dll not included with installer!\n"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
     Desktop desktop;
     support::write_file(desktop.support_dir + "/CondMgr.dll", c.library);
-    for (const auto& arguments : {desktop.install_arguments(), std::vector<std::string>{"/u", desktop.support_dir, "memo"}}) {
+    for (const auto& arguments : {desktop.install_arguments(),
+                                  std::vector<std::string>{"/u", desktop.support_dir, "memo"}}) {
       auto result = hookin(arguments);
       EXPECT_EQ(result.exit_status, 0);
       EXPECT_EQ(result.err, syncreg_box(c.message));
@@ -246,7 +276,8 @@ TEST(HookinInstall, HotSyncExecPathForms) {
     bool installed_by_hotsync_copy;
   };
   const std::vector<PathCase> cases = {
-      {"program path ending in the .exe name", "HotSync=" + std::string("{hotsync}") + "/HotSync.exe\n", "", true},
+      {"program path ending in the .exe name",
+       "HotSync=" + std::string("{hotsync}") + "/HotSync.exe\n", "", true},
       {"plain directory", "HotSync={hotsync}\n", "", true},
       {"plain directory with a final /", "HotSync={hotsync}/\n", "", true},
       {"program without a folder", "HotSync=HotSync.exe\n", "", false},
@@ -256,16 +287,19 @@ TEST(HookinInstall, HotSyncExecPathForms) {
     SCOPED_TRACE(c.what);
     Desktop desktop;
     std::string setting = c.setting;
-    if (std::size_t at = setting.find("{hotsync}"); at != std::string::npos) setting.replace(at, 9, desktop.hotsync_dir);
+    if (std::size_t at = setting.find("{hotsync}"); at != std::string::npos)
+      setting.replace(at, 9, desktop.hotsync_dir);
     support::write_file(desktop.support_dir + "/conduits.txt", setting);
     support::write_file(desktop.hotsync_dir + "/conduits.txt", setting);
     auto result = hookin(desktop.install_arguments());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, c.message.empty() ? "" : syncreg_box(c.message));
     std::string installed = desktop.installed_registry(setting);
-    EXPECT_EQ(desktop.registry(desktop.hotsync_dir), c.installed_by_hotsync_copy ? installed : setting);
+    EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+              c.installed_by_hotsync_copy ? installed : setting);
     bool installed_by_support_copy = !c.installed_by_hotsync_copy && c.message.empty();
-    EXPECT_EQ(desktop.registry(desktop.support_dir), installed_by_support_copy ? installed : setting);
+    EXPECT_EQ(desktop.registry(desktop.support_dir),
+              installed_by_support_copy ? installed : setting);
   }
 }
 
@@ -276,12 +310,13 @@ TEST(HookinInstall, FailingSettingStepLeavesWhatWasSet) {
   auto result = hookin(arguments);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, syncreg_box("Error: Conduit Manager, unable to set conduit value!\n"));
-  EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.hotsync_setting() + "\n[memo]\nType=1\nName=" +
-                                                       desktop.conduit_dir +
-                                                       "/memcn30.so\nDirectory=memopad\nFile=memopad.dat\n");
+  EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+            desktop.hotsync_setting() + "\n[memo]\nType=1\nName=" + desktop.conduit_dir +
+                "/memcn30.so\nDirectory=memopad\nFile=memopad.dat\n");
   EXPECT_EQ(desktop.calls(desktop.hotsync_dir), "CmGetHotSyncExecPath -> 0\n" + close_idle_hotsync +
                                                     "CmInstallCreator memo 1 -> 0\n"
-                                                    "CmSetCreatorName memo " + desktop.conduit_dir +
+                                                    "CmSetCreatorName memo " +
+                                                    desktop.conduit_dir +
                                                     "/memcn30.so -> 0\n"
                                                     "CmSetCreatorDirectory memo memopad -> 0\n"
                                                     "CmSetCreatorFile memo memopad.dat -> 0\n"
@@ -292,7 +327,8 @@ TEST(HookinInstall, FailingSettingStepLeavesWhatWasSet) {
 
 TEST(HookinInstall, InstalledCreatorWithAndWithoutOverwrite) {
   Desktop desktop;
-  const std::string old_registry = desktop.hotsync_setting() + "\n[memo]\nType=1\nName=/old/memcn20.so\n";
+  const std::string old_registry =
+      desktop.hotsync_setting() + "\n[memo]\nType=1\nName=/old/memcn20.so\n";
   support::write_file(desktop.hotsync_dir + "/conduits.txt", old_registry);
   auto refused = hookin(desktop.install_arguments());
   EXPECT_EQ(refused.exit_status, 0);
@@ -303,7 +339,8 @@ TEST(HookinInstall, InstalledCreatorWithAndWithoutOverwrite) {
   auto replaced = hookin(with_front({"/o"}, desktop.install_arguments("4")));
   EXPECT_EQ(replaced.exit_status, 0);
   EXPECT_EQ(replaced.err, "");
-  EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.installed_registry(desktop.hotsync_setting(), "4"));
+  EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+            desktop.installed_registry(desktop.hotsync_setting(), "4"));
 
   // "/o" with a creator that is not installed goes straight on to the installation.
   Desktop fresh;
@@ -319,21 +356,25 @@ TEST(HookinInstall, DroppedSwitchesInstall) {
     auto result = hookin(with_front({dropped}, desktop.install_arguments()));
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.installed_registry(desktop.hotsync_setting()));
+    EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+              desktop.installed_registry(desktop.hotsync_setting()));
   }
 }
 
 TEST(HookinRemove, RemoveOnly) {
   Desktop desktop;
-  const std::string two_conduits = desktop.hotsync_setting() + "\n[memo]\nType=1\n\n[todo]\nType=1\nName=/c/todo.so\n";
+  const std::string two_conduits =
+      desktop.hotsync_setting() + "\n[memo]\nType=1\n\n[todo]\nType=1\nName=/c/todo.so\n";
   support::write_file(desktop.hotsync_dir + "/conduits.txt", two_conduits);
   // The second conduit: the Conduit Manager answers 1, which counts as success.
   auto removed = hookin({"/u", desktop.support_dir, "todo"});
   EXPECT_EQ(removed.exit_status, 0);
   EXPECT_EQ(removed.err, "");
-  EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.hotsync_setting() + "\n[memo]\nType=1\n");
+  EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+            desktop.hotsync_setting() + "\n[memo]\nType=1\n");
   EXPECT_EQ(desktop.calls(desktop.hotsync_dir), "CmGetHotSyncExecPath -> 0\n" + close_idle_hotsync +
-                                                    "CmRemoveConduitByCreatorID todo -> 1\n" + start_hotsync_again);
+                                                    "CmRemoveConduitByCreatorID todo -> 1\n" +
+                                                    start_hotsync_again);
 
   struct RemoveCase {
     std::vector<std::string> switches;
@@ -368,17 +409,20 @@ TEST(HookinRemove, SynchronisingHotSyncChangesNothing) {
 
 TEST(HookinRemove, RelativeSupportFolderIsAcceptedForRemoval) {
   Desktop desktop;
-  support::write_file(desktop.support_dir + "/conduits.txt", "HotSync=" + desktop.root.file("nowhere") + "\n[memo]\nType=1\n");
+  support::write_file(desktop.support_dir + "/conduits.txt",
+                      "HotSync=" + desktop.root.file("nowhere") + "\n[memo]\nType=1\n");
   auto removed = hookin({"/u", "support", "memo"}, desktop.root.path());
   EXPECT_EQ(removed.exit_status, 0);
   EXPECT_EQ(removed.err, "");
-  EXPECT_EQ(desktop.registry(desktop.support_dir), "HotSync=" + desktop.root.file("nowhere") + "\n");
+  EXPECT_EQ(desktop.registry(desktop.support_dir),
+            "HotSync=" + desktop.root.file("nowhere") + "\n");
 }
 
 TEST(HookinArguments, ErrorsShowTheUsageAndExitMinusOne) {
   Desktop desktop;
   std::vector<std::string> ten = desktop.install_arguments();
-  auto changed = [&](std::size_t index, const std::string& value, std::vector<std::string> arguments = {}) {
+  auto changed = [&](std::size_t index, const std::string& value,
+                     std::vector<std::string> arguments = {}) {
     if (arguments.empty()) arguments = ten;
     arguments[index] = value;
     return arguments;
@@ -401,7 +445,8 @@ TEST(HookinArguments, ErrorsShowTheUsageAndExitMinusOne) {
       {"removing with one argument", {"/u", desktop.support_dir}, "wrong number of parameters...1"},
       // A leading "/" word without a further "/" is a switch, so this folder is dropped.
       {"support folder taken as a switch", changed(0, "/opt"), "wrong number of parameters...9"},
-      {"relative support folder", changed(0, "support"), "parameter 1 (support) must be full path (non-relative)"},
+      {"relative support folder", changed(0, "support"),
+       "parameter 1 (support) must be full path (non-relative)"},
       {"empty support folder", changed(0, ""), "parameter 1 () must be full path (non-relative)"},
       {"conduit name with /", changed(3, "lib/memcn30.so"),
        "parameter 4 (lib/memcn30.so) should not contain directory separators \"\\\""},
@@ -436,7 +481,8 @@ TEST(HookinArguments, PrioritiesZeroToFourAreAccepted) {
     auto result = hookin(desktop.install_arguments(priority));
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(desktop.registry(desktop.hotsync_dir), desktop.installed_registry(desktop.hotsync_setting(), priority));
+    EXPECT_EQ(desktop.registry(desktop.hotsync_dir),
+              desktop.installed_registry(desktop.hotsync_setting(), priority));
   }
 }
 
@@ -445,7 +491,8 @@ TEST(HookinArguments, LongMessageIsCutToTheBuffer) {
   std::vector<std::string> arguments = Desktop().install_arguments();
   arguments[0] = long_folder;
   auto result = hookin(arguments);
-  std::string text = "parameter 1 (" + long_folder + ") must be full path (non-relative)\n\n" + usage;
+  std::string text =
+      "parameter 1 (" + long_folder + ") must be full path (non-relative)\n\n" + usage;
   EXPECT_EQ(result.exit_status, 255);
   EXPECT_EQ(result.err, "Hookin.exe: " + text.substr(0, 4095) + "\n");
 }

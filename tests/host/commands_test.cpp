@@ -38,7 +38,8 @@ TEST(CliphostCommands, ARelativePluginFolderIsFoundFromTheWorkFolder) {
   EXPECT_EQ(listed.exit_status, 0);
   EXPECT_EQ(listed.out, "fetchinst\t* Universal File/Zip Installer\n");
   EXPECT_EQ(listed.err, "");
-  support::RunResult about = run_cliphost({"--plugins", "plugins", "about", "fetchinst"}, dir.path());
+  support::RunResult about =
+      run_cliphost({"--plugins", "plugins", "about", "fetchinst"}, dir.path());
   EXPECT_EQ(about.exit_status, 0);
   EXPECT_EQ(about.out, fetchinst_about);
   EXPECT_EQ(about.err, "");
@@ -136,7 +137,8 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
       {{"runall", "tasks"}, "cliphost: unknown command runall; did you mean run-all?\n" + usage},
       {{"--quiet", "serve"}, "cliphost: serve comes first: cliphost serve [OPTION]...\n" + usage},
       {{"run", "pagegrab", "--colour"}, "cliphost: unknown option --colour\n" + usage},
-      {{"run", "pagegrab", "--ot", "x"}, "cliphost: unknown option --ot; did you mean --out?\n" + usage},
+      {{"run", "pagegrab", "--ot", "x"},
+       "cliphost: unknown option --ot; did you mean --out?\n" + usage},
       {{"run", "pagegrab", "--verbos"},
        "cliphost: unknown option --verbos; did you mean --verbose?\n" + usage},
       {{"run", "pagegrab", "--out"}, "cliphost: --out needs a value\n" + usage},
@@ -149,11 +151,13 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
       {{"run", "textpress"}, "cliphost: no plug-in \"textpress\" in BIN (see cliphost list)\n"},
       {{"about", "nosuch"}, "cliphost: no plug-in \"nosuch\" in BIN (see cliphost list)\n"},
       {{"run", "pagegrb"}, "cliphost: no plug-in \"pagegrb\" in BIN; did you mean pagegrab?\n"},
-      {{"form", "TableClip"}, "cliphost: no plug-in \"TableClip\" in BIN; did you mean tableclip?\n"},
+      {{"form", "TableClip"},
+       "cliphost: no plug-in \"TableClip\" in BIN; did you mean tableclip?\n"},
       {{"run", "../bin/pagegrab"},
        "cliphost: no plug-in \"../bin/pagegrab\" in BIN (see cliphost list)\n"},
       {{"run", "pagegrab", "--set", "File name on Palm=x"},
-       "cliphost: the form has no label \"File name on Palm\"; did you mean \"File Name on Palm\"?\n"},
+       "cliphost: the form has no label \"File name on Palm\"; did you mean \"File Name on "
+       "Palm\"?\n"},
       {{"run", "pagegrab", "--set", "Download=x"},
        "cliphost: the form has no label \"Download\"; did you mean \"Download URLs or Paths\"?\n"},
       {{"run", "pagegrab", "--set", "Colour=red"},
@@ -167,7 +171,8 @@ TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
        "there.\ncliphost: give it after the plug-in's name: cliphost run pagegrab VALUE...\n"},
       {{"run", "tickerclip", "KELP", "TIDE"},
        "cliphost: \"Ticker Symbols\" takes one value, not 2 (quote a value holding blanks)\n"},
-      {{"run", "skyclip", "Bayview"}, "cliphost: \"5-Digit Zip Code\" takes digits only, not \"Bayview\"\n"},
+      {{"run", "skyclip", "Bayview"},
+       "cliphost: \"5-Digit Zip Code\" takes digits only, not \"Bayview\"\n"},
       {{"run", "catalogclip", "x"},
        "cliphost: catalogclip's form has no field for x (set its values with --set "
        "\"LABEL=VALUE\")\n"},

@@ -1,8 +1,8 @@
 // Reading database files with the container reader and doc text reader of formats/.
 #include "tests/host/database_file.h"
 
-#include "platform/files.h"
 #include "formats/doc_text.h"
+#include "platform/files.h"
 
 namespace host_test {
 

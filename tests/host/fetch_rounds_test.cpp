@@ -2,7 +2,6 @@
 // are missed and the task goes on, the per-task limits, several fetches at once giving
 // what one at a time gives, links of local pages, and run-all over saved tasks.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -343,25 +342,27 @@ TEST(FetchRounds, LinksOfALocalPageNeverLeaveItsFolder) {
   const std::string bee = page("Bee", "Bee text.");
   support::write_file(dir.file("site/b.html"), bee);
   support::write_file(dir.file("site/index.html"),
-                      index_of({"../secret.html", "linked.html", "env.html",
-                                "/etc/passwd%00.html", "fifo.html", "b.html"}));
+                      index_of({"../secret.html", "linked.html", "env.html", "/etc/passwd%00.html",
+                                "fifo.html", "b.html"}));
   TaskRun run = clip(dir, {dir.file("site/index.html")}, true);
   const std::string site = "file://" + dir.file("site/");
-  const std::string outside = "a later round reads local files only in the folders of the task's local pages";
+  const std::string outside =
+      "a later round reads local files only in the folders of the task's local pages";
   EXPECT_EQ(run.result.exit_status, 3);
-  EXPECT_EQ(run.result.err,
-            "Starting pagegrab -s\nFetching " + dir.file("site/index.html") + " into clip0000.tmp: " +
-                std::to_string(support::read_file(dir.file("site/index.html")).size()) +
-                " bytes\nAnalyzing Page(s)...\nStarting pagegrab -r0\n" +
-                missed("file://" + dir.file("secret.html"), "clip0001.tmp", outside) +
-                missed(site + "linked.html", "clip0002.tmp", outside) +
-                missed(site + "env.html", "clip0003.tmp", outside) +
-                missed("file:///etc/passwd%00.html", "clip0004.tmp", outside) +
-                missed(site + "fifo.html", "clip0005.tmp",
-                       "cannot read " + dir.file("site/fifo.html") + ": not a regular file") +
-                "Fetching " + site + "b.html into clip0006.tmp: " + std::to_string(bee.size()) +
-                " bytes\nStarting pagegrab -r1\nBuilding doc database \"Clip\" from clipout.tmp\nWrote " +
-                run.out + "/Clip.pdb\nDone, 5 pages missed.\n");
+  EXPECT_EQ(
+      run.result.err,
+      "Starting pagegrab -s\nFetching " + dir.file("site/index.html") + " into clip0000.tmp: " +
+          std::to_string(support::read_file(dir.file("site/index.html")).size()) +
+          " bytes\nAnalyzing Page(s)...\nStarting pagegrab -r0\n" +
+          missed("file://" + dir.file("secret.html"), "clip0001.tmp", outside) +
+          missed(site + "linked.html", "clip0002.tmp", outside) +
+          missed(site + "env.html", "clip0003.tmp", outside) +
+          missed("file:///etc/passwd%00.html", "clip0004.tmp", outside) +
+          missed(site + "fifo.html", "clip0005.tmp",
+                 "cannot read " + dir.file("site/fifo.html") + ": not a regular file") +
+          "Fetching " + site + "b.html into clip0006.tmp: " + std::to_string(bee.size()) +
+          " bytes\nStarting pagegrab -r1\nBuilding doc database \"Clip\" from clipout.tmp\nWrote " +
+          run.out + "/Clip.pdb\nDone, 5 pages missed.\n");
   EXPECT_EQ(support::read_file(run.work + "/clip0006.tmp"), bee);
   for (const std::string& file : files_below(run.work))
     EXPECT_EQ(support::read_file(run.work + "/" + file).find("SECRET"), std::string::npos) << file;
@@ -460,9 +461,11 @@ TEST(FetchRounds, RunAllIsNotHungByPlantedTasks) {
   const std::string tasks = dir.file("tasks");
   EXPECT_EQ(result.err, "cliphost: Fifo form: cannot read " + tasks +
                             "/Fifo form/params.in: not a regular file\n"
-                            "cliphost: Linked: cannot read " + tasks +
+                            "cliphost: Linked: cannot read " +
+                            tasks +
                             "/Linked: it leads out of its folder\n"
-                            "cliphost: Zero: no plug-in named in " + tasks + "/Zero/plugin\n");
+                            "cliphost: Zero: no plug-in named in " +
+                            tasks + "/Zero/plugin\n");
 }
 
 // A full disk stops the fetches before the work folder fills: on a small tmpfs, pages that

@@ -50,7 +50,8 @@ void link_plugins(const std::string& folder, const std::vector<std::string>& nam
   for (const std::string& name : names) {
     std::filesystem::create_symlink(built + "/" + name, folder + "/" + name);
     // A plug-in goes with its description.
-    std::filesystem::create_symlink(built + "/" + name + ".plugin", folder + "/" + name + ".plugin");
+    std::filesystem::create_symlink(built + "/" + name + ".plugin",
+                                    folder + "/" + name + ".plugin");
   }
 }
 

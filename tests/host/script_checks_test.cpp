@@ -117,9 +117,8 @@ TEST(ScriptChecks, FetchesThatCannotBeMadeEndInTheErrorRun) {
                                                "\n"
                                                "standin: ERROR: Could not fetch requested file\n",
                                            dir.path()));
-    EXPECT_EQ(outcome.files,
-              (std::vector<std::string>{"fifo", "plugins/standin", "work/params.in",
-                                        "work/status.out"}));
+    EXPECT_EQ(outcome.files, (std::vector<std::string>{"fifo", "plugins/standin", "work/params.in",
+                                                       "work/status.out"}));
   }
 }
 

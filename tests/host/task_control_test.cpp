@@ -158,11 +158,10 @@ TEST(TaskControl, TheLastCountsAndTheCauseTellWhatHappened) {
 
   support::TempDir other;
   host::TaskControl plain;
-  ControlledRun failed = run_controlled(
-      other,
-      {{"-s", "HTTP " + missing + " sheet.tmp\nRETURN\n"},
-       {"-e", "ERROR: Could not fetch requested file"}},
-      plain);
+  ControlledRun failed = run_controlled(other,
+                                        {{"-s", "HTTP " + missing + " sheet.tmp\nRETURN\n"},
+                                         {"-e", "ERROR: Could not fetch requested file"}},
+                                        plain);
   EXPECT_EQ(failed.status, host::task_failed);
   ASSERT_FALSE(failed.seen.empty());
   EXPECT_EQ(std::vector<int>({failed.seen.back().fetches_done, failed.seen.back().fetches_failed}),

@@ -153,7 +153,8 @@ void expect_folio_built_like_foliopress(const std::string& database_path, const 
   EXPECT_EQ(database.type, "Info");
   EXPECT_EQ(database.creator, "SkRt");
   EXPECT_FALSE(database.records.empty());
-  EXPECT_EQ(support::read_file(database_path), built_by_program(PROGRAM_FOLIOPRESS, script, {name}));
+  EXPECT_EQ(support::read_file(database_path),
+            built_by_program(PROGRAM_FOLIOPRESS, script, {name}));
 }
 
 TEST(PluginTasks, TickerclipBuildsAFolioDatabase) {
@@ -219,8 +220,10 @@ TEST(PluginTasks, ARelativeTemporaryFolderStillBuilds) {
             "Analyzing file...\n"
             "Starting tableclip -r0\n"
             "Building folio database \"Spreadsheet\" from csvout.tmp\n"
-            "Wrote " + database_path + "\n"
-            "Done.\n");
+            "Wrote " +
+                database_path +
+                "\n"
+                "Done.\n");
   EXPECT_EQ(read_database(database_path).name, "Spreadsheet");
   EXPECT_EQ(files_below(dir.file("scratch")), std::vector<std::string>{});
 }

@@ -11,10 +11,12 @@ using support::run_program;
 
 const std::string usage =
     "\nHTTP <command> [command parameters]\n\nCommands:\n\n\tver\tGet info on Winsock version\n"
-    "\tget <url> [file]\tFetch file via HTTP\n\taget <url> [file]\tFetch file via HTTP with ASCII translation\n"
+    "\tget <url> [file]\tFetch file via HTTP\n\taget <url> [file]\tFetch file via HTTP with ASCII "
+    "translation\n"
     "\tbget <url> [file]\tFetch binary file via HTTP - no headers\n"
     "\tbresume <url> [file]\tResume a binary file via HTTP - no headers\n"
-    "\thead <url> [file]\tRetrieve headers for a file\n\tdo <url> <request-file> [file]\tSend a raw request\n\n";
+    "\thead <url> [file]\tRetrieve headers for a file\n\tdo <url> <request-file> [file]\tSend a "
+    "raw request\n\n";
 
 TEST(HttpCommandLine, WrongArgumentCountsShowUsage) {
   const std::vector<std::vector<std::string>> cases = {
@@ -43,11 +45,14 @@ TEST(HttpCommandLine, WrongArgumentCountsShowUsage) {
 }
 
 TEST(HttpCommandLine, VerReportsOurSocketLayer) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"ver"}, {"VER", "extra", "words"}}) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"ver"}, {"VER", "extra", "words"}}) {
     support::RunResult run = run_program(PROGRAM_HTTP, arguments);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
-    ASSERT_EQ(run.out.rfind("Winsock version 1.1 (1.1)\nDescription: POSIX sockets, IPv4 and TCP only (", 0), 0u)
+    ASSERT_EQ(run.out.rfind(
+                  "Winsock version 1.1 (1.1)\nDescription: POSIX sockets, IPv4 and TCP only (", 0),
+              0u)
         << run.out;
     EXPECT_EQ(run.out.substr(run.out.size() - 2), ")\n");
   }
@@ -66,17 +71,24 @@ TEST(HttpCommandLine, BadInputIsRefusedWithStatus5) {
   const std::string head_path = "/" + std::string(420, 'p');
   const std::vector<RefusalCase> cases = {
       {{"get", "http://" + host64 + "/x"}, "Host name longer than 63 characters: " + host64 + "\n"},
-      {{"do", host64 + ":80", "{dir}/request.txt"}, "Host name longer than 63 characters: " + host64 + "\n"},
-      {{"get", "http://127.0.0.1:1" + long_path}, "URL too long: the request would not fit its 1024-byte buffer.\n"},
-      {{"head", "http://127.0.0.1:1" + head_path}, "URL too long: the request would not fit its 512-byte buffer.\n"},
-      {{"bresume", "http://127.0.0.1:1/x"}, "bresume needs a file: standard output cannot be resumed.\n"},
-      {{"bresume", "http://127.0.0.1:1/x", "{dir}/missing"}, "Couldn't open {dir}/missing for output.\n"},
-      {{"bget", "http://127.0.0.1:1/x", "{dir}/no/such/file"}, "Couldn't open {dir}/no/such/file for output.\n"},
+      {{"do", host64 + ":80", "{dir}/request.txt"},
+       "Host name longer than 63 characters: " + host64 + "\n"},
+      {{"get", "http://127.0.0.1:1" + long_path},
+       "URL too long: the request would not fit its 1024-byte buffer.\n"},
+      {{"head", "http://127.0.0.1:1" + head_path},
+       "URL too long: the request would not fit its 512-byte buffer.\n"},
+      {{"bresume", "http://127.0.0.1:1/x"},
+       "bresume needs a file: standard output cannot be resumed.\n"},
+      {{"bresume", "http://127.0.0.1:1/x", "{dir}/missing"},
+       "Couldn't open {dir}/missing for output.\n"},
+      {{"bget", "http://127.0.0.1:1/x", "{dir}/no/such/file"},
+       "Couldn't open {dir}/no/such/file for output.\n"},
       {{"do", "http://127.0.0.1:1/", "{dir}/missing"}, "Couldn't open {dir}/missing for input.\n"},
       {{"do", "http://127.0.0.1:1/", "{dir}"}, "Error reading request file.\n"},
   };
   auto expand = [&](std::string text) {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.path());
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+      text.replace(at, 5, dir.path());
     return text;
   };
   for (const RefusalCase& c : cases) {

@@ -3,7 +3,6 @@
 // server version, entity tag) and the per-chunk progress pieces are masked before the
 // whole outputs are compared; the scripted-server tests check those exactly.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -58,7 +57,9 @@ support::RunResult run(const std::vector<std::string>& arguments) {
 std::string fetching(const std::string& path, int port) {
   return "Fetching " + path + " from site 127.0.0.1:" + std::to_string(port) + " [127.0.0.1].\n";
 }
-std::string success(std::size_t bytes) { return "\nSuccess!  Retrieved " + std::to_string(bytes) + " bytes.\n"; }
+std::string success(std::size_t bytes) {
+  return "\nSuccess!  Retrieved " + std::to_string(bytes) + " bytes.\n";
+}
 
 TEST(HttpRealServers, PythonHttpServerIgnoresRange) {
   std::string python = http_test::find_in_path("python3");
@@ -69,7 +70,8 @@ TEST(HttpRealServers, PythonHttpServerIgnoresRange) {
   support::write_file(dir.file("www/data.bin"), data);
   int port = http_test::free_port();
   ServerProcess server(python,
-                       {"-m", "http.server", "--bind", "127.0.0.1", "--directory", dir.file("www"), std::to_string(port)},
+                       {"-m", "http.server", "--bind", "127.0.0.1", "--directory", dir.file("www"),
+                        std::to_string(port)},
                        port, dir.file("server.log"));
   ASSERT_TRUE(server.ready()) << support::read_file(dir.file("server.log"));
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/data.bin";
@@ -80,20 +82,23 @@ TEST(HttpRealServers, PythonHttpServerIgnoresRange) {
   support::RunResult fetched = run({"bget", url, dir.file("copy.bin")});
   EXPECT_EQ(fetched.exit_status, 0);
   EXPECT_EQ(fetched.out, "");
-  EXPECT_EQ(mask(fetched.err), fetching("/data.bin", port) + "\nRetrieving headers:\n" + headers + success(3000));
+  EXPECT_EQ(mask(fetched.err),
+            fetching("/data.bin", port) + "\nRetrieving headers:\n" + headers + success(3000));
   EXPECT_EQ(support::read_file(dir.file("copy.bin")), data);
 
   support::RunResult whole = run({"get", url});
   EXPECT_EQ(whole.exit_status, 0);
   EXPECT_EQ(mask(whole.out),
             "HTTP/1.0 200 OK\r\nServer: *\r\nDate: *\r\nContent-type: application/octet-stream\r\n"
-            "Content-Length: 3000\r\nLast-Modified: *\r\n\r\n" + data);
+            "Content-Length: 3000\r\nLast-Modified: *\r\n\r\n" +
+                data);
 
   support::write_file(dir.file("part.bin"), data.substr(0, 1000));
   support::RunResult resumed = run({"bresume", url, dir.file("part.bin")});
   EXPECT_EQ(resumed.exit_status, 1);
   EXPECT_EQ(resumed.out, "Resuming transfer to " + dir.file("part.bin") + " at position 1000.\n");
-  EXPECT_EQ(mask(resumed.err), fetching("/data.bin", port) + "\nRetrieving headers:\n[HTTP/1.0 200 OK]\n" +
+  EXPECT_EQ(mask(resumed.err), fetching("/data.bin", port) +
+                                   "\nRetrieving headers:\n[HTTP/1.0 200 OK]\n" +
                                    "Server does not honor byteranges.  Aborting.\n");
   EXPECT_EQ(support::read_file(dir.file("part.bin")), data.substr(0, 1000));
 }
@@ -109,37 +114,44 @@ TEST(HttpRealServers, NginxCompletesATruncatedDownload) {
   std::string config = http_test::write_nginx_config(dir.path(), port);
   ServerProcess server(nginx, {"-p", dir.path(), "-c", config, "-e", dir.file("error.log")}, port,
                        dir.file("server.log"));
-  ASSERT_TRUE(server.ready()) << support::read_file(dir.file("server.log")) << support::read_file(dir.file("error.log"));
+  ASSERT_TRUE(server.ready()) << support::read_file(dir.file("server.log"))
+                              << support::read_file(dir.file("error.log"));
   const std::string url = "127.0.0.1:" + std::to_string(port) + "/data.bin";
 
   support::RunResult fetched = run({"bget", url, dir.file("copy.bin")});
   EXPECT_EQ(fetched.exit_status, 0);
-  EXPECT_EQ(mask(fetched.err),
-            fetching("/data.bin", port) +
-                "\nRetrieving headers:\n[HTTP/1.1 200 OK]\n[Server: *]\n[Date: *]\n"
-                "[Content-Type: application/octet-stream]\n[Content-Length: 300000]\n[Last-Modified: *]\n"
-                "[Connection: close]\n[ETag: *]\n[Accept-Ranges: bytes]\n" + success(300000));
+  EXPECT_EQ(
+      mask(fetched.err),
+      fetching("/data.bin", port) +
+          "\nRetrieving headers:\n[HTTP/1.1 200 OK]\n[Server: *]\n[Date: *]\n"
+          "[Content-Type: application/octet-stream]\n[Content-Length: 300000]\n[Last-Modified: *]\n"
+          "[Connection: close]\n[ETag: *]\n[Accept-Ranges: bytes]\n" +
+          success(300000));
   EXPECT_EQ(support::read_file(dir.file("copy.bin")), data);
 
   support::write_file(dir.file("part.bin"), data.substr(0, 123457));
   support::RunResult resumed = run({"bresume", url, dir.file("part.bin")});
   EXPECT_EQ(resumed.exit_status, 0);
   EXPECT_EQ(resumed.out, "Resuming transfer to " + dir.file("part.bin") + " at position 123457.\n");
-  EXPECT_EQ(mask(resumed.err),
-            fetching("/data.bin", port) +
-                "\nRetrieving headers:\n[HTTP/1.1 206 Partial Content]\n[Server: *]\n[Date: *]\n"
-                "[Content-Type: application/octet-stream]\n[Content-Length: 176543]\n[Last-Modified: *]\n"
-                "[Connection: close]\n[ETag: *]\n[Content-Range: bytes 123457-299999/300000]\n" + success(176543));
+  EXPECT_EQ(
+      mask(resumed.err),
+      fetching("/data.bin", port) +
+          "\nRetrieving headers:\n[HTTP/1.1 206 Partial Content]\n[Server: *]\n[Date: *]\n"
+          "[Content-Type: application/octet-stream]\n[Content-Length: 176543]\n[Last-Modified: *]\n"
+          "[Connection: close]\n[ETag: *]\n[Content-Range: bytes 123457-299999/300000]\n" +
+          success(176543));
   EXPECT_EQ(support::read_file(dir.file("part.bin")), data);
 
   support::RunResult head = run({"head", url});
   EXPECT_EQ(head.exit_status, 0);
   const std::string head_answer =
       "HTTP/1.1 200 OK\r\nServer: *\r\nDate: *\r\nContent-Type: application/octet-stream\r\n"
-      "Content-Length: 300000\r\nLast-Modified: *\r\nConnection: close\r\nETag: *\r\nAccept-Ranges: bytes\r\n\r\n";
+      "Content-Length: 300000\r\nLast-Modified: *\r\nConnection: close\r\nETag: "
+      "*\r\nAccept-Ranges: bytes\r\n\r\n";
   EXPECT_EQ(mask(head.out), head_answer);
-  EXPECT_EQ(mask(head.err), "Fetching header for /data.bin from site 127.0.0.1:" + std::to_string(port) +
-                                " [127.0.0.1].\n" + success(head.out.size()));
+  EXPECT_EQ(mask(head.err),
+            "Fetching header for /data.bin from site 127.0.0.1:" + std::to_string(port) +
+                " [127.0.0.1].\n" + success(head.out.size()));
 }
 
 }  // namespace

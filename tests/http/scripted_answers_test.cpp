@@ -22,18 +22,23 @@ std::string get(const std::string& path, const std::string& host = "127.0.0.1") 
   return "GET " + path + " HTTP/1.0\r\nHost: " + host + "\r\n" + agent + "\r\n";
 }
 std::string get_range(const std::string& path, long from) {
-  return "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + agent + "Range: bytes=" + std::to_string(from) +
-         "-\r\n\r\n";
+  return "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + agent +
+         "Range: bytes=" + std::to_string(from) + "-\r\n\r\n";
 }
-std::string fetching(const std::string& path) { return "Fetching " + path + " from site 127.0.0.1:{port} [127.0.0.1].\n"; }
-std::string success(std::size_t bytes) { return "\nSuccess!  Retrieved " + std::to_string(bytes) + " bytes.\n"; }
+std::string fetching(const std::string& path) {
+  return "Fetching " + path + " from site 127.0.0.1:{port} [127.0.0.1].\n";
+}
+std::string success(std::size_t bytes) {
+  return "\nSuccess!  Retrieved " + std::to_string(bytes) + " bytes.\n";
+}
 const std::string headers_start = "\nRetrieving headers:\n";
 
 struct AnswerCase {
   std::string name;
-  std::vector<std::string> arguments;  // "{url}" is http://127.0.0.1:<port>, "{file}" the output file
+  std::vector<std::string>
+      arguments;  // "{url}" is http://127.0.0.1:<port>, "{file}" the output file
   std::vector<ScriptStep> script;
-  std::string out;                            // "{port}" and "{file}" are replaced
+  std::string out;  // "{port}" and "{file}" are replaced
   std::string err;
   std::optional<std::string> file_before;  // an existing output file (bresume)
   std::optional<std::string> file_after;   // the output file's bytes afterwards
@@ -73,8 +78,10 @@ void run_case(const AnswerCase& c, const support::TempDir& dir) {
   EXPECT_EQ(run.exit_status, c.status);
   EXPECT_EQ(run.out, expand(c.out, server.port(), file));
   EXPECT_EQ(run.err, expand(c.err, server.port(), file));
-  if (c.file_after) EXPECT_EQ(support::read_file(file), *c.file_after);
-  else EXPECT_FALSE(support::exists(file));
+  if (c.file_after)
+    EXPECT_EQ(support::read_file(file), *c.file_after);
+  else
+    EXPECT_FALSE(support::exists(file));
 }
 
 std::vector<AnswerCase> whole_response_cases(const std::string& file) {
@@ -85,7 +92,8 @@ std::vector<AnswerCase> whole_response_cases(const std::string& file) {
   const std::string head_answer = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n";
   const std::string raw_request = std::string("PING\r\nnot http\x01\x02\0\n", 19);
   std::string big_request(20000, 'r');
-  for (std::size_t i = 0; i < big_request.size(); i += 7) big_request[i] = static_cast<char>('a' + i % 26);
+  for (std::size_t i = 0; i < big_request.size(); i += 7)
+    big_request[i] = static_cast<char>('a' + i % 26);
   return {
       {"GET in capitals, scheme in capitals, no path",
        {"GET", "HTTP://127.0.0.1:{port}"},
@@ -301,7 +309,8 @@ std::vector<AnswerCase> header_reading_cases(const std::string& file) {
        {read_request(get("/part")),
         send_bytes("HTTP/1.1 206 Partial Content\r\nContent-Length: 2\r\n\r\nxy")},
        "",
-       fetching("/part") + headers_start + "[HTTP/1.1 206 Partial Content]\n"
+       fetching("/part") + headers_start +
+           "[HTTP/1.1 206 Partial Content]\n"
            "Server sent part of the file where the whole was asked for.  Aborting.\n",
        std::nullopt,
        std::nullopt,
@@ -425,13 +434,16 @@ std::vector<AnswerCase> header_reading_cases(const std::string& file) {
   // The same length whatever blanks follow the colon.
   for (std::string blanks : {"", " ", "\t", " \t  "}) {
     const std::string line = "Content-Length:" + blanks + "4";
-    cases.push_back({"Content-Length with blanks '" + blanks + "'", {"bget", "{url}/cl", "{file}"},
-                     {read_request(get("/cl")), send_bytes("HTTP/1.0 200 OK\r\n" + line + "\r\n\r\na"),
-                      wait_for_file(file, 1), send_bytes("bcd")},
-                     "",
-                     fetching("/cl") + headers_start + "[HTTP/1.0 200 OK]\n[" + line + "]\n" +
-                         "Retrieved 4/4 bytes (100%)\r" + success(4),
-                     std::nullopt, "abcd"});
+    cases.push_back(
+        {"Content-Length with blanks '" + blanks + "'",
+         {"bget", "{url}/cl", "{file}"},
+         {read_request(get("/cl")), send_bytes("HTTP/1.0 200 OK\r\n" + line + "\r\n\r\na"),
+          wait_for_file(file, 1), send_bytes("bcd")},
+         "",
+         fetching("/cl") + headers_start + "[HTTP/1.0 200 OK]\n[" + line + "]\n" +
+             "Retrieved 4/4 bytes (100%)\r" + success(4),
+         std::nullopt,
+         "abcd"});
   }
   return cases;
 }
@@ -526,14 +538,17 @@ namespace {
 // Answers made of header-like pieces and random bytes: get passes them on whole, bget
 // writes a tail of them; neither may crash or overrun (the suite runs under ASan).
 std::string random_answer(unsigned seed) {
-  const std::vector<std::string> pieces = {"HTTP/1.0 200 OK", "HTTP/1.1 206 x", "Content-Length:", " 12", "\r", "\n",
-                                           "\r\n\r\n", std::string(300, 'L'), "%s%n%d", std::string(3, '\0')};
+  const std::vector<std::string> pieces = {
+      "HTTP/1.0 200 OK",     "HTTP/1.1 206 x", "Content-Length:",   " 12", "\r", "\n", "\r\n\r\n",
+      std::string(300, 'L'), "%s%n%d",         std::string(3, '\0')};
   std::uint32_t state = seed * 2654435761u + 1;
   auto next = [&] { return state = state * 1103515245u + 12345u, state >> 8; };
   std::string answer = "HTTP/1.0 200 OK\n";
   for (std::size_t count = next() % 60; count > 0; --count) {
-    if (next() % 3 == 0) answer += static_cast<char>(next() & 0xFF);
-    else answer += pieces[next() % pieces.size()];
+    if (next() % 3 == 0)
+      answer += static_cast<char>(next() & 0xFF);
+    else
+      answer += pieces[next() % pieces.size()];
   }
   return answer;
 }

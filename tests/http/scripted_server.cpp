@@ -25,7 +25,8 @@ int bound_listener(int& port) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
   if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ::listen(listener, 4) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     ::close(listener);
     throw std::runtime_error("bind/listen failed");
   }
@@ -58,8 +59,12 @@ void wait_for_size(const std::string& path, std::size_t size) {
 
 }  // namespace
 
-ScriptStep read_request(std::string expected) { return {ScriptStep::Kind::read_request, std::move(expected), "", 0}; }
-ScriptStep send_bytes(std::string bytes) { return {ScriptStep::Kind::send, std::move(bytes), "", 0}; }
+ScriptStep read_request(std::string expected) {
+  return {ScriptStep::Kind::read_request, std::move(expected), "", 0};
+}
+ScriptStep send_bytes(std::string bytes) {
+  return {ScriptStep::Kind::send, std::move(bytes), "", 0};
+}
 ScriptStep wait_for_file(std::string path, std::size_t size) {
   return {ScriptStep::Kind::wait_for_file, "", std::move(path), size};
 }

@@ -30,8 +30,8 @@ bool accepts_connections(int port) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& arguments, int port,
-                             const std::string& log_path)
+ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& arguments,
+                             int port, const std::string& log_path)
     : port_(port) {
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -83,20 +83,40 @@ std::string write_nginx_config(const std::string& directory, int port) {
   std::ofstream file(config);
   file << "daemon off;\n"
           "master_process off;\n"  // one process, no change of user: works as root or not
-          "pid " << directory << "/nginx.pid;\n"
-          "error_log " << directory << "/error.log;\n"
+          "pid "
+       << directory
+       << "/nginx.pid;\n"
+          "error_log "
+       << directory
+       << "/error.log;\n"
           "events { worker_connections 64; }\n"
           "http {\n"
-          "  access_log " << directory << "/access.log;\n"
-          "  client_body_temp_path " << directory << "/client_body;\n"
-          "  proxy_temp_path " << directory << "/proxy;\n"
-          "  fastcgi_temp_path " << directory << "/fastcgi;\n"
-          "  uwsgi_temp_path " << directory << "/uwsgi;\n"
-          "  scgi_temp_path " << directory << "/scgi;\n"
+          "  access_log "
+       << directory
+       << "/access.log;\n"
+          "  client_body_temp_path "
+       << directory
+       << "/client_body;\n"
+          "  proxy_temp_path "
+       << directory
+       << "/proxy;\n"
+          "  fastcgi_temp_path "
+       << directory
+       << "/fastcgi;\n"
+          "  uwsgi_temp_path "
+       << directory
+       << "/uwsgi;\n"
+          "  scgi_temp_path "
+       << directory
+       << "/scgi;\n"
           "  default_type application/octet-stream;\n"
           "  server {\n"
-          "    listen 127.0.0.1:" << port << ";\n"
-          "    root " << directory << "/www;\n"
+          "    listen 127.0.0.1:"
+       << port
+       << ";\n"
+          "    root "
+       << directory
+       << "/www;\n"
           "  }\n"
           "}\n";
   return config;

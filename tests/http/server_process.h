@@ -1,10 +1,10 @@
 // Real HTTP servers for the tests, started on a free port on 127.0.0.1 and stopped
 // (SIGTERM, then waited for) when the object goes away.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace http_test {
 

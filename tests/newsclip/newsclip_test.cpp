@@ -186,8 +186,7 @@ TEST_F(Newsclip, TitleCleared) {
 TEST_F(Newsclip, PagesWithoutMarkers) {
   const std::string no_popular =
       "<html><title>Quorvane</title><body><p>Most Popular items<br>Reader</body></html>";
-  const std::string no_title =
-      "<html><body><p>Most Popular</font> items<br>Reader</body></html>";
+  const std::string no_title = "<html><body><p>Most Popular</font> items<br>Reader</body></html>";
   struct Case {
     std::string page;
     Choices choices;
@@ -198,16 +197,18 @@ TEST_F(Newsclip, PagesWithoutMarkers) {
   Choices untitled;
   untitled.include_title = 0;
   const Case cases[] = {
-      {no_popular, {},
+      {no_popular,
+       {},
        address_line + "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Quorvane\">\r\n" +
            "      >\r\n\r\nMost Popular items\r\nReader"},
-      {no_popular, plain, address_line + "\r\nQuorvane\r\n      >\r\n\r\nMost Popular items\r\nReader<\x8D>"},
+      {no_popular, plain,
+       address_line + "\r\nQuorvane\r\n      >\r\n\r\nMost Popular items\r\nReader<\x8D>"},
       {no_popular, untitled, address_line + "      Quorvane\r\n\r\nMost Popular items\r\nReader"},
-      {no_title, {},
+      {no_title,
+       {},
        address_line + "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"" +
            "\r\n\r\nMost Popular items\r\nReader\">\r\n      "},
-      {no_title, plain,
-       address_line + "\r\n\r\n\r\nMost Popular items\r\nReader\r\n      <\x8D>"},
+      {no_title, plain, address_line + "\r\n\r\n\r\nMost Popular items\r\nReader\r\n      <\x8D>"},
       {no_title, untitled, address_line + "      Most Popular items\r\nReader"},
   };
   for (const Case& c : cases) {

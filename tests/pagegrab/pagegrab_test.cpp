@@ -30,8 +30,14 @@ struct UserValues {
 
 // Option box numbers as the form counts them (1 to 13).
 enum Box {
-  links_from_text = 1, skip_non_html = 4, clip_linked_pages = 5, links_only = 6, add_date = 7,
-  add_time = 8, include_address = 9, convert_from_html = 13
+  links_from_text = 1,
+  skip_non_html = 4,
+  clip_linked_pages = 5,
+  links_only = 6,
+  add_date = 7,
+  add_time = 8,
+  include_address = 9,
+  convert_from_html = 13
 };
 
 UserValues with(UserValues values, std::initializer_list<std::pair<Box, int>> boxes) {
@@ -67,9 +73,10 @@ std::string link(const std::string& text, const std::string& label) {
   return "<LINK STYLE=UNDERLINED INLINE TEXT=\"" + text + "\" START=CURRENT TAG=\"$LABEL" + label +
          "\" HEIGHT=9>";
 }
-std::string linked_page_heading(const std::string& label, const std::string& page, const std::string& name) {
-  return "\r\n\r\n<LABEL TARGET=\"$LABEL" + label + "\"><BOOKMARK NAME=\"" + name + "\"><HEADER TEXT=\"Page " +
-         page + " - " + name + "\" ALIGN=CENTER>\r\n";
+std::string linked_page_heading(const std::string& label, const std::string& page,
+                                const std::string& name) {
+  return "\r\n\r\n<LABEL TARGET=\"$LABEL" + label + "\"><BOOKMARK NAME=\"" + name +
+         "\"><HEADER TEXT=\"Page " + page + " - " + name + "\" ALIGN=CENTER>\r\n";
 }
 
 // The words of each line of a command script, as the host splits them.
@@ -87,11 +94,14 @@ std::vector<std::vector<std::string>> script_words(const std::string& script) {
 TEST(PagegrabProtocol, AnswersOfTheInformationModes) {
   const std::string banner =
       "Zoridezav Ivud Ozivedi Module\nPage clipper of the Quorvane desktop kit\n\n"
-      "This module formats a specified web page or\nsection of a web page, converting it into a doc\n"
+      "This module formats a specified web page or\nsection of a web page, converting it into a "
+      "doc\n"
       "file for viewing on the Palm.\n";
   const std::string about =
-      "Zoridezav Ivud Ozivedi Module\nVersion 2.12.00 May 16, 2006\nPage clipper of the Quorvane desktop kit\n\n"
-      "This module formats a specified web page or\nsection of a web page or text file, converting\n"
+      "Zoridezav Ivud Ozivedi Module\nVersion 2.12.00 May 16, 2006\nPage clipper of the Quorvane "
+      "desktop kit\n\n"
+      "This module formats a specified web page or\nsection of a web page or text file, "
+      "converting\n"
       "it into a doc file for viewing on the Palm.\n";
   struct Case {
     std::string mode, data, status, out;
@@ -115,22 +125,24 @@ TEST(PagegrabProtocol, FormTemplate) {
   Task task;
   task.run("-p");
   EXPECT_EQ(task.file("status.out"), "DONE");
-  EXPECT_EQ(task.file("data.out"),
-            to_text_mode("[ Unnamed Clipping Task ]\nUPDATE 3\npagegrab.exe\n"
-                         "http://www.quorvane.example/download/plugins/pagegrab.zip\nUpdate PageGrab Plug-in\n"
-                         "TEXT 2 200 32\nClipped Document\nFile Name on Palm\n"
-                         "TEXTAREA 2 300 50 10000\nhttp://[ insert URLs or file paths here on separate lines ]\n"
-                         "Download URLs or Paths\n"
-                         "DROPDOWN 6 0\nFirst\nSecond\nThird\nFourth\nFifth\nClip each page from the...\n"
-                         "TEXT 2 250 32\n\noccurance of\n"
-                         "DROPDOWN 6 0\nNext\nSecond Next\nThird Next\nFourth Next\nFifth Next\n   until the...\n"
-                         "TEXT 2 250 32\n\n   occurance of\n"
-                         "CHECKBOX 14 0 0 1 1 0 0 0 0 1 1 0 0 1\nInclude links from text\n"
-                         "Include links from images\nSkip off-domain links\nSkip non-html links\n"
-                         "Clip text from linked pages\nMake first page links-only\nAdd Date to Name\n"
-                         "Add Time to Name\nInclude URL in Page\nInclude Title in Page\nInclude start tag\n"
-                         "Include end tag\nConvert from HTML\nOptions\n"
-                         "RADIO 3 0\nPelagra\nGeneric Doc\nOutput Format\n"));
+  EXPECT_EQ(
+      task.file("data.out"),
+      to_text_mode(
+          "[ Unnamed Clipping Task ]\nUPDATE 3\npagegrab.exe\n"
+          "http://www.quorvane.example/download/plugins/pagegrab.zip\nUpdate PageGrab Plug-in\n"
+          "TEXT 2 200 32\nClipped Document\nFile Name on Palm\n"
+          "TEXTAREA 2 300 50 10000\nhttp://[ insert URLs or file paths here on separate lines ]\n"
+          "Download URLs or Paths\n"
+          "DROPDOWN 6 0\nFirst\nSecond\nThird\nFourth\nFifth\nClip each page from the...\n"
+          "TEXT 2 250 32\n\noccurance of\n"
+          "DROPDOWN 6 0\nNext\nSecond Next\nThird Next\nFourth Next\nFifth Next\n   until the...\n"
+          "TEXT 2 250 32\n\n   occurance of\n"
+          "CHECKBOX 14 0 0 1 1 0 0 0 0 1 1 0 0 1\nInclude links from text\n"
+          "Include links from images\nSkip off-domain links\nSkip non-html links\n"
+          "Clip text from linked pages\nMake first page links-only\nAdd Date to Name\n"
+          "Add Time to Name\nInclude URL in Page\nInclude Title in Page\nInclude start tag\n"
+          "Include end tag\nConvert from HTML\nOptions\n"
+          "RADIO 3 0\nPelagra\nGeneric Doc\nOutput Format\n"));
 }
 
 TEST(PagegrabTask, DefaultSinglePage) {
@@ -145,15 +157,16 @@ TEST(PagegrabTask, DefaultSinglePage) {
             "MESSAGE Analyzing Page(s)...\r\nRETURN\r\n");
   // A title longer than 100 characters goes on in a further heading at the next blank.
   const std::string long_word(95, 'g');
-  task.put("clip0000.tmp",
-           "<html><head><title>Garden " + long_word + " News</title></head><body><h2>Spring</h2>"
-           "<p>Sow peas &amp; beans.</p></body></html>");
+  task.put("clip0000.tmp", "<html><head><title>Garden " + long_word +
+                               " News</title></head><body><h2>Spring</h2>"
+                               "<p>Sow peas &amp; beans.</p></body></html>");
   support::RunResult result = task.run("-r0");
   EXPECT_EQ(result.err, "Scanning title\nScanning body\n");
-  EXPECT_EQ(task.file("clipout.tmp"),
-            "http://garden.example/news/today.htm\r\n" + title_heading + "Garden " + long_word + "\">\r\n" +
-                heading + "News\">\r\n"
-                "\r\n\r\n" + heading + "Spring\">\r\n\r\nSow peas & beans.");
+  EXPECT_EQ(task.file("clipout.tmp"), "http://garden.example/news/today.htm\r\n" + title_heading +
+                                          "Garden " + long_word + "\">\r\n" + heading +
+                                          "News\">\r\n"
+                                          "\r\n\r\n" +
+                                          heading + "Spring\">\r\n\r\nSow peas & beans.");
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Garden Notes\" /t\r\nDONE\r\n");
   EXPECT_FALSE(task.has("link0000.tmp"));
 }
@@ -164,14 +177,14 @@ TEST(PagegrabTask, SecondStartAndThirdNextEndMarkers) {
   values.addresses = {"http://garden.example/m.htm"};
   values.start_occurrence = 1;  // "Second"
   values.start_marker = "<p>";
-  values.end_occurrence = 2;    // "Third Next"
+  values.end_occurrence = 2;  // "Third Next"
   values.end_marker = "<hr";
   task.fill_in_form(values);
   task.run("-s");
   task.put("clip0000.tmp", "<title>Markers</title><p>one<p>two<hr>A<hr>B<hr>C<hr>D");
   task.run("-r0");
-  EXPECT_EQ(task.file("clipout.tmp"),
-            "http://garden.example/m.htm\r\n" + title_heading + "Markers\">\r\ntwo\r\n<HRULE>A\r\n<HRULE>B");
+  EXPECT_EQ(task.file("clipout.tmp"), "http://garden.example/m.htm\r\n" + title_heading +
+                                          "Markers\">\r\ntwo\r\n<HRULE>A\r\n<HRULE>B");
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Clipped Document\" /t\r\nDONE\r\n");
 }
 
@@ -181,7 +194,8 @@ TEST(PagegrabTask, GenericDocWithThreeAddresses) {
   values.name = "Three Pages";
   values.format = 1;
   // The empty line keeps its number: the addresses go to page files 0, 2 and 3.
-  values.addresses = {"http://a.example/1.htm", "", "http://a.example/2.htm", "http://a.example/3.htm"};
+  values.addresses = {"http://a.example/1.htm", "", "http://a.example/2.htm",
+                      "http://a.example/3.htm"};
   task.fill_in_form(values);
   task.run("-s");
   EXPECT_EQ(task.file("status.out"),
@@ -196,10 +210,11 @@ TEST(PagegrabTask, GenericDocWithThreeAddresses) {
   task.run("-r0");
   EXPECT_EQ(task.file("clipout.tmp"),
             "http://a.example/1.htm\r\n\r\n\xBB\xBBPage One\r\n\r\n\r\nFirst body.<\xBB\xBB>"
-            "http://a.example/2.htm\r\n\r\n\xBB\xBBPage Two\r\n\r\n\r\nSecond body.\r\n" + generic_rule +
-            "Part\r\n\r\nend<\xBB\xBB>"
-            "http://a.example/3.htm\r\n\r\n\xBB\xBBHarbour Gardens weekly\r\nspring notes\r\n"
-            "\r\n\r\nThird body.<\xBB\xBB>");
+            "http://a.example/2.htm\r\n\r\n\xBB\xBBPage Two\r\n\r\n\r\nSecond body.\r\n" +
+                generic_rule +
+                "Part\r\n\r\nend<\xBB\xBB>"
+                "http://a.example/3.htm\r\n\r\n\xBB\xBBHarbour Gardens weekly\r\nspring notes\r\n"
+                "\r\n\r\nThird body.<\xBB\xBB>");
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Three Pages 12/20/26\"\r\nDONE\r\n");
 }
 
@@ -214,9 +229,10 @@ TEST(PagegrabTask, TwoNewLinksAndARepeatedLinkAppendTwoPages) {
            "<title>Links</title><p>See <a href=\"rota.htm\">the rota</a> and "
            "<a href=\"../calendar/swap.htm\">the swap</a> or <a href=\"rota.htm\">rota again</a>.");
   task.run("-r0");
-  const std::string first_pass =
-      "http://garden.example/news/today.htm\r\n" + title_heading + "Links\">\r\n\r\n\r\nSee \n" +
-      link("the rota", "0000") + " and \n" + link("the swap", "0001") + " or \n" + link("rota again", "0000") + ".";
+  const std::string first_pass = "http://garden.example/news/today.htm\r\n" + title_heading +
+                                 "Links\">\r\n\r\n\r\nSee \n" + link("the rota", "0000") +
+                                 " and \n" + link("the swap", "0001") + " or \n" +
+                                 link("rota again", "0000") + ".";
   EXPECT_EQ(task.file("clipout.tmp"), first_pass);
   EXPECT_EQ(task.file("status.out"),
             "HTTP http://garden.example/news/rota.htm clip0001.tmp\r\n"
@@ -232,10 +248,10 @@ TEST(PagegrabTask, TwoNewLinksAndARepeatedLinkAppendTwoPages) {
   support::RunResult result = task.run("-r1");
   EXPECT_EQ(result.out, "Opened clip0001.tmp\nOpened clip0002.tmp\n");
   EXPECT_EQ(result.err, "Scanning title\nScanning title\n");
-  EXPECT_EQ(task.file("clipout.tmp"),
-            first_pass + linked_page_heading("0000", "2", "rota") + title_heading +
-                "Rota\">\r\n\r\n\r\nSaturday: Ann." + linked_page_heading("0001", "3", "calendar") +
-                title_heading + "Swap\">\r\n\r\n\r\nBring seeds.");
+  EXPECT_EQ(task.file("clipout.tmp"), first_pass + linked_page_heading("0000", "2", "rota") +
+                                          title_heading + "Rota\">\r\n\r\n\r\nSaturday: Ann." +
+                                          linked_page_heading("0001", "3", "calendar") +
+                                          title_heading + "Swap\">\r\n\r\n\r\nBring seeds.");
   EXPECT_EQ(task.file("status.out"),
             "MAKEDOC clipout.tmp \"Harbour Gardens Weekly Digest 1\" -t\r\nDONE\r\n");
   EXPECT_EQ(task.file("link0000.tmp"), link_list);
@@ -254,7 +270,8 @@ TEST(PagegrabTask, LinksOnlyFirstPageInGenericDoc) {
            "<a href=\"two.htm\">part two</a> and <a href=\"one.htm\">one again</a>. The end.");
   task.run("-r0");
   const std::string first_pass =
-      "http://garden.example/news/index.htm\r\n\r\n\xBB\xBB" "Contents\r\n"
+      "http://garden.example/news/index.htm\r\n\r\n\xBB\xBB"
+      "Contents\r\n"
       "\n[0: one]part one \n[1: two]part two \r\n\r\n";
   EXPECT_EQ(task.file("clipout.tmp"), first_pass + "$$ENDOFFILE$$");
   EXPECT_EQ(task.file("status.out"),
@@ -269,8 +286,9 @@ TEST(PagegrabTask, LinksOnlyFirstPageInGenericDoc) {
   support::RunResult result = task.run("-r1");
   EXPECT_EQ(result.out, "Opened clip0001.tmp\n");
   EXPECT_EQ(task.file("clipout.tmp"),
-            first_pass + "\r\n\r\n\xBB\xBB one\r\n------ Page 2 - one\r\n\r\nPart One\r\n\r\n\r\nIt begins."
-                         "\r\n\r\n\xBB\xBB two\r\n------ Page 3 - two\r\nPage Unavailable<\xBB\xBB>");
+            first_pass +
+                "\r\n\r\n\xBB\xBB one\r\n------ Page 2 - one\r\n\r\nPart One\r\n\r\n\r\nIt begins."
+                "\r\n\r\n\xBB\xBB two\r\n------ Page 3 - two\r\nPage Unavailable<\xBB\xBB>");
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Contents\"\r\nDONE\r\n");
 }
 
@@ -306,8 +324,10 @@ TEST(PagegrabTask, AddressesResolvedAgainstABaseTagAndRefusedLinks) {
            "<a href=\"http://other.example/x.htm\">Elsewhere</a> "
            "<a href=\"spring show.htm\">Show</a> "
            "<a href=\"tab\there.htm\">Tab</a> "
-           "<a href=\"" + std::string(170, 'x') + ".htm\">Long</a>"
-           "</body></html>");
+           "<a href=\"" +
+               std::string(170, 'x') +
+               ".htm\">Long</a>"
+               "</body></html>");
   task.run("-r0");
   const std::string first_pass =
       "http://garden.example/news/today.htm\r\n" + title_heading + "Archive\">\r\n" +
@@ -337,10 +357,11 @@ TEST(PagegrabTask, AddressesResolvedAgainstABaseTagAndRefusedLinks) {
 
   // No linked page arrived: each record gets its heading and nothing more.
   task.run("-r1");
-  EXPECT_EQ(task.file("clipout.tmp"),
-            first_pass + linked_page_heading("0000", "2", "may") + linked_page_heading("0001", "3", "fair") +
-                linked_page_heading("0002", "4", "index") + linked_page_heading("0003", "5", "schedule") +
-                linked_page_heading("0004", "6", "spring show"));
+  EXPECT_EQ(task.file("clipout.tmp"), first_pass + linked_page_heading("0000", "2", "may") +
+                                          linked_page_heading("0001", "3", "fair") +
+                                          linked_page_heading("0002", "4", "index") +
+                                          linked_page_heading("0003", "5", "schedule") +
+                                          linked_page_heading("0004", "6", "spring show"));
   EXPECT_EQ(task.file("status.out"), "MAKEDOC clipout.tmp \"Clipped Document\" -t\r\nDONE\r\n");
 }
 
@@ -351,10 +372,12 @@ TEST(PagegrabTask, HttpsPageKeepsItsSchemeAndHost) {
   task.fill_in_form(values);
   task.run("-s");
   task.put("clip0000.tmp",
-           "<a href=\"rota.htm\">R</a> <a href=\"/fair.htm\">F</a> <a href=\"HTTPS://garden.example/x.htm\">X</a> "
+           "<a href=\"rota.htm\">R</a> <a href=\"/fair.htm\">F</a> <a "
+           "href=\"HTTPS://garden.example/x.htm\">X</a> "
            "<a href=\"https://garden.example.net/y.htm\">Y</a>");
   task.run("-r0");
-  EXPECT_EQ(task.file("clipout.tmp"), link("R", "0000") + " \n" + link("F", "0001") + " \n" + link("X", "0002") + " Y");
+  EXPECT_EQ(task.file("clipout.tmp"),
+            link("R", "0000") + " \n" + link("F", "0001") + " \n" + link("X", "0002") + " Y");
   EXPECT_EQ(task.file("link0000.tmp"),
             "LINK:https://garden.example/news/rota.htm\nNAME:rota\n"
             "LINK:https://garden.example/fair.htm\nNAME:fair\n"
@@ -376,8 +399,10 @@ TEST(PagegrabTask, ListAddressWithABlankGivesOneWordFetches) {
             "MESSAGE Analyzing Page(s)...\r\nRETURN\r\n");
   task.put("clip0000.tmp", "<p><a href=\"next.htm\">Next</a>");
   task.run("-r0");
-  EXPECT_EQ(task.file("status.out"), "HTTP http://garden.example/my%20pages/next.htm clip0001.tmp\r\nRETURN\r\n");
-  EXPECT_EQ(task.file("link0000.tmp"), "LINK:http://garden.example/my%20pages/next.htm\nNAME:next\n");
+  EXPECT_EQ(task.file("status.out"),
+            "HTTP http://garden.example/my%20pages/next.htm clip0001.tmp\r\nRETURN\r\n");
+  EXPECT_EQ(task.file("link0000.tmp"),
+            "LINK:http://garden.example/my%20pages/next.htm\nNAME:next\n");
 }
 
 TEST(PagegrabTask, ConvertFromHtmlOffCopiesThePageUnchanged) {
@@ -405,7 +430,8 @@ TEST(PagegrabTask, ClipTextFromLinkedPagesDecidesWhetherTheMarkersApplyToThem) {
   };
   for (const Case& c : cases) {
     Task task;
-    UserValues values = with({}, {{links_from_text, 1}, {clip_linked_pages, c.clip_linked}, {include_address, 0}});
+    UserValues values =
+        with({}, {{links_from_text, 1}, {clip_linked_pages, c.clip_linked}, {include_address, 0}});
     values.addresses = {"http://garden.example/news/today.htm"};
     values.start_marker = "Start:";
     values.end_marker = "End.";
@@ -415,11 +441,12 @@ TEST(PagegrabTask, ClipTextFromLinkedPagesDecidesWhetherTheMarkersApplyToThem) {
     task.run("-r0");
     const std::string first_pass = title_heading + "T\">\r\n" + link("A", "0000") + " ";
     EXPECT_EQ(task.file("clipout.tmp"), first_pass);
-    EXPECT_EQ(task.file("status.out"), "HTTP http://garden.example/news/a.htm clip0001.tmp\r\nRETURN\r\n");
+    EXPECT_EQ(task.file("status.out"),
+              "HTTP http://garden.example/news/a.htm clip0001.tmp\r\nRETURN\r\n");
     task.put("clip0001.tmp", "<title>A</title>x Start:kept End. dropped");
     task.run("-r1");
-    EXPECT_EQ(task.file("clipout.tmp"),
-              first_pass + linked_page_heading("0000", "2", "a") + title_heading + "A\">\r\n" + c.linked_body)
+    EXPECT_EQ(task.file("clipout.tmp"), first_pass + linked_page_heading("0000", "2", "a") +
+                                            title_heading + "A\">\r\n" + c.linked_body)
         << c.clip_linked;
   }
 }

@@ -81,8 +81,8 @@ std::string warning_page(const std::string& fields) {
 const std::string long_proposal = "500 N Oak Road Suite 1200, Building C, Chicago";
 const std::string cut_proposal = "500 N Oak Road Suite 1200, Building C, C";
 
-const std::string both_fields = "From: " + start_field + "12 MAIN ST & 1ST AVE\">\nTo: " +
-                                end_field + long_proposal + "\">\n";
+const std::string both_fields =
+    "From: " + start_field + "12 MAIN ST & 1ST AVE\">\nTo: " + end_field + long_proposal + "\">\n";
 
 const std::string notice =
     "\r\nAll directions are provided for informational purposes only. directions.example.net "
@@ -121,7 +121,8 @@ std::string params_in(const Choices& c) {
       .params_in();
 }
 
-const std::string query_start = "HTTP http://directions.example.net/directions/main.adp?go=1&1y=US&1a=";
+const std::string query_start =
+    "HTTP http://directions.example.net/directions/main.adp?go=1&1y=US&1a=";
 const std::string query_tail = " drivein.tmp\r\nMESSAGE Analyzing Page...\r\nRETURN\r\n";
 
 // The query for the default choices, with the start and end address as sent.
@@ -144,7 +145,8 @@ std::string markup_heading(const std::string& text) {
 const std::string markup_title = "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Driving Directions\">\r\n" +
                                  markup_heading("12 Main St %26 1st Ave") + markup_heading("to") +
                                  markup_heading("500 Oak Rd");
-const std::string plain_title = "Driving Directions\r\n12 Main St %26 1st Ave\r\nto\r\n500 Oak Rd\r\n";
+const std::string plain_title =
+    "Driving Directions\r\n12 Main St %26 1st Ave\r\nto\r\n500 Oak Rd\r\n";
 
 const std::string markup_build = "MAKEDOC driveout.tmp \"My Trip\" /t\r\nDONE\r\n";
 const std::string plain_build = "MAKEDOC driveout.tmp \"My Trip\"\r\nDONE\r\n";
@@ -221,11 +223,14 @@ TEST_F(Routeclip, QueryEncodesTheTypedValues) {
 
   Case accented;
   accented.choices.start_address = "12 Rue Cr\xE9pe";
-  accented.choices.end_city = "Montr\xE9" "al";
+  accented.choices.end_city =
+      "Montr\xE9"
+      "al";
   accented.choices.end_zip = "H2X 1Y4";
   accented.status = query_start +
                     "12+Rue+Cr+pe&1c=Springfield&1s=IL&1z=62701&2y=US&2a=500+Oak+Rd"
-                    "&2c=Montr+al&2s=IL&2z=H2X+1Y4" + query_tail;
+                    "&2c=Montr+al&2s=IL&2z=H2X+1Y4" +
+                    query_tail;
   cases.push_back(accented);
 
   Case ampersands;
@@ -234,7 +239,8 @@ TEST_F(Routeclip, QueryEncodesTheTypedValues) {
   ampersands.choices.end_zip = "6060&&&&&&";
   ampersands.status = query_start + repeated("%26", 33) +
                       "&1c=Springfield&1s=%26%26%26&1z=62701&2y=US&2a=500+Oak+Rd"
-                      "&2c=Chicago&2s=IL&2z=6060%26%26" + query_tail;
+                      "&2c=Chicago&2s=IL&2z=6060%26%26" +
+                      query_tail;
   cases.push_back(ampersands);
 
   for (const Case& c : cases) {
@@ -246,8 +252,7 @@ TEST_F(Routeclip, QueryEncodesTheTypedValues) {
 
 TEST_F(Routeclip, StartWithoutParamsSendsEmptyValues) {
   run("-s");
-  EXPECT_EQ(file("status.out"),
-            query_start + "&1c=&1s=&1z=&2y=US&2a=&2c=&2s=&2z=" + query_tail);
+  EXPECT_EQ(file("status.out"), query_start + "&1c=&1s=&1z=&2y=US&2a=&2c=&2s=&2z=" + query_tail);
 }
 
 TEST_F(Routeclip, DirectionsInTheMarkupFormat) {
@@ -292,14 +297,17 @@ TEST_F(Routeclip, PageWithoutStartMarkerIsFilteredWhole) {
   };
   const Case cases[] = {
       {0,
-       markup_title + "Route \r\n\r\n"
+       markup_title +
+           "Route \r\n\r\n"
            "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Route summary\">\r\n\r\n"
-           "Head north & keep right. \r\n\r\n" + list + "<HRULE>Arrive. " + notice,
+           "Head north & keep right. \r\n\r\n" +
+           list + "<HRULE>Arrive. " + notice,
        markup_build},
       {1,
-       plain_title + "Route \r\n\r\nRoute summary\r\n\r\n\r\n"
-           "Head north & keep right. \r\n\r\n" + list + plain_rule + "Arrive. " + notice +
-           bookmark_line,
+       plain_title +
+           "Route \r\n\r\nRoute summary\r\n\r\n\r\n"
+           "Head north & keep right. \r\n\r\n" +
+           list + plain_rule + "Arrive. " + notice + bookmark_line,
        plain_build},
   };
   for (const Case& c : cases) {
@@ -317,8 +325,10 @@ TEST_F(Routeclip, PageWithoutStartMarkerIsFilteredWhole) {
 TEST_F(Routeclip, AddressRetryWithBothProposals) {
   start({}, warning_page(both_fields));
   run("-r0");
-  const std::string using_lines = "\r\n* Using FROM address: 12 MAIN ST & 1ST AVE\r\n"
-                                  "\r\n* Using TO address: " + cut_proposal + "\r\n";
+  const std::string using_lines =
+      "\r\n* Using FROM address: 12 MAIN ST & 1ST AVE\r\n"
+      "\r\n* Using TO address: " +
+      cut_proposal + "\r\n";
   EXPECT_EQ(file("driveout.tmp"), markup_title + using_lines);
   EXPECT_FALSE(has("drivein.tmp"));
   EXPECT_EQ(file("status.out"),
@@ -354,13 +364,15 @@ TEST_F(Routeclip, AddressRetryWithOneProposal) {
     choices.end_address = "500 Oak Rd ";
     start(choices, warning_page(c.fields));
     run("-r0");
-    const std::string title = "Driving Directions\r\n12 Main St %26 1st Ave\r\nto\r\n500 Oak Rd \r\n";
+    const std::string title =
+        "Driving Directions\r\n12 Main St %26 1st Ave\r\nto\r\n500 Oak Rd \r\n";
     EXPECT_EQ(file("driveout.tmp"), title + c.using_line);
     EXPECT_EQ(file("status.out"), query(c.start_address, c.end_address));
 
     put("drivein.tmp", directions_page);
     run("-r1");
-    EXPECT_EQ(file("driveout.tmp"), title + c.using_line + directions_text + notice + bookmark_line);
+    EXPECT_EQ(file("driveout.tmp"),
+              title + c.using_line + directions_text + notice + bookmark_line);
     EXPECT_EQ(file("status.out"), plain_build);
   }
 }
@@ -396,7 +408,8 @@ TEST_F(Routeclip, MissingFilesStillAskForTheBuild) {
   Choices choices;
   choices.name = "Directions to the Lake House Trip";
   put("params.in", params_in(choices));
-  const std::string build = "MAKEDOC driveout.tmp \"Directions to the Lake House Tr\" /t\r\nDONE\r\n";
+  const std::string build =
+      "MAKEDOC driveout.tmp \"Directions to the Lake House Tr\" /t\r\nDONE\r\n";
 
   run("-r0");  // no drivein.tmp
   EXPECT_FALSE(has("driveout.tmp"));

@@ -11,18 +11,18 @@
 #include <filesystem>
 #include <sstream>
 
+#include "formats/database_file.h"
+#include "formats/doc_text.h"
 #include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/run_program.h"
-#include "formats/database_file.h"
-#include "formats/doc_text.h"
 
 namespace serve_test {
 namespace {
 
 // The program `name` as the shell would find it on PATH, or empty.
-std::string on_path(const std::string &name) {
-  const char *path = std::getenv("PATH");
+std::string on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
     std::string program = (folder.empty() ? "." : folder) + "/" + name;
@@ -31,7 +31,7 @@ std::string on_path(const std::string &name) {
   return "";
 }
 
-bool installed_after(const std::string &installed, const std::string &lock) {
+bool installed_after(const std::string& installed, const std::string& lock) {
   std::error_code error;
   auto installed_time = std::filesystem::last_write_time(installed, error);
   return !error && installed_time >= std::filesystem::last_write_time(lock, error) && !error;
@@ -110,9 +110,10 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
                 "Building doc database \"Browser Clip\" from clipout.tmp\nWrote " +
                 database + "\nDone.\n");
   EXPECT_EQ(support::read_file(home.file("steps.txt")),
-            "Fetched " + address + " (83 bytes)\nAnalyzing Page(s)...\n"
-            "Building the doc database \"Browser Clip\"\nWrote Browser_Clip.pdb to the output "
-            "folder\nDone.\n");
+            "Fetched " + address +
+                " (83 bytes)\nAnalyzing Page(s)...\n"
+                "Building the doc database \"Browser Clip\"\nWrote Browser_Clip.pdb to the output "
+                "folder\nDone.\n");
   EXPECT_EQ(support::read_file(home.file("preview.txt")),
             address + "\n\n\xC2\xBB\xC2\xBBStory\n\n\nFirst & last.<\xC2\xBB\xC2\xBB>");
 
@@ -170,7 +171,7 @@ TEST_F(ServeTest, ABrowserTurnsHandheldScreensCancelsARunUploadsAFileAndDeletesO
       {{"-n", "* Table\n"}, {"-p", "[ Table ]\nFILE 2 250 200\n\nTable File\n"}, {"-s", "DONE\n"}});
   std::filesystem::create_directories(output_folder());
   support::write_file(home.file("sample.txt"), sample_doc);
-  for (const std::vector<std::string> &arguments :
+  for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"sample.txt", output_folder() + "/Sample.pdb", "Sample", "-t"},
         std::vector<std::string>{"sample.txt", output_folder() + "/Locked.pdb", "Locked", "-t",
                                  "-p", "secret"}}) {
@@ -237,9 +238,9 @@ TEST_F(ServeTest, EveryPageFitsANarrowScreenAndPassesTheAccessibilityRules) {
   start(false);
   // A table turned into a folio, a run that cannot find its file, a saved task.
   std::string token = this->token("/plugins/tableclip");
-  httplib::Params table = {{"token", token},     {"action", "run"},    {"controls", "5"},
-                           {"c1", home.file("prices.csv")}, {"c2", "Price List"},
-                           {"c3.2", "1"},        {"c4", "500"}};
+  httplib::Params table = {
+      {"token", token},     {"action", "run"}, {"controls", "5"}, {"c1", home.file("prices.csv")},
+      {"c2", "Price List"}, {"c3.2", "1"},     {"c4", "500"}};
   ASSERT_EQ(run_number(post("/plugins/tableclip", table)), 1);
   wait_for_run(1);
   table.find("c1")->second = home.file("no-such-sheet.csv");
@@ -251,13 +252,12 @@ TEST_F(ServeTest, EveryPageFitsANarrowScreenAndPassesTheAccessibilityRules) {
   ASSERT_EQ(post("/plugins/tableclip", table)->status, 303);
 
   std::string shots = ARTEFACT_FOLDER;
-  support::RunResult drove =
-      drive(found, "tour_pages.mjs", server->port(), home.path(), shots,
-            {"/=home.png", "/plugins/pagegrab=form.png", "/plugins/tableclip",
-             "/tasks/Weekly%20prices", "/runs/1=run.png", "/runs/2=failed-run.png",
-             "/handheld/Evening.pdb=handheld-doc.png", "/handheld/Evening.pdb?screen=2",
-             "/handheld/Price_List.pdb=handheld-folio.png", "/preview/Evening.pdb=preview.png",
-             "/preview/Price_List.pdb", "/no-such-page"});
+  support::RunResult drove = drive(
+      found, "tour_pages.mjs", server->port(), home.path(), shots,
+      {"/=home.png", "/plugins/pagegrab=form.png", "/plugins/tableclip", "/tasks/Weekly%20prices",
+       "/runs/1=run.png", "/runs/2=failed-run.png", "/handheld/Evening.pdb=handheld-doc.png",
+       "/handheld/Evening.pdb?screen=2", "/handheld/Price_List.pdb=handheld-folio.png",
+       "/preview/Evening.pdb=preview.png", "/preview/Price_List.pdb", "/no-such-page"});
   ASSERT_EQ(drove.exit_status, 0) << drove.out << drove.err;
   EXPECT_EQ(support::read_file(home.file("tour.txt")),
             "/: fine\n/plugins/pagegrab: fine\n/plugins/tableclip: fine\n"

@@ -12,11 +12,11 @@
 
 namespace serve_test {
 
-void write_fake_plugin(const std::string &folder, const std::string &name,
-                       const std::map<std::string, std::string> &answers) {
+void write_fake_plugin(const std::string& folder, const std::string& name,
+                       const std::map<std::string, std::string>& answers) {
   std::string answer_folder = folder + "/." + name + "-answers";
   std::filesystem::create_directories(answer_folder);
-  for (const auto &[mode, bytes] : answers) support::write_file(answer_folder + "/" + mode, bytes);
+  for (const auto& [mode, bytes] : answers) support::write_file(answer_folder + "/" + mode, bytes);
   std::string script =
       "#!/bin/sh\n"
       "answers='" +
@@ -38,7 +38,7 @@ void write_fake_plugin(const std::string &folder, const std::string &name,
   ::chmod(path.c_str(), 0755);
 }
 
-std::string steady(const std::string &progress) {
+std::string steady(const std::string& progress) {
   const std::string field = "\"elapsed\": ";
   std::size_t at = progress.rfind(field);
   if (at == std::string::npos) return progress;
@@ -47,7 +47,7 @@ std::string steady(const std::string &progress) {
          progress.substr(end == std::string::npos ? progress.size() : end);
 }
 
-std::string and_steps(const std::vector<std::pair<std::string, std::string>> &steps) {
+std::string and_steps(const std::vector<std::pair<std::string, std::string>>& steps) {
   std::string out = ", \"steps\": [";
   for (std::size_t i = 0; i < steps.size(); ++i)
     out += std::string(i ? ", " : "") + "{\"class\": \"" + steps[i].first + "\", \"text\": \"" +
@@ -55,7 +55,7 @@ std::string and_steps(const std::vector<std::pair<std::string, std::string>> &st
   return out + "]}\n";
 }
 
-std::string token_in(const std::string &page) {
+std::string token_in(const std::string& page) {
   const std::string field = "name=\"token\" value=\"";
   std::size_t at = page.find(field);
   if (at == std::string::npos) return "";
@@ -83,12 +83,12 @@ httplib::Client ServeTest::client() const {
   return client;
 }
 
-std::string ServeTest::token(const std::string &page_path) {
+std::string ServeTest::token(const std::string& page_path) {
   httplib::Result page = client().Get(page_path.c_str());
   return page ? token_in(page->body) : "";
 }
 
-httplib::Result ServeTest::post(const std::string &path, const httplib::Params &fields) {
+httplib::Result ServeTest::post(const std::string& path, const httplib::Params& fields) {
   return client().Post(path.c_str(), fields);
 }
 
@@ -100,7 +100,7 @@ std::string ServeTest::wait_for_run(int id) {
     httplib::Result answer = client().Get(path.c_str());
     if (!answer) return "";
     last = steady(answer->body);
-    for (const char *over : {"done", "failed", "cancelled"})
+    for (const char* over : {"done", "failed", "cancelled"})
       if (last.find(std::string("\"state\": \"") + over + "\"") != std::string::npos) return last;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -20,12 +20,12 @@ namespace serve_test {
 // others. Its -s run also keeps a copy of the params.in it was given as
 // `name`.params. A mode given a "MODE.wait" answer waits until the file
 // `folder`/.`name`-answers/MODE.go exists.
-void write_fake_plugin(const std::string &folder, const std::string &name,
-                       const std::map<std::string, std::string> &answers);
+void write_fake_plugin(const std::string& folder, const std::string& name,
+                       const std::map<std::string, std::string>& answers);
 
 // A run's progress answer with its elapsed seconds written "E", so whole
 // answers compare.
-std::string steady(const std::string &progress);
+std::string steady(const std::string& progress);
 // The live counts of a run that fetched nothing (or whose counts are not fed),
 // after the state and progress text.
 inline const std::string no_counts =
@@ -37,10 +37,10 @@ inline const std::string one_page_counts =
     "\"bytes_total\": 0, \"elapsed\": E";
 // The end of a progress answer: the steps the run page lists, each {class, text} with
 // the text as JSON writes it.
-std::string and_steps(const std::vector<std::pair<std::string, std::string>> &steps);
+std::string and_steps(const std::vector<std::pair<std::string, std::string>>& steps);
 
 // The token of the server's pages, taken from a page's hidden field.
-std::string token_in(const std::string &page);
+std::string token_in(const std::string& page);
 // The number of the run a post started (its answer a 303 to /runs/N), or 0.
 int run_number(const httplib::Result& answer);
 
@@ -54,9 +54,9 @@ class ServeTest : public testing::Test {
   // are those of plugin_folder(), otherwise the kit's beside cliphost.
   void start(bool own_plugins);
   httplib::Client client() const;
-  std::string token(const std::string &page = "/plugins/fake");  // from a form page
+  std::string token(const std::string& page = "/plugins/fake");  // from a form page
   // Posts form fields (url-encoded); the answer.
-  httplib::Result post(const std::string &path, const httplib::Params &fields);
+  httplib::Result post(const std::string& path, const httplib::Params& fields);
   // Polls a run's progress until it is over (at most 60 seconds); its last
   // answer, steady.
   std::string wait_for_run(int id);

@@ -26,7 +26,7 @@ const std::string line_form =
 class ServeRunsTest : public ServeTest {
  protected:
   // Polls `path` until its body holds `part` (at most 30 seconds).
-  bool eventually_shows(const std::string &path, const std::string &part) {
+  bool eventually_shows(const std::string& path, const std::string& part) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       httplib::Result answer = client().Get(path.c_str());
@@ -158,7 +158,7 @@ TEST_F(ServeRunsTest, OnlyPlainFilesDirectlyInTheOutputFolderAreDeleted) {
     std::string name;
     int status;
   };
-  for (const Case &item : {Case{"link.pdb", 404}, Case{"sub", 404}, Case{"..%2Foutside.pdb", 404},
+  for (const Case& item : {Case{"link.pdb", 404}, Case{"sub", 404}, Case{"..%2Foutside.pdb", 404},
                            Case{"missing.pdb", 404}, Case{"a.pdb", 303}}) {
     httplib::Result answer = post("/out/" + item.name, {{"token", token}, {"action", "delete"}});
     ASSERT_TRUE(answer);
@@ -235,14 +235,15 @@ TEST_F(ServeRunsTest, ATemplateValueIsAHintAndARunStillHoldingItIsRefused) {
       "<span class=\"reader-note\">(needs the "
       "maker's reader, Pelagra; keeps headings, rules, links and "
       "bookmarks)</span></label>\n</div>\n"
-      "<div class=\"choice\"><label><input type=\"radio\" name=\"c1\" value=\"1\"> Generic Doc <span "
+      "<div class=\"choice\"><label><input type=\"radio\" name=\"c1\" value=\"1\"> Generic Doc "
+      "<span "
       "class=\"reader-note\">(opens in every "
       "doc reader; plain text)</span></label>\n</div>\n</fieldset>\n";
   std::string form = client().Get("/plugins/fake")->body;
   EXPECT_NE(form.find(fields_html + choices), std::string::npos) << form;
 
   std::string token = this->token();
-  for (const std::string &value : {std::string(), hint, "http://a.example/\n" + hint}) {
+  for (const std::string& value : {std::string(), hint, "http://a.example/\n" + hint}) {
     httplib::Result refused =
         post("/plugins/fake",
              {{"token", token}, {"action", "run"}, {"controls", "2"}, {"c0", value}, {"c1", "1"}});
@@ -296,114 +297,127 @@ TEST_F(ServeRunsTest, TheHandheldViewDrawsAFoliosObjectsAndItsPopUps) {
   std::string page = client().Get("/handheld/Quotes.pdb")->body;
   std::size_t start = page.find("<div class=\"handheld\""), end = page.find("</main>");
   ASSERT_NE(start, std::string::npos) << page;
-  EXPECT_EQ(page.substr(start, end - start),
-            "<div class=\"handheld\" id=\"handheld\">\n"
-            "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" role=\"img\" aria-label=\"The first screen of Quotes\">\n"
-            "<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
-            "<rect x=\"1\" y=\"1\" width=\"52\" height=\"11\" class=\"hh-inverted\"/>\n"
-            "<text x=\"2\" y=\"10\" class=\"hh-on-dark\"> &lt;Quotes&gt; </text>\n"
-            "<rect x=\"1\" y=\"15\" width=\"100\" height=\"40\"/>\n"
-            "<svg x=\"1\" y=\"15\" width=\"100\" height=\"40\">\n"
-            "<svg x=\"0\" y=\"1\" width=\"49\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\"><tspan class=\"hh-bold\">Name</tspan></text>\n"
-            "</svg>\n"
-            "<svg x=\"50\" y=\"1\" width=\"39\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\">Price</text>\n"
-            "</svg>\n"
-            "<line x1=\"0\" y1=\"12\" x2=\"100\" y2=\"12\"/>\n"
-            "<svg x=\"0\" y=\"12\" width=\"49\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\">Acme &amp; Co</text>\n"
-            "</svg>\n"
-            "<svg x=\"50\" y=\"12\" width=\"39\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\">12.50</text>\n"
-            "</svg>\n"
-            "<line x1=\"0\" y1=\"23\" x2=\"100\" y2=\"23\"/>\n"
-            "</svg>\n"
-            "<rect x=\"120\" y=\"1\" width=\"15\" height=\"11\" rx=\"3\" class=\"hh-button\"/>\n"
-            "<svg x=\"120\" y=\"1\" width=\"15\" height=\"11\">\n"
-            "<text x=\"7\" y=\"8\" text-anchor=\"middle\">?</text>\n"
-            "</svg>\n"
-            "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
-            "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
-            "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
-            "<text x=\"11\" y=\"109\">Done</text>\n"
-            "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
-            "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
-            "<text x=\"2\" y=\"10\">one</text>\n"
-            "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
-            "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
-            "</svg>\n"
-            "</svg>\n"
-            "</div>\n"
-            "<div class=\"folio-pops\">\n"
-            "<figure class=\"hh-pop\">\n"
-            "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" role=\"img\" aria-label=\"Tapping \xE2\x80\x9C" "?\xE2\x80\x9D" "\">\n"
-            "<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
-            "<g class=\"hh-under\">\n"
-            "<rect x=\"1\" y=\"1\" width=\"52\" height=\"11\" class=\"hh-inverted\"/>\n"
-            "<text x=\"2\" y=\"10\" class=\"hh-on-dark\"> &lt;Quotes&gt; </text>\n"
-            "<rect x=\"1\" y=\"15\" width=\"100\" height=\"40\"/>\n"
-            "<svg x=\"1\" y=\"15\" width=\"100\" height=\"40\">\n"
-            "<svg x=\"0\" y=\"1\" width=\"49\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\"><tspan class=\"hh-bold\">Name</tspan></text>\n"
-            "</svg>\n"
-            "<svg x=\"50\" y=\"1\" width=\"39\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\">Price</text>\n"
-            "</svg>\n"
-            "<line x1=\"0\" y1=\"12\" x2=\"100\" y2=\"12\"/>\n"
-            "<svg x=\"0\" y=\"12\" width=\"49\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\">Acme &amp; Co</text>\n"
-            "</svg>\n"
-            "<svg x=\"50\" y=\"12\" width=\"39\" height=\"11\">\n"
-            "<text x=\"2\" y=\"9\">12.50</text>\n"
-            "</svg>\n"
-            "<line x1=\"0\" y1=\"23\" x2=\"100\" y2=\"23\"/>\n"
-            "</svg>\n"
-            "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
-            "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
-            "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
-            "<text x=\"11\" y=\"109\">Done</text>\n"
-            "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
-            "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
-            "<text x=\"2\" y=\"10\">one</text>\n"
-            "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
-            "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
-            "</svg>\n"
-            "</g>\n"
-            "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\" class=\"hh-sheet\"/>\n"
-            "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\"/>\n"
-            "<svg x=\"10\" y=\"60\" width=\"100\" height=\"30\">\n"
-            "<text x=\"50\" y=\"10\" text-anchor=\"middle\">Help</text>\n"
-            "</svg>\n"
-            "</svg>\n"
-            "<figcaption>Tapping \xE2\x80\x9C" "?\xE2\x80\x9D" "</figcaption>\n"
-            "</figure>\n"
-            "</div>\n"
-            "<details class=\"folio-list\">\n"
-            "<summary>Objects</summary>\n"
-            "<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" aria-label=\"Objects\">\n"
-            "<table class=\"folio-objects\">\n"
-            "<tr><th>#</th><th>Kind</th><th>X</th><th>Y</th><th>W</th><th>H</th><th>Text</th></tr>\n"
-            "<tr><td>0</td><td>TRES</td><td></td><td></td><td></td><td></td><td>Name | Price / Acme &amp; Co | 12.50</td></tr>\n"
-            "<tr><td>1</td><td>LABEL</td><td>1</td><td>1</td><td>150</td><td>130</td><td> &lt;Quotes&gt; </td></tr>\n"
-            "<tr><td>2</td><td>WINDOW</td><td>1</td><td>15</td><td>100</td><td>40</td><td>Name | Price / Acme &amp; Co | 12.50</td></tr>\n"
-            "<tr><td>3</td><td>POPWINDOW</td><td>10</td><td>60</td><td>100</td><td>30</td><td>? / Help</td></tr>\n"
-            "<tr><td>4</td><td>CHECKMARK</td><td>1</td><td>100</td><td>60</td><td>11</td><td>Done</td></tr>\n"
-            "<tr><td>5</td><td>LIST</td><td>70</td><td>100</td><td>60</td><td>35</td><td>one / two</td></tr>\n"
-            "</table>\n"
-            "</div>\n"
-            "</details>\n");
+  EXPECT_EQ(
+      page.substr(start, end - start),
+      "<div class=\"handheld\" id=\"handheld\">\n"
+      "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" role=\"img\" "
+      "aria-label=\"The first screen of Quotes\">\n"
+      "<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
+      "<rect x=\"1\" y=\"1\" width=\"52\" height=\"11\" class=\"hh-inverted\"/>\n"
+      "<text x=\"2\" y=\"10\" class=\"hh-on-dark\"> &lt;Quotes&gt; </text>\n"
+      "<rect x=\"1\" y=\"15\" width=\"100\" height=\"40\"/>\n"
+      "<svg x=\"1\" y=\"15\" width=\"100\" height=\"40\">\n"
+      "<svg x=\"0\" y=\"1\" width=\"49\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\"><tspan class=\"hh-bold\">Name</tspan></text>\n"
+      "</svg>\n"
+      "<svg x=\"50\" y=\"1\" width=\"39\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\">Price</text>\n"
+      "</svg>\n"
+      "<line x1=\"0\" y1=\"12\" x2=\"100\" y2=\"12\"/>\n"
+      "<svg x=\"0\" y=\"12\" width=\"49\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\">Acme &amp; Co</text>\n"
+      "</svg>\n"
+      "<svg x=\"50\" y=\"12\" width=\"39\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\">12.50</text>\n"
+      "</svg>\n"
+      "<line x1=\"0\" y1=\"23\" x2=\"100\" y2=\"23\"/>\n"
+      "</svg>\n"
+      "<rect x=\"120\" y=\"1\" width=\"15\" height=\"11\" rx=\"3\" class=\"hh-button\"/>\n"
+      "<svg x=\"120\" y=\"1\" width=\"15\" height=\"11\">\n"
+      "<text x=\"7\" y=\"8\" text-anchor=\"middle\">?</text>\n"
+      "</svg>\n"
+      "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
+      "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
+      "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
+      "<text x=\"11\" y=\"109\">Done</text>\n"
+      "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
+      "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
+      "<text x=\"2\" y=\"10\">one</text>\n"
+      "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
+      "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
+      "</svg>\n"
+      "</svg>\n"
+      "</div>\n"
+      "<div class=\"folio-pops\">\n"
+      "<figure class=\"hh-pop\">\n"
+      "<svg class=\"hh-folio\" viewBox=\"0 0 160 160\" width=\"320\" height=\"320\" role=\"img\" "
+      "aria-label=\"Tapping \xE2\x80\x9C"
+      "?\xE2\x80\x9D"
+      "\">\n"
+      "<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
+      "<g class=\"hh-under\">\n"
+      "<rect x=\"1\" y=\"1\" width=\"52\" height=\"11\" class=\"hh-inverted\"/>\n"
+      "<text x=\"2\" y=\"10\" class=\"hh-on-dark\"> &lt;Quotes&gt; </text>\n"
+      "<rect x=\"1\" y=\"15\" width=\"100\" height=\"40\"/>\n"
+      "<svg x=\"1\" y=\"15\" width=\"100\" height=\"40\">\n"
+      "<svg x=\"0\" y=\"1\" width=\"49\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\"><tspan class=\"hh-bold\">Name</tspan></text>\n"
+      "</svg>\n"
+      "<svg x=\"50\" y=\"1\" width=\"39\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\">Price</text>\n"
+      "</svg>\n"
+      "<line x1=\"0\" y1=\"12\" x2=\"100\" y2=\"12\"/>\n"
+      "<svg x=\"0\" y=\"12\" width=\"49\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\">Acme &amp; Co</text>\n"
+      "</svg>\n"
+      "<svg x=\"50\" y=\"12\" width=\"39\" height=\"11\">\n"
+      "<text x=\"2\" y=\"9\">12.50</text>\n"
+      "</svg>\n"
+      "<line x1=\"0\" y1=\"23\" x2=\"100\" y2=\"23\"/>\n"
+      "</svg>\n"
+      "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
+      "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
+      "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
+      "<text x=\"11\" y=\"109\">Done</text>\n"
+      "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
+      "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
+      "<text x=\"2\" y=\"10\">one</text>\n"
+      "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
+      "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
+      "</svg>\n"
+      "</g>\n"
+      "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\" class=\"hh-sheet\"/>\n"
+      "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\"/>\n"
+      "<svg x=\"10\" y=\"60\" width=\"100\" height=\"30\">\n"
+      "<text x=\"50\" y=\"10\" text-anchor=\"middle\">Help</text>\n"
+      "</svg>\n"
+      "</svg>\n"
+      "<figcaption>Tapping \xE2\x80\x9C"
+      "?\xE2\x80\x9D"
+      "</figcaption>\n"
+      "</figure>\n"
+      "</div>\n"
+      "<details class=\"folio-list\">\n"
+      "<summary>Objects</summary>\n"
+      "<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" aria-label=\"Objects\">\n"
+      "<table class=\"folio-objects\">\n"
+      "<tr><th>#</th><th>Kind</th><th>X</th><th>Y</th><th>W</th><th>H</th><th>Text</th></tr>\n"
+      "<tr><td>0</td><td>TRES</td><td></td><td></td><td></td><td></td><td>Name | Price / Acme "
+      "&amp; Co | 12.50</td></tr>\n"
+      "<tr><td>1</td><td>LABEL</td><td>1</td><td>1</td><td>150</td><td>130</td><td> &lt;Quotes&gt; "
+      "</td></tr>\n"
+      "<tr><td>2</td><td>WINDOW</td><td>1</td><td>15</td><td>100</td><td>40</td><td>Name | Price / "
+      "Acme &amp; Co | 12.50</td></tr>\n"
+      "<tr><td>3</td><td>POPWINDOW</td><td>10</td><td>60</td><td>100</td><td>30</td><td>? / "
+      "Help</td></tr>\n"
+      "<tr><td>4</td><td>CHECKMARK</td><td>1</td><td>100</td><td>60</td><td>11</td><td>Done</td></"
+      "tr>\n"
+      "<tr><td>5</td><td>LIST</td><td>70</td><td>100</td><td>60</td><td>35</td><td>one / "
+      "two</td></tr>\n"
+      "</table>\n"
+      "</div>\n"
+      "</details>\n");
   EXPECT_EQ(client().Get("/handheld/..%2Ffolio.txt")->status, 404);
 }
 
 // A connection to the server's port that sends `head` and then nothing more.
-int slow_connection(int port, const std::string &head) {
+int slow_connection(int port, const std::string& head) {
   int socket = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     ::close(socket);
     return -1;
   }
@@ -468,8 +482,10 @@ TEST_F(ServeRunsTest, AFullFormIsTakenAndAHugeBodyRefused) {
   for (int i = 0; i < 45; ++i)
     addresses += "http://example.org/" + std::string(140, 'a' + i % 26) + "/page.html\r\n";
   std::string token = this->token();
-  httplib::Params fields = {{"token", token},        {"action", "save"},
-                            {"controls", "1"},      {"c0", addresses},
+  httplib::Params fields = {{"token", token},
+                            {"action", "save"},
+                            {"controls", "1"},
+                            {"c0", addresses},
                             {"task_name", "Many"}};
   httplib::Result saved = post("/plugins/fake", fields);
   ASSERT_TRUE(saved);
@@ -485,7 +501,7 @@ TEST_F(ServeRunsTest, AFullFormIsTakenAndAHugeBodyRefused) {
           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 4294967296\r\n\r\n",
   };
   const std::string chunk = "100000\r\n" + std::string(1 << 20, 'x') + "\r\n";
-  for (const std::string &head : heads) {
+  for (const std::string& head : heads) {
     int socket = slow_connection(server->port(), head);
     // 40 MiB offered while the answer is read; the server stops taking them past 16 MiB.
     std::thread sender([&] {

@@ -1,6 +1,8 @@
 // cliphost serve over HTTP: escaping of what plug-ins and tasks bring, the
 // token of state changes, downloads kept to the output folder, saved tasks, a
 // port in use, and a whole page clipper run against a local page server.
+#include "cliphost/serve/serve.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,7 +14,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "cliphost/serve/serve.h"
 #include "tests/host/page_server.h"
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/occurrences.h"
@@ -24,7 +25,7 @@ namespace {
 using support::count_of;
 
 // The form element of a page, without its token field.
-std::string form_of(const std::string &page) {
+std::string form_of(const std::string& page) {
   std::size_t start = page.find("<form method=\"post\" action=\"/plugins/");
   if (start == std::string::npos) start = page.find("<form method=\"post\" action=\"/tasks/");
   std::size_t end = page.find("</form>", start);
@@ -44,7 +45,7 @@ const std::string hostile_form =
     "CHECKBOX 3 1 0\n<u>first box</u>\nsecond box\nOptions\n"
     "DROPDOWN 3 1\n</option><script>choice()</script>\nplain choice\nPick\n";
 
-void write_hostile_plugin(const std::string &folder) {
+void write_hostile_plugin(const std::string& folder) {
   write_fake_plugin(folder, "fake",
                     {{"-n", "<script>alert(\"menu\")</script>\n"},
                      {"-a", "About <img src=x onerror=alert(1)> & more\n"},
@@ -59,7 +60,7 @@ const std::string stand_in_form =
     "CHECKBOX 3 1 0\nFirst box\nSecond box\nOptions\n"
     "RADIO 3 0\nPelagra\nGeneric Doc\nOutput Format\n";
 
-void write_stand_in_plugin(const std::string &folder) {
+void write_stand_in_plugin(const std::string& folder) {
   write_fake_plugin(folder, "fake",
                     {{"-n", "* Stand-in\n"},
                      {"-a", "Stand-in plug-in\n"},
@@ -84,36 +85,37 @@ TEST_F(ServeTest, TextsFromPluginsRunsAndTasksAreEscaped) {
 
   httplib::Result form_page = http.Get("/plugins/fake");
   ASSERT_TRUE(form_page);
-  EXPECT_EQ(form_of(form_page->body),
-            "<form method=\"post\" action=\"/plugins/fake\" class=\"task-form\">\n"
-            "<fieldset class=\"group\">\n<legend>Options</legend>\n"
-            "<div class=\"control TEXT\">\n"
-            "<label for=\"c1\">&lt;i&gt;Name&lt;/i&gt;</label>\n"
-            "<input type=\"text\" id=\"c1\" name=\"c1\" "
-            "value=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\" maxlength=\"20\" size=\"20\">\n"
-            "</div>\n"
-            "<fieldset class=\"control CHECKBOX\" id=\"c2\">\n<legend class=\"unseen\">Options</legend>\n"
-            "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c2.0\" value=\"1\" checked> "
-            "&lt;u&gt;first box&lt;/u&gt;</label>\n</div>\n"
-            "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c2.1\" value=\"1\"> second "
-            "box</label>\n</div>\n"
-            "</fieldset>\n"
-            "<div class=\"control DROPDOWN\">\n<label for=\"c3\">Pick</label>\n<select id=\"c3\" "
-            "name=\"c3\">\n"
-            "<option value=\"0\">&lt;/option&gt;&lt;script&gt;choice()&lt;/script&gt;</option>\n"
-            "<option value=\"1\" selected>plain choice</option>\n"
-            "</select>\n</div>\n</fieldset>\n"
-            "<input type=\"hidden\" name=\"controls\" value=\"4\">\n"
-            "<div class=\"actions\">\n"
-            "<button type=\"submit\" name=\"action\" value=\"run\" class=\"primary run\">Run</button>\n"
-            "</div>\n"
-            "<fieldset class=\"group save\">\n<legend>Keep as a task</legend>\n"
-            "<label for=\"task_name\">Task name</label>\n<div class=\"row\">\n"
-            "<input type=\"text\" id=\"task_name\" name=\"task_name\" maxlength=\"64\" value=\"\" "
-            "aria-describedby=\"task_name-help\">\n"
-            "<button type=\"submit\" name=\"action\" value=\"save\">Save task</button>\n</div>\n"
-            "<p class=\"help\" id=\"task_name-help\">Saved tasks wait on the start page, to run again "
-            "with one click.</p>\n</fieldset>\n</form>\n");
+  EXPECT_EQ(
+      form_of(form_page->body),
+      "<form method=\"post\" action=\"/plugins/fake\" class=\"task-form\">\n"
+      "<fieldset class=\"group\">\n<legend>Options</legend>\n"
+      "<div class=\"control TEXT\">\n"
+      "<label for=\"c1\">&lt;i&gt;Name&lt;/i&gt;</label>\n"
+      "<input type=\"text\" id=\"c1\" name=\"c1\" "
+      "value=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\" maxlength=\"20\" size=\"20\">\n"
+      "</div>\n"
+      "<fieldset class=\"control CHECKBOX\" id=\"c2\">\n<legend class=\"unseen\">Options</legend>\n"
+      "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c2.0\" value=\"1\" checked> "
+      "&lt;u&gt;first box&lt;/u&gt;</label>\n</div>\n"
+      "<div class=\"choice\"><label><input type=\"checkbox\" name=\"c2.1\" value=\"1\"> second "
+      "box</label>\n</div>\n"
+      "</fieldset>\n"
+      "<div class=\"control DROPDOWN\">\n<label for=\"c3\">Pick</label>\n<select id=\"c3\" "
+      "name=\"c3\">\n"
+      "<option value=\"0\">&lt;/option&gt;&lt;script&gt;choice()&lt;/script&gt;</option>\n"
+      "<option value=\"1\" selected>plain choice</option>\n"
+      "</select>\n</div>\n</fieldset>\n"
+      "<input type=\"hidden\" name=\"controls\" value=\"4\">\n"
+      "<div class=\"actions\">\n"
+      "<button type=\"submit\" name=\"action\" value=\"run\" class=\"primary run\">Run</button>\n"
+      "</div>\n"
+      "<fieldset class=\"group save\">\n<legend>Keep as a task</legend>\n"
+      "<label for=\"task_name\">Task name</label>\n<div class=\"row\">\n"
+      "<input type=\"text\" id=\"task_name\" name=\"task_name\" maxlength=\"64\" value=\"\" "
+      "aria-describedby=\"task_name-help\">\n"
+      "<button type=\"submit\" name=\"action\" value=\"save\">Save task</button>\n</div>\n"
+      "<p class=\"help\" id=\"task_name-help\">Saved tasks wait on the start page, to run again "
+      "with one click.</p>\n</fieldset>\n</form>\n");
 
   std::string token = token_in(form_page->body);
   httplib::Params fields = {
@@ -128,24 +130,25 @@ TEST_F(ServeTest, TextsFromPluginsRunsAndTasksAreEscaped) {
   fields.find("action")->second = "run";
   int id = run_number(post("/plugins/fake", fields));
   ASSERT_EQ(id, 1);
-  EXPECT_EQ(wait_for_run(id),
-            "{\"state\": \"done\", \"progress\": \"Starting fake "
-            "-s\\n\\u003cscript\\u003eprogress()"
-            "\\u003c/script\\u003e \\u0026 done\\nDone.\\n\"" +
-                no_counts +
-                and_steps({{"step", "\\u003cscript\\u003eprogress()\\u003c/script\\u003e \\u0026 done"},
-                           {"step outcome", "Done."}}));
+  EXPECT_EQ(
+      wait_for_run(id),
+      "{\"state\": \"done\", \"progress\": \"Starting fake "
+      "-s\\n\\u003cscript\\u003eprogress()"
+      "\\u003c/script\\u003e \\u0026 done\\nDone.\\n\"" +
+          no_counts +
+          and_steps({{"step", "\\u003cscript\\u003eprogress()\\u003c/script\\u003e \\u0026 done"},
+                     {"step outcome", "Done."}}));
 
   std::vector<std::string> pages = {"/", "/plugins/fake", "/runs/1",
                                     "/tasks/%253Cscript%253Et%253C%252Fscript%253E"};
-  for (const std::string &path : pages) {
+  for (const std::string& path : pages) {
     httplib::Result answer = http.Get(path.c_str());
     ASSERT_TRUE(answer) << path;
     EXPECT_EQ(answer->status, 200) << path;
     // The page's own script tag is the only one; no tag from a plug-in or task
     // survives.
     EXPECT_EQ(count_of(answer->body, "<script"), 1u) << path;
-    for (const char *tag : {"<b>", "<i>", "<u>", "<img src=x", "</option><script"})
+    for (const char* tag : {"<b>", "<i>", "<u>", "<img src=x", "</option><script"})
       EXPECT_EQ(answer->body.find(tag), std::string::npos) << path << " " << tag;
     EXPECT_EQ(answer->get_header_value("Content-Security-Policy")
                   .rfind("default-src 'none'; script-src 'self';", 0),
@@ -189,8 +192,8 @@ TEST_F(ServeTest, StateChangesNeedTheServersToken) {
   };
   support::write_file(output_folder() + "/kept.pdb", "kept");
   std::string params = support::read_file(tasks_folder() + "/Kept/params.in");
-  for (const Change &change : changes) {
-    for (const std::string &given :
+  for (const Change& change : changes) {
+    for (const std::string& given :
          {std::string(), std::string("0"), token.substr(0, 63) + "x", token + "0"}) {
       httplib::Params fields = change.fields;
       if (!given.empty()) fields.emplace("token", given);
@@ -232,7 +235,7 @@ TEST_F(ServeTest, DownloadsServeOnlyFilesOfTheOutputFolder) {
   EXPECT_EQ(download->get_header_value("Content-Disposition"), "attachment; filename=\"Book.pdb\"");
   EXPECT_EQ(download->get_header_value("Content-Type"), "application/octet-stream");
 
-  const char *const refused[] = {
+  const char* const refused[] = {
       "/out/../secret.txt",
       "/out/..%2Fsecret.txt",
       "/out/%2e%2e%2fsecret.txt",
@@ -250,7 +253,7 @@ TEST_F(ServeTest, DownloadsServeOnlyFilesOfTheOutputFolder) {
       "/out/.",
       "/out/..",
   };
-  for (const char *target : refused) {
+  for (const char* target : refused) {
     httplib::Result answer = http.Get(target);
     ASSERT_TRUE(answer) << target;
     EXPECT_EQ(answer->status, 404) << target;
@@ -302,7 +305,7 @@ TEST_F(ServeTest, TasksAreSavedListedEditedRunAgainAndDeleted) {
       {"c3", "2", "no choice &quot;2&quot; in &quot;Output Format&quot;"},
       {"controls", "3", "the form has changed since the page was shown; reload the page"},
   };
-  for (const Refusal &refusal : refusals) {
+  for (const Refusal& refusal : refusals) {
     httplib::Params changed = fields;
     changed.erase(refusal.field);
     changed.emplace(refusal.field, refusal.value);
@@ -353,7 +356,7 @@ TEST_F(ServeTest, TasksAreSavedListedEditedRunAgainAndDeleted) {
   EXPECT_NE(http.Get("/runs/1")->body.find("<h1>Run 1: Morning news</h1>"), std::string::npos);
 
   // Names that are no file names become safe folder names, and read back.
-  for (const auto &[name, folder] :
+  for (const auto& [name, folder] :
        std::vector<std::pair<std::string, std::string>>{{"a/../b", "a%2F%2E%2E%2Fb"},
                                                         {"..", "%2E%2E"},
                                                         {".profile", "%2Eprofile"},
@@ -421,11 +424,12 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
             std::string::npos);
 
   support::write_file(plugin_folder() + "/.fake-answers/-r0.go", "");
-  EXPECT_EQ(wait_for_run(1),
-            "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFirst step\\n"
-            "Starting fake -r0\\nSecond step\\nDone.\\n\"" +
-                no_counts +
-                and_steps({{"step", "First step"}, {"step", "Second step"}, {"step outcome", "Done."}}));
+  EXPECT_EQ(
+      wait_for_run(1),
+      "{\"state\": \"done\", \"progress\": \"Starting fake -s\\nFirst step\\n"
+      "Starting fake -r0\\nSecond step\\nDone.\\n\"" +
+          no_counts +
+          and_steps({{"step", "First step"}, {"step", "Second step"}, {"step outcome", "Done."}}));
   EXPECT_EQ(wait_for_run(2),
             "{\"state\": \"done\", \"progress\": \"Waiting "
             "for the task before this one to finish\\n"
@@ -445,9 +449,9 @@ TEST_F(ServeTest, ProgressShowsWhileATaskRunsAndTasksRunOneAtATime) {
 TEST_F(ServeTest, AFetchShowsItsByteCounterWhileItRuns) {
   std::atomic<bool> release{false};
   httplib::Server slow;
-  slow.Get("/slow.bin", [&](const httplib::Request &, httplib::Response &response) {
+  slow.Get("/slow.bin", [&](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider(
-        "application/octet-stream", [&](std::size_t offset, httplib::DataSink &sink) {
+        "application/octet-stream", [&](std::size_t offset, httplib::DataSink& sink) {
           if (offset == 0) return sink.write(std::string(40960, 'x').data(), 40960);
           for (int i = 0; i < 3000 && !release; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -512,7 +516,7 @@ TEST_F(ServeTest, PreviewsShowWhatTheInspectorReads) {
   ASSERT_EQ(built.exit_status, 0) << built.err;
   support::write_file(output_folder() + "/broken.pdb", "too short");
 
-  auto inspected = [&](const std::string &option, const std::string &file) {
+  auto inspected = [&](const std::string& option, const std::string& file) {
     std::vector<std::string> arguments = {output_folder() + "/" + file};
     if (!option.empty()) arguments.insert(arguments.begin(), option);
     return support::run_program(PROGRAM_PDBDUMP, arguments).out;
@@ -543,10 +547,9 @@ TEST_F(ServeTest, PreviewsShowWhatTheInspectorReads) {
             std::string::npos)
       << folio;
   EXPECT_NE(folio.find("&lt;Quotes&gt; &amp; more"), std::string::npos);
-  EXPECT_NE(
-      folio.find("<pre class=\"header\" tabindex=\"0\">" + escaped(inspected("", "Quotes.pdb"), false) +
-                 "</pre>"),
-      std::string::npos);
+  EXPECT_NE(folio.find("<pre class=\"header\" tabindex=\"0\">" +
+                       escaped(inspected("", "Quotes.pdb"), false) + "</pre>"),
+            std::string::npos);
   std::string doc = http.Get("/preview/Doc.pdb")->body;
   EXPECT_NE(doc.find("<h4>Text</h4>\n<pre class=\"doc-text\" tabindex=\"0\">" +
                      escaped(inspected("--text", "Doc.pdb"), false) + "</pre>\n"),
@@ -562,7 +565,7 @@ TEST_F(ServeTest, PreviewsShowWhatTheInspectorReads) {
 TEST_F(ServeTest, ARequestForAnotherHostNameIsRefused) {
   start(true);
   httplib::Client http = client();
-  for (const char *host : {"evil.example", "evil.example:80", "127.0.0.1", "localhost:1"}) {
+  for (const char* host : {"evil.example", "evil.example:80", "127.0.0.1", "localhost:1"}) {
     httplib::Result answer = http.Get("/", {{"Host", host}});
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 400) << host;
@@ -581,9 +584,9 @@ class BusyPort {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(socket_, reinterpret_cast<sockaddr *>(&address), length);
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
     ::listen(socket_, 1);
-    ::getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
   }
   ~BusyPort() { ::close(socket_); }
@@ -618,7 +621,7 @@ TEST(ServeCommandLine, APortInUseOrAWrongPortIsReported) {
       {{"--port"}, "cliphost serve: --port needs a value\n"},
       {{"--bind", "0.0.0.0"}, "cliphost serve: unknown argument --bind\n"},
   };
-  for (const auto &[arguments, message] : wrong) {
+  for (const auto& [arguments, message] : wrong) {
     std::vector<std::string> words = {"serve"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     support::RunResult answer =

@@ -45,8 +45,10 @@ Scroll Down for more
 const std::string conditions =
     " \r\n"
     "\r\n"
-    "Partly Cloudy 41\xB0" "F \r\n"
-    "36\xB0" "F \r\n"
+    "Partly Cloudy 41\xB0"
+    "F \r\n"
+    "36\xB0"
+    "F \r\n"
     "\r\n"
     "   Wind:\r\n"
     "   From NW at 12 mph \r\n"
@@ -56,7 +58,9 @@ const std::string conditions =
     "\r\n"
     "   Precipitation: 0.00 in \r\n"
     "\r\n"
-    "   Tonight: Low: 33\xB0" "F High: 45\xB0" "F \r\n"
+    "   Tonight: Low: 33\xB0"
+    "F High: 45\xB0"
+    "F \r\n"
     "   Forecast: Showers likely after midnight. \r\n"
     "\r\n"
     "   More news ";
@@ -66,7 +70,9 @@ const std::string markup_location =
 const std::string markup_conditions_heading =
     "\n\n<HEADER ALIGN=LEFT FONT=1 TEXT=\"Current Conditions\">\n";
 const std::string plain_location = "Weather Report for New York, NY (10001)";
-const std::string plain_conditions_heading = "\n\xAC" "urrent Conditions\n";
+const std::string plain_conditions_heading =
+    "\n\xAC"
+    "urrent Conditions\n";
 const std::string bookmark_line = "<\x8D>";
 
 struct Choices {
@@ -181,7 +187,8 @@ TEST_F(Skyclip, MarkupFormatWithDateAndTime) {
   convert(choices, weather_page);
   EXPECT_EQ(file("wthrout.tmp"), markup_location + markup_conditions_heading + conditions);
   // "Weather for 10001 12/20/26 11:06:37 PM" cut to 31 characters.
-  EXPECT_EQ(file("status.out"), "MAKEDOC wthrout.tmp \"Weather for 10001 12/20/26 11:0\" /t\r\nDONE\r\n");
+  EXPECT_EQ(file("status.out"),
+            "MAKEDOC wthrout.tmp \"Weather for 10001 12/20/26 11:0\" /t\r\nDONE\r\n");
 }
 
 TEST_F(Skyclip, GenericDocWithDate) {
@@ -222,11 +229,14 @@ TEST_F(Skyclip, MissingPageStillAsksForTheBuild) {
 // without "New Search" and its image the next ">" is looked for from there, so the text
 // before it is passed over.
 TEST_F(Skyclip, PageWithoutItsMarkers) {
-  convert({}, "<html><body>Sunny Valley, CA<BR>Updated 3:00 PM<p>Clear, 72&deg;F<BR>"
-              "Scroll Down</body></html>");
+  convert({},
+          "<html><body>Sunny Valley, CA<BR>Updated 3:00 PM<p>Clear, 72&deg;F<BR>"
+          "Scroll Down</body></html>");
   EXPECT_EQ(file("wthrout.tmp"),
             "<HEADER ALIGN=CENTER FONT=1 TEXT=\"Weather Report for Sunny Valley, CA\">" +
-                markup_conditions_heading + "Clear, 72\xB0" "F\r\n");
+                markup_conditions_heading +
+                "Clear, 72\xB0"
+                "F\r\n");
 }
 
 // Either entry of the end-marker list stops a filter call as its end marker does, and
@@ -241,7 +251,8 @@ TEST_F(Skyclip, EndMarkerListStopsEachPiece) {
   const Case cases[] = {
       {head + search + "Feels Like<BR>Dry Get more forecasts: Rain<BR>Scroll Down",
        "Reno, NV\">" + markup_conditions_heading + "Dry "},
-      {head + search + "Yesterday's WeatherWindy<!-- insert Whats on the weather channel -->"
+      {head + search +
+           "Yesterday's WeatherWindy<!-- insert Whats on the weather channel -->"
            "Calm Scroll Down",
        "Reno, NV\">" + markup_conditions_heading + "Windy"},
       // The location piece stops at the list too (in any letter case); the conditions

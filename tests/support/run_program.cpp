@@ -1,17 +1,18 @@
 // fork/exec with pipes for standard input, output and error, and a time limit.
 #include "tests/support/run_program.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -56,7 +57,8 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     ::dup2(in_pipe[0], 0);
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
-    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+      ::close(fd);
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
     ::execve(path.c_str(), argv.data(), envp.data());
     ::_exit(127);
@@ -69,8 +71,11 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
   ::signal(SIGPIPE, SIG_IGN);
   std::size_t input_sent = 0;
   int in_fd = in_pipe[1];
-  if (options.input.empty()) { ::close(in_fd); in_fd = -1; }
-  else ::fcntl(in_fd, F_SETFL, O_NONBLOCK);
+  if (options.input.empty()) {
+    ::close(in_fd);
+    in_fd = -1;
+  } else
+    ::fcntl(in_fd, F_SETFL, O_NONBLOCK);
   int out_fd = out_pipe[0], err_fd = err_pipe[0];
   time_t deadline = ::time(nullptr) + options.timeout_seconds;
   bool killed = false;
@@ -82,21 +87,31 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     if (err_fd >= 0) fds[count++] = {err_fd, POLLIN, 0};
     if (in_fd >= 0) fds[count++] = {in_fd, POLLOUT, 0};
     int ready = ::poll(fds, count, 200);
-    if (::time(nullptr) > deadline && !killed) { ::kill(child, SIGKILL); killed = true; }
+    if (::time(nullptr) > deadline && !killed) {
+      ::kill(child, SIGKILL);
+      killed = true;
+    }
     if (ready <= 0) continue;
     for (int i = 0; i < count; ++i) {
       if (!fds[i].revents) continue;
       if (fds[i].fd == in_fd) {
-        ssize_t sent = ::write(in_fd, options.input.data() + input_sent, options.input.size() - input_sent);
+        ssize_t sent =
+            ::write(in_fd, options.input.data() + input_sent, options.input.size() - input_sent);
         if (sent > 0) input_sent += static_cast<std::size_t>(sent);
         if (sent < 0 && errno != EAGAIN) input_sent = options.input.size();
-        if (input_sent == options.input.size()) { ::close(in_fd); in_fd = -1; }
+        if (input_sent == options.input.size()) {
+          ::close(in_fd);
+          in_fd = -1;
+        }
         continue;
       }
       char buffer[65536];
       ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
       std::string& sink = fds[i].fd == out_fd ? result.out : result.err;
-      if (got > 0) { sink.append(buffer, static_cast<std::size_t>(got)); continue; }
+      if (got > 0) {
+        sink.append(buffer, static_cast<std::size_t>(got));
+        continue;
+      }
       ::close(fds[i].fd);
       (fds[i].fd == out_fd ? out_fd : err_fd) = -1;
     }

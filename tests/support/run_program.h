@@ -7,11 +7,11 @@
 namespace support {
 
 struct RunOptions {
-  std::string directory;                       // working directory; empty = current
-  std::string input;                           // bytes fed to standard input
+  std::string directory;                           // working directory; empty = current
+  std::string input;                               // bytes fed to standard input
   std::map<std::string, std::string> environment;  // added to (or overriding) the inherited one
-  int timeout_seconds = 120;                   // the program is killed after this
-  std::string argv0;                           // name the program sees as argv[0]; empty = path
+  int timeout_seconds = 120;                       // the program is killed after this
+  std::string argv0;                               // name the program sees as argv[0]; empty = path
 };
 
 struct RunResult {

@@ -20,7 +20,9 @@ std::string params_text(const std::string& boxes) {
       "[ Unnamed .CSV Table ]\n"
       "FILE 2 250 200\nprices.csv\nCSV File Location (or URL)\n"
       "TEXT 2 250 32\nPrices\nPalm File Name\n"
-      "CHECKBOX 7 " + boxes + "\n"
+      "CHECKBOX 7 " +
+      boxes +
+      "\n"
       "Add Date to Name\nAdd Time to Name\nAdd row/col headers\nSkip first row\n"
       "Skip empty rows\nAdd edit button\nOptions\n"
       "NUMBER 2 50 4\n500\nMaximum Column Width\n");
@@ -109,12 +111,11 @@ TEST(TableclipRoundTrip, TextResourceHoldsTheRows) {
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(chunk(records[0], "TRES"), std::string("\x04\x00\x00\x0c", 4));
   EXPECT_EQ(strings_of(records[0]),
-            std::vector<std::string>{
-                " \t<$FONT=1>A</$FONT>\t<$FONT=1>B</$FONT>\r"
-                "<$FONT=1>1</$FONT>\tName\tNote\r"
-                "<$FONT=1>2</$FONT>\tSmith, John\t5\" disk\r"
-                "<$FONT=1>3</$FONT>\t\r"
-                "<$FONT=1>4</$FONT>\tbox\tfirst"});
+            std::vector<std::string>{" \t<$FONT=1>A</$FONT>\t<$FONT=1>B</$FONT>\r"
+                                     "<$FONT=1>1</$FONT>\tName\tNote\r"
+                                     "<$FONT=1>2</$FONT>\tSmith, John\t5\" disk\r"
+                                     "<$FONT=1>3</$FONT>\t\r"
+                                     "<$FONT=1>4</$FONT>\tbox\tfirst"});
   // Columns of 49 and 24 pixels: stops 20, 73 and 101.
   EXPECT_EQ(tab_steps(records[4]), (std::vector<int>{20, 53, 28}));
   EXPECT_EQ(strings_of(records[4]), std::vector<std::string>{"!@0"});
@@ -144,7 +145,8 @@ TEST(TableclipRoundTrip, HeaderRowLongerThanTheReserveAndEditButton) {
                 closing);
   const std::vector<std::string>& records = folio.records;
   ASSERT_EQ(records.size(), 6u);
-  EXPECT_EQ(strings_of(records[0]), std::vector<std::string>{expected_header + "\r" + expected_row});
+  EXPECT_EQ(strings_of(records[0]),
+            std::vector<std::string>{expected_header + "\r" + expected_row});
   EXPECT_EQ(strings_of(records[4]), std::vector<std::string>{"!@0"});
   EXPECT_EQ(strings_of(records[5]), std::vector<std::string>{"!@0"});
 }

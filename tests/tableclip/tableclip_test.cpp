@@ -33,12 +33,19 @@ std::string params_text(const Params& params) {
       "[ Unnamed .CSV Table ]\n"
       "UPDATE 3\ntableclip.exe\nhttp://www.quorvane.example/download/plugins/tableclip.zip\n"
       "Update CSV Plug-in\n"
-      "FILE 2 250 200\n" + params.location + "\nCSV File Location (or URL)\n"
-      "TEXT 2 250 32\n" + params.name + "\nPalm File Name\n"
-      "CHECKBOX 7 " + params.boxes + "\n"
+      "FILE 2 250 200\n" +
+      params.location +
+      "\nCSV File Location (or URL)\n"
+      "TEXT 2 250 32\n" +
+      params.name +
+      "\nPalm File Name\n"
+      "CHECKBOX 7 " +
+      params.boxes +
+      "\n"
       "Add Date to Name\nAdd Time to Name\nAdd row/col headers\nSkip first row\n"
       "Skip empty rows\nAdd edit button\nOptions\n"
-      "NUMBER 2 50 4\n" + params.maximum_width + "\nMaximum Column Width\n");
+      "NUMBER 2 50 4\n" +
+      params.maximum_width + "\nMaximum Column Width\n");
 }
 
 struct Conversion {
@@ -67,10 +74,13 @@ struct Script {
 };
 
 std::string head(const std::string& title, bool edit_button) {
-  return "LABEL\n\tX\t1\n\tY\t1\n\tFONT\t1\n\tSTYLE\tINVERTED\t\n\tTEXT \" " + title + " \"\n"
+  return "LABEL\n\tX\t1\n\tY\t1\n\tFONT\t1\n\tSTYLE\tINVERTED\t\n\tTEXT \" " + title +
+         " \"\n"
          "POPWINDOW\n\tBX\t128\n\tBY\t1\n\tBW\t15\n\tBH\t11\n\tBTEXT\t\"?\"\n"
          "\tX\t10\n\tY\t25\n\tW\t140\n\tH\t121\n\tSTYLE\tALIGN_CENTER\n\tTEXT\n"
-         "\t\t\" \"\n\t\t\"<$FONT=1>" + title + "</$FONT>\"\n"
+         "\t\t\" \"\n\t\t\"<$FONT=1>" +
+         title +
+         "</$FONT>\"\n"
          "\t\t\"created using Corvale\"\n\t\t\"and the Quorvane\"\n"
          "\t\t\"CSV Spreadsheet Module\"\n\t\t\"from a .CSV table\"\n"
          "\t\t\" \"\n\t\t\"<$UNDERLINED>Buttons:</$UNDERLINED>\"\n"
@@ -94,10 +104,12 @@ std::string expected_script(const Script& script) {
   }
   text += script.rows;
   if (script.edit_button)
-    text += "\nPOPEDIT\n\tBX\t142-4\n\tBY\t148-1\n\tBW\t17+4\n\tBH\t12\n\tBTEXT\t\"Edit\"\n"
-            "\tX\t10\n\tY\t10\n\tW\t140\n\tH\t141\n  STYLE REGISTER\n\tTEXT @tabletext\n";
-  text += "\nWINDOW\n\tX\t1\n\tY\t15\n\tW\t158\n\tH\t140-12\n\tTABS\t15 80 340\n"
-          "\tSTYLE BUTTON_SCROLL_K\n\tSTYLE\tHORIZ_RULE VERT_RULE\n";
+    text +=
+        "\nPOPEDIT\n\tBX\t142-4\n\tBY\t148-1\n\tBW\t17+4\n\tBH\t12\n\tBTEXT\t\"Edit\"\n"
+        "\tX\t10\n\tY\t10\n\tW\t140\n\tH\t141\n  STYLE REGISTER\n\tTEXT @tabletext\n";
+  text +=
+      "\nWINDOW\n\tX\t1\n\tY\t15\n\tW\t158\n\tH\t140-12\n\tTABS\t15 80 340\n"
+      "\tSTYLE BUTTON_SCROLL_K\n\tSTYLE\tHORIZ_RULE VERT_RULE\n";
   if (script.headers) text += "\tSTYLE\tALIGN_CENTER_START\n";
   text += "\tTEXT @tabletext\n\tTABS " + script.tabs;
   return to_text_mode(text);
@@ -135,7 +147,8 @@ TEST(TableclipModes, AnswersInDataOutWithDone) {
       support::PluginTask(PROGRAM_TABLECLIP),
       {"* Spreadsheet/Database Converter (.CSV format)",
        to_text_mode("Quorvane CSV Converter Module\nVersion Version 2.12 May 16, 2006\n"
-                    "Linux edition, Quorvane desktop kit\n" + description),
+                    "Linux edition, Quorvane desktop kit\n" +
+                    description),
        to_text_mode("[ Unnamed .CSV Table ]\n"
                     "UPDATE 3\ntableclip.exe\n"
                     "http://www.quorvane.example/download/plugins/tableclip.zip\n"
@@ -147,8 +160,10 @@ TEST(TableclipModes, AnswersInDataOutWithDone) {
                     "Options\n"
                     "NUMBER 2 50 4\n500\nMaximum Column Width\n")});
 
-  const std::string banner = "Quorvane CSV Spreadsheet Module\nVersion 2.12 May 16, 2006\n"
-                             "Linux edition, Quorvane desktop kit\n" + description;
+  const std::string banner =
+      "Quorvane CSV Spreadsheet Module\nVersion 2.12 May 16, 2006\n"
+      "Linux edition, Quorvane desktop kit\n" +
+      description;
   support::expect_banner_only(support::PluginTask(PROGRAM_TABLECLIP), {"", "-r1", "-x"}, banner,
                               {});
 }
@@ -187,7 +202,8 @@ TEST(TableclipConversion, WholeScriptForThreeDigits) {
       "# Routines:\nWINDOW \n\tX\t1\n\tY\t148\n\tW\t158-20\n\tH\t13\n\tSTYLE\tNO_BORDER\n"
       "\tTEXT\n\t\t\"Scroll: Up/Down/Addr/ToDo \"\nTRES tabletext\n  TEXT\n"
       "\n\t\" \" \"<$FONT=1>A</$FONT>\" \"<$FONT=1>B</$FONT>\" \"<$FONT=1>C</$FONT>\" " +
-      std::string(320 - 70, ' ') + "\n"  // the row's CR LF takes two bytes of the reserve
+      std::string(320 - 70, ' ') +
+      "\n"  // the row's CR LF takes two bytes of the reserve
       "\t\"<$FONT=1>1</$FONT>\" \"1\" \"2\" \"3\"\n\t\n"
       "WINDOW\n\tX\t1\n\tY\t15\n\tW\t158\n\tH\t140-12\n\tTABS\t15 80 340\n"
       "\tSTYLE BUTTON_SCROLL_K\n\tSTYLE\tHORIZ_RULE VERT_RULE\n\tSTYLE\tALIGN_CENTER_START\n"
@@ -210,8 +226,8 @@ Params with_boxes(const std::string& boxes, const std::string& maximum_width = "
   return params;
 }
 
-const std::string thirty = "111111";            // 6 x 5 = 30
-const std::string six_hundred(120, '1');        // 120 x 5 = 600
+const std::string thirty = "111111";      // 6 x 5 = 30
+const std::string six_hundred(120, '1');  // 120 x 5 = 600
 
 Script numbered(int columns, std::string rows, std::string tabs) {
   Script script;
@@ -310,10 +326,11 @@ TEST(TableclipConversion, ShortNameWithDateAndTime) {
 TEST(TableclipConversion, RowTooLongIsNamedAsMissed) {
   Params params;
   Conversion conversion = convert("a\r\n" + std::string(10000, 'x') + "\r\nb\r\n", params);
-  EXPECT_EQ(conversion.status,
-            to_text_mode("MAKEFOLIO csvout.tmp \"Prices\"\n"
-                         "MISSED Row 2 left out: longer than a folio holds (9998 characters a row)\n"
-                         "DONE\n"));
+  EXPECT_EQ(
+      conversion.status,
+      to_text_mode("MAKEFOLIO csvout.tmp \"Prices\"\n"
+                   "MISSED Row 2 left out: longer than a folio holds (9998 characters a row)\n"
+                   "DONE\n"));
 }
 
 TEST(TableclipConversion, WithoutParamsTheBuiltInDefaults) {

@@ -5,10 +5,12 @@ namespace textpress_test {
 namespace {
 
 std::string u32(unsigned value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
 }
-std::string u16(unsigned value) { return {static_cast<char>(value >> 8), static_cast<char>(value)}; }
+std::string u16(unsigned value) {
+  return {static_cast<char>(value >> 8), static_cast<char>(value)};
+}
 
 }  // namespace
 

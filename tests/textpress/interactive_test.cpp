@@ -47,10 +47,15 @@ TEST(TextpressInteractive, AnswersBuildTheDatabase) {
 }
 
 TEST(TextpressInteractive, LocalFormatAndLockChoices) {
-  struct Case { std::string type, choice, password; std::string creator, tag; };
+  struct Case {
+    std::string type, choice, password;
+    std::string creator, tag;
+  };
   for (const Case& c : std::vector<Case>{
-           {"l", "y", "Key", "PlGr", textpress::make_lock_tag(textpress::LockMode::every_time, "key")},
-           {"Local", "O", "key", "PlGr", textpress::make_lock_tag(textpress::LockMode::once, "key")},
+           {"l", "y", "Key", "PlGr",
+            textpress::make_lock_tag(textpress::LockMode::every_time, "key")},
+           {"Local", "O", "key", "PlGr",
+            textpress::make_lock_tag(textpress::LockMode::once, "key")},
            {"public", "no", "", "REAd", ""},
            {"", "", "", "REAd", ""},
        }) {
@@ -68,7 +73,8 @@ TEST(TextpressInteractive, LocalFormatAndLockChoices) {
     std::uint32_t offset = 0, size = 0;
     ASSERT_EQ(formats::pdb_image_record_entry(database, 1, &offset, &size), 0);
     std::string text;
-    ASSERT_EQ(formats::decode_doc_record(database.substr(offset, size), text), formats::DecodeResult::ok);
+    ASSERT_EQ(formats::decode_doc_record(database.substr(offset, size), text),
+              formats::DecodeResult::ok);
     EXPECT_EQ(text.substr(0, c.tag.size() + 1), c.tag + "H");
   }
 }
@@ -77,13 +83,16 @@ TEST(TextpressInteractive, StdoutTargetPutsThePromptsAheadOfTheDatabase) {
   support::TempDir dir;
   support::RunResult result = run_interactive(dir, "in.txt\nSTDOUT\nHello\nP\nN\n");
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.out, prompts_to_lock + expected_database("Hello", "REAd", {doc_header(18, 1), hello_tokens}));
-  EXPECT_EQ(result.err, banner + "Writing record 0 18 bytes (55%)\nWrote header plus 1 data record(s)\n");
+  EXPECT_EQ(result.out, prompts_to_lock +
+                            expected_database("Hello", "REAd", {doc_header(18, 1), hello_tokens}));
+  EXPECT_EQ(result.err,
+            banner + "Writing record 0 18 bytes (55%)\nWrote header plus 1 data record(s)\n");
 }
 
 TEST(TextpressInteractive, OverLongAnswerDoesNotSpillIntoTheNextOne) {
   support::TempDir dir;
-  support::RunResult result = run_interactive(dir, "in.txt\nout.pdb\n" + std::string(600, 'n') + "\nL\nN\n");
+  support::RunResult result =
+      run_interactive(dir, "in.txt\nout.pdb\n" + std::string(600, 'n') + "\nL\nN\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(support::read_file(dir.file("out.pdb")),
             expected_database(std::string(31, 'n'), "PlGr", {doc_header(18, 1), hello_tokens}));

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "builders/textpress/lock.h"
 #include "formats/container.h"
 #include "formats/doc_decoder.h"
-#include "builders/textpress/lock.h"
 #include "tests/support/damage.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -30,7 +30,9 @@ class TextpressProgram : public ::testing::Test {
     return support::run_program(PROGRAM_TEXTPRESS, arguments, options);
   }
   std::string file(const std::string& name) { return support::read_file(dir_.file(name)); }
-  void write(const std::string& name, const std::string& bytes) { support::write_file(dir_.file(name), bytes); }
+  void write(const std::string& name, const std::string& bytes) {
+    support::write_file(dir_.file(name), bytes);
+  }
 
   support::TempDir dir_;
 };
@@ -72,19 +74,22 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
   std::string every_time = textpress::make_lock_tag(textpress::LockMode::every_time, "pw");
   std::string once = textpress::make_lock_tag(textpress::LockMode::once, "pw");
   std::string unlocked_tag = textpress::make_lock_tag(textpress::LockMode::every_time, "");
-  struct Case { std::vector<std::string> options; std::string creator, tag; };
+  struct Case {
+    std::vector<std::string> options;
+    std::string creator, tag;
+  };
   for (const Case& c : std::vector<Case>{
            {{}, "REAd", ""},
            {{"/t"}, "PlGr", ""},
            {{"-t"}, "PlGr", ""},
            {{"/T"}, "PlGr", ""},
-           {{"-town"}, "PlGr", ""},          // only the second character counts
-           {{"t", "/"}, "REAd", ""},         // not options
+           {{"-town"}, "PlGr", ""},   // only the second character counts
+           {{"t", "/"}, "REAd", ""},  // not options
            {{"/p", "pw"}, "REAd", every_time},
            {{"-P", "pw", "/t"}, "PlGr", once},
            {{"/p", "other", "/P", "pw"}, "REAd", once},  // the last lock option decides
            {{"/P", "\\x50W"}, "REAd", once},             // the password is decoded, case ignored
-           {{"/p", "\\x00pw"}, "REAd", unlocked_tag},     // an escaped NUL ends the password
+           {{"/p", "\\x00pw"}, "REAd", unlocked_tag},    // an escaped NUL ends the password
        }) {
     std::vector<std::string> arguments{"in.txt", "out.pdb", "Doc"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -95,12 +100,14 @@ TEST_F(TextpressProgram, OptionsChooseCreatorAndLock) {
     std::uint32_t offset = 0, size = 0;
     ASSERT_EQ(formats::pdb_image_record_entry(database, 1, &offset, &size), 0);
     std::string text;
-    ASSERT_EQ(formats::decode_doc_record(database.substr(offset, size), text), formats::DecodeResult::ok);
+    ASSERT_EQ(formats::decode_doc_record(database.substr(offset, size), text),
+              formats::DecodeResult::ok);
     EXPECT_EQ(text.substr(0, c.tag.size()), c.tag);
     EXPECT_EQ(text.size(), c.tag.size() + hello.size());
     // The first byte after the tag stays as read; the next is the first scrambled one.
     EXPECT_EQ(text[c.tag.size()], 'H');
-    EXPECT_EQ(text[c.tag.size() + 1], c.tag.empty() ? 'e' : static_cast<char>(textpress::scramble_byte('e')));
+    EXPECT_EQ(text[c.tag.size() + 1],
+              c.tag.empty() ? 'e' : static_cast<char>(textpress::scramble_byte('e')));
   }
 }
 
@@ -136,7 +143,9 @@ TEST_F(TextpressProgram, OptionOfAnUnknownLetterIsNamed) {
 
 TEST_F(TextpressProgram, DocNamesAreDecodedAndCut) {
   write("in.txt", hello);
-  struct Case { std::string typed, stored; };
+  struct Case {
+    std::string typed, stored;
+  };
   for (const Case& c : std::vector<Case>{
            {"\\xE4rger", "\xE4rger"},
            {"K\x84se", "K\xE4se"},
@@ -147,7 +156,8 @@ TEST_F(TextpressProgram, DocNamesAreDecodedAndCut) {
            {"ab\\x00cd", "ab"},  // an escaped NUL ends the name; the pre-fill follows it
        }) {
     ASSERT_EQ(run({"in.txt", "out.pdb", c.typed}).exit_status, 0);
-    EXPECT_EQ(file("out.pdb"), expected_database(c.stored, "REAd", {doc_header(18, 1), hello_tokens}));
+    EXPECT_EQ(file("out.pdb"),
+              expected_database(c.stored, "REAd", {doc_header(18, 1), hello_tokens}));
   }
 }
 
@@ -156,18 +166,21 @@ TEST_F(TextpressProgram, StdoutModeWritesOnlyTheDatabaseToStandardOutput) {
   support::RunResult result = run({"in.txt", "STDOUT", "Hello Doc", "-t"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out, expected_database("Hello Doc", "PlGr", {doc_header(18, 1), hello_tokens}));
-  EXPECT_EQ(result.err, banner + "Writing record 0 18 bytes (55%)\nWrote header plus 1 data record(s)\n");
+  EXPECT_EQ(result.err,
+            banner + "Writing record 0 18 bytes (55%)\nWrote header plus 1 data record(s)\n");
   EXPECT_FALSE(support::exists(dir_.file("STDOUT")));
 
   // Any other spelling is a file name.
   result = run({"in.txt", "stdout", "Hello Doc", "-t"});
   EXPECT_EQ(result.out, "Wrote header plus 1 data record(s)\n" + done_line);
-  EXPECT_EQ(file("stdout"), expected_database("Hello Doc", "PlGr", {doc_header(18, 1), hello_tokens}));
+  EXPECT_EQ(file("stdout"),
+            expected_database("Hello Doc", "PlGr", {doc_header(18, 1), hello_tokens}));
 }
 
 TEST_F(TextpressProgram, FileAndStdoutModesBuildTheSameBytes) {
   std::string text;
-  for (int i = 0; text.size() < 50000; ++i) text += "Line " + std::to_string(i * 7919 % 1000) + " of the \0log\r\n";
+  for (int i = 0; text.size() < 50000; ++i)
+    text += "Line " + std::to_string(i * 7919 % 1000) + " of the \0log\r\n";
   write("in.txt", text);
   ASSERT_EQ(run({"in.txt", "out.pdb", "Big", "/P", "x"}).exit_status, 0);
   support::RunResult result = run({"in.txt", "STDOUT", "Big", "/P", "x"});
@@ -178,11 +191,19 @@ TEST_F(TextpressProgram, FileAndStdoutModesBuildTheSameBytes) {
 
 TEST_F(TextpressProgram, ClosingLineDependsOnTheInvocationName) {
   write("in.txt", hello);
-  struct Case { std::string argv0; bool done; };
-  for (const Case& c : std::vector<Case>{{"textpress.exe", false}, {"TEXTPRESS.EXE", false}, {"a.exe", false},
-                                         {".exe", true}, {"textpress.Exe", true}, {"textpress", true}}) {
+  struct Case {
+    std::string argv0;
+    bool done;
+  };
+  for (const Case& c : std::vector<Case>{{"textpress.exe", false},
+                                         {"TEXTPRESS.EXE", false},
+                                         {"a.exe", false},
+                                         {".exe", true},
+                                         {"textpress.Exe", true},
+                                         {"textpress", true}}) {
     support::RunResult result = run({"in.txt", "out.pdb", "Doc"}, c.argv0);
-    EXPECT_EQ(result.out, "Wrote header plus 1 data record(s)\n" + (c.done ? done_line : "")) << c.argv0;
+    EXPECT_EQ(result.out, "Wrote header plus 1 data record(s)\n" + (c.done ? done_line : ""))
+        << c.argv0;
   }
 }
 

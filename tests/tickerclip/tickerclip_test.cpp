@@ -133,7 +133,8 @@ TEST_F(Tickerclip, FailedFetchAnswersWithTheErrorLine) {
 TEST_F(Tickerclip, OtherSwitchesPrintTheBannerAndWriteNothing) {
   put("params.in", params_in({}));
   put("foolin.tmp", quotes_page);
-  support::expect_banner_only(*this, {"", "-r1", "-x", "-S"}, banner, {"foolout.tmp", "fdocout.tmp"});
+  support::expect_banner_only(*this, {"", "-r1", "-x", "-S"}, banner,
+                              {"foolout.tmp", "fdocout.tmp"});
 }
 
 TEST_F(Tickerclip, StartWithoutParamsAsksForNoSymbols) {
@@ -187,8 +188,7 @@ TEST_F(Tickerclip, GenericDocFormatWithDateAndTime) {
   run_task(choices);
   EXPECT_EQ(file("foolout.tmp"), "Stock Quotes" + doc_quotes + closing_sentence + "<\x8D>");
   EXPECT_FALSE(has("fdocout.tmp"));
-  EXPECT_EQ(file("status.out"),
-            "MAKEDOC foolout.tmp \"Quotes 12/20/26 11:06:37 PM\"\r\nDONE\r\n");
+  EXPECT_EQ(file("status.out"), "MAKEDOC foolout.tmp \"Quotes 12/20/26 11:06:37 PM\"\r\nDONE\r\n");
 }
 
 // The folio format's filtered text: every cell on a line of its own, rows separated by
@@ -296,7 +296,7 @@ struct FolioObject {
   int x = 5, y = 15, w = 150, h = 130;
   int font = 0;
   std::uint32_t style = 0;
-  std::vector<int> tabs;      // the TABS line; none: 64 stops at 0
+  std::vector<int> tabs;  // the TABS line; none: 64 stops at 0
   bool accepts_tabs = true;
   int bx = 0, by = 0, bw = 20, bh = 10;
   std::string button;

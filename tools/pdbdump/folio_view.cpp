@@ -1,11 +1,10 @@
 // Folio databases: each record's kind, header values and strings, through the folio
 // object model of formats/.
-#include "tools/pdbdump/views.h"
-
 #include <limits>
 
 #include "formats/folio_objects.h"
 #include "formats/folio_tables.h"
+#include "tools/pdbdump/views.h"
 
 namespace pdbdump {
 namespace {
@@ -49,8 +48,14 @@ Node strings_view(const formats::Folio& folio, const FolioObject& object) {
 void add_object_header(const FolioObject& object, Node& record) {
   record.add("ID", object.registered ? "registered" : "none");
   Node& geometry = record.add("geometry", Node::record());
-  for (auto [name, value] : {std::pair{"X", object.x}, {"Y", object.y}, {"W", object.w}, {"H", object.h},
-                             {"BX", object.bx}, {"BY", object.by}, {"BW", object.bw}, {"BH", object.bh}})
+  for (auto [name, value] : {std::pair{"X", object.x},
+                             {"Y", object.y},
+                             {"W", object.w},
+                             {"H", object.h},
+                             {"BX", object.bx},
+                             {"BY", object.by},
+                             {"BW", object.bw},
+                             {"BH", object.bh}})
     geometry.add(name, static_cast<std::int64_t>(value));
   Node& fonts = record.add("fonts", Node::record());
   fonts.add("BFONT", static_cast<std::int64_t>(object.bfont));

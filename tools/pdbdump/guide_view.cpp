@@ -8,7 +8,8 @@
 namespace pdbdump {
 namespace {
 
-const std::string custom_labels_head = std::string(4, '\0') + "Custom Labels" + std::string(1, '\0');
+const std::string custom_labels_head =
+    std::string(4, '\0') + "Custom Labels" + std::string(1, '\0');
 
 // NUL-terminated strings one after another; a last string without its NUL is a fault.
 bool split_terminated(std::string_view bytes, std::vector<std::string>& strings) {
@@ -32,7 +33,9 @@ Node keyword_node(const std::string& keyword) {
 Node bit_names(unsigned bits, const std::vector<std::string>& keywords) {
   Node names = Node::list();
   for (std::size_t bit = 0; bit < 16; ++bit)
-    if ((bits >> bit) & 1) names.push(keyword_node(bit < keywords.size() ? keywords[bit] : "bit " + std::to_string(bit)));
+    if ((bits >> bit) & 1)
+      names.push(
+          keyword_node(bit < keywords.size() ? keywords[bit] : "bit " + std::to_string(bit)));
   return names;
 }
 
@@ -61,7 +64,8 @@ bool read_entry(std::string_view record, const formats::Keywords& keywords, Node
     return true;
   }
   if (record.size() < 5) return false;
-  unsigned types = formats::load_u16_be(record.data()), attributes = formats::load_u16_be(record.data() + 2);
+  unsigned types = formats::load_u16_be(record.data()),
+           attributes = formats::load_u16_be(record.data() + 2);
   std::string_view rest = record.substr(4);
   std::size_t name_end = rest.find('\0');
   if (name_end == std::string_view::npos) return false;
@@ -80,8 +84,8 @@ bool read_entry(std::string_view record, const formats::Keywords& keywords, Node
 
 bool guide_view(const formats::Database& database, Node& view, std::string& fault) {
   if (database.type != "Data" || database.creator != "BrBw") {
-    fault = "not a restaurant guide database (type " + formats::quoted(database.type) + ", creator " +
-            formats::quoted(database.creator) + ")";
+    fault = "not a restaurant guide database (type " + formats::quoted(database.type) +
+            ", creator " + formats::quoted(database.creator) + ")";
     return false;
   }
   view = Node::record();

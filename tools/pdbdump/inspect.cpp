@@ -1,12 +1,12 @@
 // Choosing and writing a view of one database file.
 #include "tools/pdbdump/inspect.h"
 
+#include "formats/shown_text.h"
+#include "formats/text_buffer.h"
 #include "platform/closest_word.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
 #include "tools/pdbdump/report.h"
-#include "formats/shown_text.h"
-#include "formats/text_buffer.h"
 #include "tools/pdbdump/views.h"
 
 namespace pdbdump {
@@ -94,7 +94,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   bool shown = formats::read_database(std::move(bytes), database, fault);
   if (shown) {
     switch (options.view) {
-      case View::header: view = header_view(database); break;
+      case View::header:
+        view = header_view(database);
+        break;
       case View::text: {
         formats::DocText doc;
         if (!options.json) {
@@ -103,8 +105,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
           shown = formats::decode_doc_text(database, doc, text, fault);
           if (!shown) break;
           if (!doc.lock_mode.empty())
-            err << "pdbdump: locked document " << doc.lock_tag << " (password asked " << doc.lock_mode
-                << "); the text after the tag is scrambled\n";
+            err << "pdbdump: locked document " << doc.lock_tag << " (password asked "
+                << doc.lock_mode << "); the text after the tag is scrambled\n";
           write_text(out, text.text(), options.raw, out_is_terminal);
           return 0;
         }
@@ -112,16 +114,22 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (shown) view = doc_view(database, doc);
         break;
       }
-      case View::objects: shown = folio_view(database, view, fault); break;
-      case View::entries: shown = guide_view(database, view, fault); break;
+      case View::objects:
+        shown = folio_view(database, view, fault);
+        break;
+      case View::entries:
+        shown = guide_view(database, view, fault);
+        break;
     }
   }
   if (!shown) {
     err << "pdbdump: " << options.path << ": " << fault << "\n";
     return 1;
   }
-  if (options.json) write_json(out, view);
-  else write_readable(out, view);
+  if (options.json)
+    write_json(out, view);
+  else
+    write_readable(out, view);
   return 0;
 }
 

@@ -17,9 +17,11 @@ using support::be32;
 
 // A database named "Sample" with the given type, creator and records; `offsets` and
 // `count` override the record list.
-std::string database(const std::string& type, const std::string& creator, const std::vector<std::string>& records,
-                     std::vector<unsigned> offsets = {}, int count = -1) {
-  return support::palm_database({support::zeroed_name_field("Sample"), type, creator, records, offsets, count});
+std::string database(const std::string& type, const std::string& creator,
+                     const std::vector<std::string>& records, std::vector<unsigned> offsets = {},
+                     int count = -1) {
+  return support::palm_database(
+      {support::zeroed_name_field("Sample"), type, creator, records, offsets, count});
 }
 
 struct Shown {
@@ -40,7 +42,9 @@ Shown show(const std::vector<std::string>& options, const std::string& bytes) {
   return {status, out.str(), message};
 }
 
-std::string doc_header(unsigned length, unsigned count) { return be16(2) + be16(0) + be32(length) + be16(count) + be16(4096) + be32(0); }
+std::string doc_header(unsigned length, unsigned count) {
+  return be16(2) + be16(0) + be32(length) + be16(count) + be16(4096) + be32(0);
+}
 std::string repeat(const std::string& piece, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += piece;
@@ -55,14 +59,16 @@ TEST(Pdbdump, HeaderAndRecordList) {
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out,
             "name: \"Sample\"\ntype: \"Data\"\ncreator: \"BrBw\"\nattributes: 8\nversion: 0\n"
-            "created: 1931-07-01 08:19:49\nmodified: 1931-07-01 08:19:49\nbacked up: 1931-07-01 08:19:49\n"
+            "created: 1931-07-01 08:19:49\nmodified: 1931-07-01 08:19:49\nbacked up: 1931-07-01 "
+            "08:19:49\n"
             "modification number: 1\nrecord count: 3\nrecords (3):\n"
             "  0: offset 104, size 3\n  1: offset 107, size 0\n  2: offset 107, size 2\n");
-  EXPECT_EQ(show({"--json"}, database("Data", "BrBw", {"abc"})).out,
-            "{\"name\":\"Sample\",\"type\":\"Data\",\"creator\":\"BrBw\",\"attributes\":8,\"version\":0,"
-            "\"created\":\"1931-07-01 08:19:49\",\"modified\":\"1931-07-01 08:19:49\","
-            "\"backed up\":\"1931-07-01 08:19:49\",\"modification number\":1,\"record count\":1,"
-            "\"records\":[{\"offset\":88,\"size\":3}]}\n");
+  EXPECT_EQ(
+      show({"--json"}, database("Data", "BrBw", {"abc"})).out,
+      "{\"name\":\"Sample\",\"type\":\"Data\",\"creator\":\"BrBw\",\"attributes\":8,\"version\":0,"
+      "\"created\":\"1931-07-01 08:19:49\",\"modified\":\"1931-07-01 08:19:49\","
+      "\"backed up\":\"1931-07-01 08:19:49\",\"modification number\":1,\"record count\":1,"
+      "\"records\":[{\"offset\":88,\"size\":3}]}\n");
 }
 
 TEST(Pdbdump, DocTextDecodedAndChecked) {
@@ -75,14 +81,18 @@ TEST(Pdbdump, DocTextDecodedAndChecked) {
   EXPECT_EQ(text.err, "");
 
   std::string locked = "<LOCK=1A2BUZZZ>" + std::string("xy");
-  Shown lock = show({"--text"}, database("TEXt", "PlGr", {doc_header(17, 1), "\x05" + locked.substr(0, 5) + "\x05" +
-                                                                            locked.substr(5, 5) + "\x07" + locked.substr(10)}));
+  Shown lock = show({"--text"}, database("TEXt", "PlGr",
+                                         {doc_header(17, 1), "\x05" + locked.substr(0, 5) + "\x05" +
+                                                                 locked.substr(5, 5) + "\x07" +
+                                                                 locked.substr(10)}));
   EXPECT_EQ(lock.out, locked);
-  EXPECT_EQ(lock.err, "pdbdump: locked document <LOCK=1A2BUZZZ> (password asked every time); "
-                      "the text after the tag is scrambled\n");
+  EXPECT_EQ(lock.err,
+            "pdbdump: locked document <LOCK=1A2BUZZZ> (password asked every time); "
+            "the text after the tag is scrambled\n");
 
   EXPECT_EQ(show({"--text", "--json"}, database("TEXt", "REAd", {doc_header(3, 1), "a\tb"})).out,
-            "{\"name\":\"Sample\",\"creator\":\"REAd\",\"compression\":2,\"text length\":3,\"text records\":1,"
+            "{\"name\":\"Sample\",\"creator\":\"REAd\",\"compression\":2,\"text length\":3,\"text "
+            "records\":1,"
             "\"lock tag\":\"\",\"lock\":\"none\",\"text\":\"a\\tb\"}\n");
 }
 
@@ -128,7 +138,8 @@ TEST(Pdbdump, FaultsNameTheRecord) {
       {"reach back before the start",
        {"--text"},
        database("TEXt", "REAd", {doc_header(3, 1), "a\x80\x18"}),
-       "record 1: " + std::string(formats::describe(formats::DecodeResult::back_reference_before_start))},
+       "record 1: " +
+           std::string(formats::describe(formats::DecodeResult::back_reference_before_start))},
       {"literal run past the record",
        {"--text"},
        database("TEXt", "REAd", {doc_header(3, 1), "\x08xy"}),
@@ -200,32 +211,36 @@ TEST(Pdbdump, FolioObjectsWithReferences) {
       foliopress::make_folio(dir.file("s.txt"), "Folio", dir.file("f"), console).database_path;
   std::ostringstream out, err;
   ASSERT_EQ(pdbdump::run({"--objects", path}, out, err), 0) << err.str();
-  EXPECT_EQ(out.str(),
-            "name: \"Folio\"\n"
-            "records (3):\n"
-            "  0:\n"
-            "    kind: TRES\n    version: 4\n    strings (1):\n      0: \"Symbol\\tPrice\"\n"
-            "  1:\n"
-            "    kind: POPIMAGE\n    version: 4\n    ID: registered\n"
-            "    geometry: X 5, Y 15, W 150, H 130, BX 0, BY 0, BW 20, BH 10\n"
-            "    fonts: BFONT 0, FONT 0\n    links (0):\n    tab count: 64\n"
-            "    tab block (8): 3, 4, -1, -1, -1, -1, -1, -1\n"
-            "    tab steps (64): " + [] {
-              std::string zeros;
-              for (int i = 0; i < 64; ++i) zeros += i ? ", 0" : "0";
-              return zeros;
-            }() + "\n"
-            "    values: DELAY 10, CYCLE 0, record or passkey 0, DEFAULT 0, MAXVAL 0\n"
-            "    style bits: 21233664\n    style (3): BUTTON_SCROLL, BUTTON_SCROLL_BIT1, BUTTON_SCROLL_BIT3\n"
-            "    button text: \"?\"\n    strings (0):\n"
-            "  2:\n"
-            "    kind: WINDOW\n    version: 4\n    ID: registered\n"
-            "    geometry: X 5, Y 15, W 150, H 130, BX 0, BY 0, BW 20, BH 10\n"
-            "    fonts: BFONT 0, FONT 0\n    links (1): 1\n    tab count: 2\n"
-            "    tab block (8): 37, 45, -83, 0, 0, 0, 0, 0\n"
-            "    values: DELAY 10, CYCLE 0, record or passkey 0, DEFAULT 0, MAXVAL 0\n"
-            "    style bits: 0\n    style (0):\n    button text: \"\"\n"
-            "    strings (1):\n      0: reference \"!@0\", names record 0 (TRES)\n");
+  EXPECT_EQ(
+      out.str(),
+      "name: \"Folio\"\n"
+      "records (3):\n"
+      "  0:\n"
+      "    kind: TRES\n    version: 4\n    strings (1):\n      0: \"Symbol\\tPrice\"\n"
+      "  1:\n"
+      "    kind: POPIMAGE\n    version: 4\n    ID: registered\n"
+      "    geometry: X 5, Y 15, W 150, H 130, BX 0, BY 0, BW 20, BH 10\n"
+      "    fonts: BFONT 0, FONT 0\n    links (0):\n    tab count: 64\n"
+      "    tab block (8): 3, 4, -1, -1, -1, -1, -1, -1\n"
+      "    tab steps (64): " +
+          [] {
+            std::string zeros;
+            for (int i = 0; i < 64; ++i) zeros += i ? ", 0" : "0";
+            return zeros;
+          }() +
+          "\n"
+          "    values: DELAY 10, CYCLE 0, record or passkey 0, DEFAULT 0, MAXVAL 0\n"
+          "    style bits: 21233664\n    style (3): BUTTON_SCROLL, BUTTON_SCROLL_BIT1, "
+          "BUTTON_SCROLL_BIT3\n"
+          "    button text: \"?\"\n    strings (0):\n"
+          "  2:\n"
+          "    kind: WINDOW\n    version: 4\n    ID: registered\n"
+          "    geometry: X 5, Y 15, W 150, H 130, BX 0, BY 0, BW 20, BH 10\n"
+          "    fonts: BFONT 0, FONT 0\n    links (1): 1\n    tab count: 2\n"
+          "    tab block (8): 37, 45, -83, 0, 0, 0, 0, 0\n"
+          "    values: DELAY 10, CYCLE 0, record or passkey 0, DEFAULT 0, MAXVAL 0\n"
+          "    style bits: 0\n    style (0):\n    button text: \"\"\n"
+          "    strings (1):\n      0: reference \"!@0\", names record 0 (TRES)\n");
 }
 
 TEST(Pdbdump, ReferencesNameWhatTheyPointAt) {
@@ -239,7 +254,8 @@ TEST(Pdbdump, ReferencesNameWhatTheyPointAt) {
   std::string tres = "TRES" + be32(4) + std::string("\x04\x00\x00\x0c", 4) + "TOFF" +
                      be32(static_cast<unsigned>(offsets.size())) + offsets + "TDAT" +
                      be32(static_cast<unsigned>(data.size())) + data;
-  Shown shown = show({"--objects"}, database("Info", "SkRt", {tres, std::string(4, '\0') + "image"}));
+  Shown shown =
+      show({"--objects"}, database("Info", "SkRt", {tres, std::string(4, '\0') + "image"}));
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out,
             "name: \"Sample\"\nrecords (2):\n"
@@ -260,30 +276,33 @@ TEST(Pdbdump, GuideEntriesWithCustomLabels) {
   std::string pie = be16(0x0003) + be16(0x0011) + "Pie" + z + "Crust\nCheese" + z;
   Shown shown = show({"--entries"}, database("Data", "BrBw", {labels, pie, ""}));
   EXPECT_EQ(shown.status, 0);
-  EXPECT_EQ(shown.out,
-            "name: \"Sample\"\n"
-            "custom labels:\n"
-            "  types (12): Deep Dish, Tacos, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12\n"
-            "  attributes (5): Vegan, A2, A3, A4, Late\n"
-            "  further lines (1):\n    0: \"note\"\n"
-            "entries (2):\n"
-            "  0:\n    name: \"Pie\"\n    types (2): Deep Dish, Tacos\n    attributes (2): Vegan, Late\n"
-            "    description: \"Crust\\nCheese\"\n"
-            "  1: empty yes\n");
+  EXPECT_EQ(
+      shown.out,
+      "name: \"Sample\"\n"
+      "custom labels:\n"
+      "  types (12): Deep Dish, Tacos, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12\n"
+      "  attributes (5): Vegan, A2, A3, A4, Late\n"
+      "  further lines (1):\n    0: \"note\"\n"
+      "entries (2):\n"
+      "  0:\n    name: \"Pie\"\n    types (2): Deep Dish, Tacos\n    attributes (2): Vegan, Late\n"
+      "    description: \"Crust\\nCheese\"\n"
+      "  1: empty yes\n");
 }
 
 TEST(Pdbdump, GuideLabelsWithControlBytesAreQuoted) {
   const std::string z(1, '\0');
   std::string labels = std::string(4, '\0') + "Custom Labels" + z + "Bad\n\x1B[2J" + z;
-  Shown shown = show({"--entries"}, database("Data", "BrBw", {labels, be16(1) + be16(0) + "X" + z}));
+  Shown shown =
+      show({"--entries"}, database("Data", "BrBw", {labels, be16(1) + be16(0) + "X" + z}));
   EXPECT_EQ(shown.status, 0);
-  EXPECT_EQ(shown.out,
-            "name: \"Sample\"\n"
-            "custom labels:\n"
-            "  types (1):\n    0: \"Bad\\n\\x1B[2J\"\n"
-            "  attributes (0):\n  further lines (0):\n"
-            "entries (1):\n"
-            "  0:\n    name: \"X\"\n    types (1):\n      0: \"Bad\\n\\x1B[2J\"\n    attributes (0):\n");
+  EXPECT_EQ(
+      shown.out,
+      "name: \"Sample\"\n"
+      "custom labels:\n"
+      "  types (1):\n    0: \"Bad\\n\\x1B[2J\"\n"
+      "  attributes (0):\n  further lines (0):\n"
+      "entries (1):\n"
+      "  0:\n    name: \"X\"\n    types (1):\n      0: \"Bad\\n\\x1B[2J\"\n    attributes (0):\n");
 }
 
 TEST(Pdbdump, CommandLine) {
@@ -319,10 +338,13 @@ namespace {
 // bytes escaped.
 TEST(Pdbdump, HandheldTextAsUtf8) {
   std::string text = "Caf\xE9 \x93q\x94 \x1B[1m\x8D\x81\r\n";
-  std::string doc = support::palm_database(
-      {support::zeroed_name_field("Caf\xE9"), "TEXt", "REAd",
-       {be16(1) + be16(0) + be32(static_cast<unsigned>(text.size())) + be16(1) + be16(4096) + be32(0),
-        text}});
+  std::string doc =
+      support::palm_database({support::zeroed_name_field("Caf\xE9"),
+                              "TEXt",
+                              "REAd",
+                              {be16(1) + be16(0) + be32(static_cast<unsigned>(text.size())) +
+                                   be16(1) + be16(4096) + be32(0),
+                               text}});
   std::string utf8 = "Caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \x1B[1m\xE2\x99\xA6\xC2\x81\r\n";
   struct Case {
     std::vector<std::string> options;
@@ -333,9 +355,11 @@ TEST(Pdbdump, HandheldTextAsUtf8) {
       {{"--text"}, false, utf8},
       {{"--text"}, true, "Caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \\x1B[1m\xE2\x99\xA6\\x81\\x0D\n"},
       {{"--text", "--raw"}, true, text},
-      {{"--text", "--json"}, false,
+      {{"--text", "--json"},
+       false,
        "{\"name\":\"Caf\xC3\xA9\",\"creator\":\"REAd\",\"compression\":1,\"text length\":17,"
-       "\"text records\":1,\"lock tag\":\"\",\"lock\":\"none\",\"text\":\"Caf\xC3\xA9 \xE2\x80\x9Cq\xE2"
+       "\"text records\":1,\"lock tag\":\"\",\"lock\":\"none\",\"text\":\"Caf\xC3\xA9 "
+       "\xE2\x80\x9Cq\xE2"
        "\x80\x9D \\u001b[1m\xE2\x99\xA6\xC2\x81\\r\\n\"}\n"},
   };
   support::TempDir dir;

@@ -49,7 +49,9 @@ Node& Node::push(Node value) {
 
 namespace {
 
-bool is_scalar(const Node& node) { return node.kind == Node::Kind::text || node.kind == Node::Kind::number; }
+bool is_scalar(const Node& node) {
+  return node.kind == Node::Kind::text || node.kind == Node::Kind::number;
+}
 
 std::string scalar_text(const Node& node) {
   if (node.kind == Node::Kind::number) return std::to_string(node.number);
@@ -82,19 +84,23 @@ std::string flat_line(const Node& node) {
 
 void write_readable_fields(std::ostream& out, const Node& node, const std::string& indent);
 
-void write_readable_value(std::ostream& out, const std::string& name, const Node& value, const std::string& indent) {
+void write_readable_value(std::ostream& out, const std::string& name, const Node& value,
+                          const std::string& indent) {
   if (is_scalar(value)) {
     out << indent << name << ": " << scalar_text(value) << "\n";
   } else if (value.kind == Node::Kind::list && is_inline_list(value)) {
     out << indent << name << " (" << value.items.size() << "):";
-    for (std::size_t i = 0; i < value.items.size(); ++i) out << (i ? ", " : " ") << scalar_text(value.items[i]);
+    for (std::size_t i = 0; i < value.items.size(); ++i)
+      out << (i ? ", " : " ") << scalar_text(value.items[i]);
     out << "\n";
   } else if (value.kind == Node::Kind::list) {
     out << indent << name << " (" << value.items.size() << "):\n";
     for (std::size_t i = 0; i < value.items.size(); ++i) {
       const Node& item = value.items[i];
-      if (is_scalar(item)) out << indent << "  " << i << ": " << scalar_text(item) << "\n";
-      else if (is_flat(item)) out << indent << "  " << i << ": " << flat_line(item) << "\n";
+      if (is_scalar(item))
+        out << indent << "  " << i << ": " << scalar_text(item) << "\n";
+      else if (is_flat(item))
+        out << indent << "  " << i << ": " << flat_line(item) << "\n";
       else {
         out << indent << "  " << i << ":\n";
         write_readable_fields(out, item, indent + "    ");

@@ -38,9 +38,15 @@ struct Field {
   Node value;
 };
 
-inline Node& Node::add(std::string_view name, std::string_view value) { return add(name, of_text(value)); }
-inline Node& Node::add(std::string_view name, const char* value) { return add(name, of_text(value)); }
-inline Node& Node::add(std::string_view name, std::int64_t value) { return add(name, of_number(value)); }
+inline Node& Node::add(std::string_view name, std::string_view value) {
+  return add(name, of_text(value));
+}
+inline Node& Node::add(std::string_view name, const char* value) {
+  return add(name, of_text(value));
+}
+inline Node& Node::add(std::string_view name, std::int64_t value) {
+  return add(name, of_number(value));
+}
 
 void write_readable(std::ostream& out, const Node& node);
 void write_json(std::ostream& out, const Node& node);
