@@ -40,6 +40,7 @@ install: build
 # CI: every build stops on a compiler warning; the suite, the fuzzers for 10 s each, then
 # the package through lintian.
 test: deps
+	scripts/check-format
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_SANITIZE=ON \
 	  -DKIT_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
