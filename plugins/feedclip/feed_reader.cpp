@@ -701,6 +701,10 @@ FeedReading read_feed(std::string_view bytes, const std::string& address, std::s
   bool stopped_early = state.reading.feed.items.size() >= state.max_items;
   if (!context->wellFormed && !stopped_early) state.reading.problem = last_error(context);
   context->sax = nullptr;
+  // A doctype makes libxml2 start a document of its own even for a SAX parse (a second
+  // doctype in recovery mode leaves it behind): it is ours to free.
+  if (context->myDoc) xmlFreeDoc(context->myDoc);
+  context->myDoc = nullptr;
   xmlFreeParserCtxt(context);
   return std::move(state.reading);
 }
