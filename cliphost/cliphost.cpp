@@ -21,7 +21,7 @@
 #include "platform/closest_word.h"
 #include "platform/textfile.h"
 
-namespace host {
+namespace cliphost {
 namespace {
 
 struct Options : CommandOptions {
@@ -68,7 +68,7 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
   return true;
 }
 
-PluginFolder plugin_folder(const Options& options, const HostEnvironment& environment) {
+host::PluginFolder plugin_folder(const Options& options, const HostEnvironment& environment) {
   if (options.plugin_folder_given) return {options.plugin_folder, true};
   return {environment.program_folder, false};
 }
@@ -76,7 +76,7 @@ PluginFolder plugin_folder(const Options& options, const HostEnvironment& enviro
 // One answer of -n, -a or -p, with the reason when there is none.
 std::optional<std::string> plugin_answer(const std::string& program, const std::string& name,
                                          const std::string& mode, std::ostream& err) {
-  PluginReply reply = ask_plugin(program, mode);
+  host::PluginReply reply = host::ask_plugin(program, mode);
   if (!reply.folder_made)
     err << "cliphost: cannot make a scratch folder\n";
   else if (!reply.data)
@@ -86,11 +86,11 @@ std::optional<std::string> plugin_answer(const std::string& program, const std::
 
 std::optional<std::string> found_plugin(const Options& options, const HostEnvironment& environment,
                                         std::ostream& err) {
-  PluginFolder folder = plugin_folder(options, environment);
-  std::optional<std::string> program = plugin_path(folder, options.plugin);
+  host::PluginFolder folder = plugin_folder(options, environment);
+  std::optional<std::string> program = host::plugin_path(folder, options.plugin);
   if (!program) {
     std::optional<std::string> nearest =
-        platform::closest_word(options.plugin, find_plugins(folder));
+        platform::closest_word(options.plugin, host::find_plugins(folder));
     err << "cliphost: no plug-in \"" << options.plugin << "\" in " << folder.path
         << (nearest ? "; did you mean " + *nearest + "?" : " (see cliphost list)") << "\n";
   }
@@ -99,11 +99,11 @@ std::optional<std::string> found_plugin(const Options& options, const HostEnviro
 
 int list_plugins(const Options& options, const HostEnvironment& environment, std::ostream& out,
                  std::ostream& err) {
-  PluginFolder folder = plugin_folder(options, environment);
-  std::vector<std::string> names = find_plugins(folder);
+  host::PluginFolder folder = plugin_folder(options, environment);
+  std::vector<std::string> names = host::find_plugins(folder);
   if (names.empty()) {
     err << "cliphost: no plug-ins in " << folder.path << "\n";
-    return task_failed;
+    return host::task_failed;
   }
   for (const std::string& name : names) {
     std::optional<std::string> menu = plugin_answer(folder.path + "/" + name, name, "-n", err);
@@ -117,7 +117,7 @@ std::optional<protocol::Form> read_form(const std::string& text, const std::stri
   protocol::ParsedForm parsed = protocol::parse_form(text);
   if (!parsed.complete()) {
     std::string start = "cliphost: " + where + ": ";
-    err << start << join_form_problems(parsed.problems, "\n" + start) << "\n";
+    err << start << host::join_form_problems(parsed.problems, "\n" + start) << "\n";
     return std::nullopt;
   }
   return parsed.form;
@@ -139,19 +139,19 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
   } else {
     std::optional<std::string> text = plugin_answer(program, options.plugin, "-p", err);
     if (text) form = read_form(*text, options.plugin + " -p", err);
-    if (!form) status = task_failed;
+    if (!form) status = host::task_failed;
   }
   if (!form) return std::nullopt;
   const protocol::Form blank = *form;
   std::set<const protocol::Control*> set_controls;
   for (const std::string& setting : options.settings) {
-    if (platform::Status applied = apply_setting(*form, setting, set_controls); !applied) {
+    if (platform::Status applied = host::apply_setting(*form, setting, set_controls); !applied) {
       err << "cliphost: " << applied.message() << "\n";
       return std::nullopt;
     }
   }
   // The values after the plug-in's name go to its main field, unless --set gave it.
-  protocol::Control* main_control = main_field(*form);
+  protocol::Control* main_control = host::main_field(*form);
   if (!options.values.empty()) {
     if (!main_control) {
       err << "cliphost: " << options.plugin << "'s form has no field for " << options.values[0]
@@ -161,13 +161,13 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
     if (set_controls.count(main_control)) {
       err << "cliphost: --set gives " << quoted(main_control->label)
           << "; the values after the plug-in's name are left out\n";
-    } else if (platform::Status set = set_main_field(*main_control, options.values); !set) {
+    } else if (platform::Status set = host::set_main_field(*main_control, options.values); !set) {
       err << "cliphost: " << set.message() << "\n";
       return std::nullopt;
     }
   }
   // A hint left in a field is refused, as serve's form refuses it.
-  if (std::optional<TemplateLeft> left = template_left(blank, *form)) {
+  if (std::optional<host::TemplateLeft> left = host::template_left(blank, *form)) {
     const protocol::Control& control = form->controls[left->index];
     err << "cliphost: " << left->message << "\n"
         << "cliphost: give it "
@@ -184,12 +184,12 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
 // stopped, its fetches end, and one line says what it had delivered. A second Ctrl-C
 // ends cliphost at once.
 struct StopOnSignal {
-  TaskControl control;
+  host::TaskControl control;
   StopSignals signals{[this] { control.cancel = true; }};
 };
 
 // The line after a stop: what reached the output folder before it.
-std::string delivered_line(const TaskReport& report) {
+std::string delivered_line(const host::TaskReport& report) {
   if (report.delivered.empty()) return "cliphost: interrupted; nothing was delivered\n";
   std::string line = "cliphost: interrupted; delivered";
   for (std::size_t i = 0; i < report.delivered.size(); ++i)
@@ -201,19 +201,19 @@ std::string delivered_line(const TaskReport& report) {
 // `control` can cancel it.
 int run_form(const Options& options, const HostEnvironment& environment, const std::string& name,
              const std::string& program, protocol::Form form, std::ostream& out, std::ostream& err,
-             TaskControl& control, TaskReport& report) {
-  std::optional<ScratchFolder> scratch;
-  Task task;
+             host::TaskControl& control, host::TaskReport& report) {
+  std::optional<host::ScratchFolder> scratch;
+  host::Task task;
   if (options.work_folder.empty()) {
     scratch.emplace("cliphost-");
     task.work_folder = scratch->path();
   } else {
-    task.work_folder = absolute_folder(options.work_folder);
+    task.work_folder = host::absolute_folder(options.work_folder);
   }
-  task.output_folder = absolute_folder(options.output_folder);
-  if (task.work_folder.empty() || !make_folder(task.work_folder, "cliphost", err) ||
-      !make_folder(task.output_folder, "cliphost", err))
-    return task_failed;
+  task.output_folder = host::absolute_folder(options.output_folder);
+  if (task.work_folder.empty() || !host::make_folder(task.work_folder, "cliphost", err) ||
+      !host::make_folder(task.output_folder, "cliphost", err))
+    return host::task_failed;
   task.plugin_name = name;
   task.plugin_program = program;
   task.form = std::move(form);
@@ -223,17 +223,18 @@ int run_form(const Options& options, const HostEnvironment& environment, const s
   task.pages.keep_bytes = options.keep_bytes;
   task.run.timeout_seconds = options.plugin_timeout_seconds;
   task.quiet = options.quiet;
-  task.pages.reader = options.reader && takes_reader_view(program);
+  task.pages.reader = options.reader && host::takes_reader_view(program);
   task.control = &control;
   task.run.cancel = &control.cancel;  // a running plug-in is stopped too
   if (options.reader && !task.pages.reader)
     err << "cliphost: " << name << " reads its site's own markup; --reader is left off\n";
-  if (!environment.progress_is_terminal || options.quiet) return run_task(task, out, err, &report);
+  if (!environment.progress_is_terminal || options.quiet)
+    return host::run_task(task, out, err, &report);
   // On a terminal, fetches show one live line below the log.
   ProgressLine line(err);
   std::ostream progress(&line);
-  control.on_progress = [&line](const RunProgress& now) { line.show(now); };
-  int status = run_task(task, out, progress, &report);
+  control.on_progress = [&line](const host::RunProgress& now) { line.show(now); };
+  int status = host::run_task(task, out, progress, &report);
   control.on_progress = nullptr;
   return status;
 }
@@ -249,10 +250,10 @@ int run_plugin_task(const Options& options, const HostEnvironment& environment, 
   if (!options.save_task.empty() &&
       !platform::write_text_file(options.save_task, protocol::write_form(*form))) {
     err << "cliphost: cannot write the task file " << options.save_task << "\n";
-    return task_failed;
+    return host::task_failed;
   }
-  TaskReport report;
-  int status = stop.control.cancel ? task_failed
+  host::TaskReport report;
+  int status = stop.control.cancel ? host::task_failed
                                    : run_form(options, environment, options.plugin, *program,
                                               std::move(*form), out, err, stop.control, report);
   if (!stop.control.cancel) return status;
@@ -266,16 +267,16 @@ std::string count_text(int count, const char* one, const char* many) {
 
 // One saved task of run-all: its outcome, and its summary line on `out`.
 int run_saved_task(const Options& options, const HostEnvironment& environment,
-                   const SavedTaskFile& saved, TaskControl& control, std::ostream& out,
+                   const host::SavedTaskFile& saved, host::TaskControl& control, std::ostream& out,
                    std::ostream& err) {
   if (!options.quiet) err << "Task " << saved.name << "\n";
-  int status = task_failed;
-  TaskReport report;
+  int status = host::task_failed;
+  host::TaskReport report;
   std::optional<std::string> program;
   std::optional<protocol::Form> form;
   if (!saved.problem.empty()) {
     err << "cliphost: " << saved.name << ": " << saved.problem << "\n";
-  } else if (!(program = plugin_path(plugin_folder(options, environment), saved.plugin))) {
+  } else if (!(program = host::plugin_path(plugin_folder(options, environment), saved.plugin))) {
     err << "cliphost: " << saved.name << ": no plug-in \"" << saved.plugin << "\" in "
         << plugin_folder(options, environment).path << "\n";
   } else if ((form = read_form(saved.params, saved.params_path, err))) {
@@ -289,10 +290,10 @@ int run_saved_task(const Options& options, const HostEnvironment& environment,
     err << delivered_line(report);
     return exit_interrupted;
   }
-  const char* outcome = status == task_failed ? "failed" : "done";
+  const char* outcome = status == host::task_failed ? "failed" : "done";
   out << saved.name << ": " << outcome << ", "
       << count_text(report.outputs, "database", "databases") << ", "
-      << pages_missed_text(report.missed) << "\n"
+      << host::pages_missed_text(report.missed) << "\n"
       << std::flush;
   return status;
 }
@@ -311,17 +312,18 @@ int run_all(const Options& options, const HostEnvironment& environment, std::ost
     err << "cliphost: no task folder " << options.plugin << "\n";
     return exit_usage;
   }
-  std::vector<SavedTaskFile> tasks = saved_tasks(options.plugin);
+  std::vector<host::SavedTaskFile> tasks = host::saved_tasks(options.plugin);
   if (tasks.empty()) {
     err << "cliphost: no saved tasks in " << options.plugin << "\n";
-    return task_failed;
+    return host::task_failed;
   }
   StopOnSignal stop;
-  int worst = task_done;
-  for (const SavedTaskFile& saved : tasks) {
+  int worst = host::task_done;
+  for (const host::SavedTaskFile& saved : tasks) {
     int status = run_saved_task(options, environment, saved, stop.control, out, err);
     if (status == exit_interrupted) return status;
-    if (status == task_failed || (status == task_missed_pages && worst == task_done))
+    if (status == host::task_failed ||
+        (status == host::task_missed_pages && worst == host::task_done))
       worst = status;
   }
   return worst;
@@ -342,14 +344,14 @@ int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironmen
     if (!program) return exit_usage;
     std::optional<std::string> text =
         plugin_answer(*program, options.plugin, options.command == "about" ? "-a" : "-p", err);
-    if (!text) return task_failed;
+    if (!text) return host::task_failed;
     if (options.command == "about") {
       out << *text;
       return 0;
     }
     std::optional<protocol::Form> form = read_form(*text, options.plugin + " -p", err);
-    if (!form) return task_failed;
-    out << describe_form(*form);
+    if (!form) return host::task_failed;
+    out << host::describe_form(*form);
     return 0;
   }
   if (options.command == "run") return run_plugin_task(options, environment, out, err);
@@ -358,4 +360,4 @@ int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironmen
 
 std::string help_text() { return usage_text + std::string(values_help_text) + options_help_text(); }
 
-}  // namespace host
+}  // namespace cliphost

@@ -6,7 +6,7 @@
 
 #include "cliphost/options/environment.h"
 
-namespace host {
+namespace cliphost {
 
 inline constexpr const char* usage_text =
     "Usage: cliphost [--plugins DIR] list\n"
@@ -44,4 +44,4 @@ inline constexpr int exit_interrupted = 130;
 int run_cliphost(const std::vector<std::string>& arguments, const HostEnvironment& environment,
                  std::ostream& out, std::ostream& err);
 
-}  // namespace host
+}  // namespace cliphost

@@ -16,7 +16,7 @@ template <typename Holds>
 std::string bash_array(const char* name, Holds holds) {
   std::string line = std::string(name) + "=(";
   bool first = true;
-  for (const host::OptionHelp& row : host::option_help()) {
+  for (const cliphost::OptionHelp& row : cliphost::option_help()) {
     if (!holds(row)) continue;
     line += (first ? "" : " ") + row.name;
     first = false;
@@ -25,17 +25,17 @@ std::string bash_array(const char* name, Holds holds) {
 }
 
 std::string option_table() {
-  using host::OptionHelp;
+  using cliphost::OptionHelp;
   std::string text = "_cliphost_commands=(";
-  for (const char* command : host::command_names)
+  for (const char* command : cliphost::command_names)
     text += std::string(text.back() == '(' ? "" : " ") + command;
   text += ")\n";
   text += bash_array("_cliphost_task_options", [](const OptionHelp& o) {
-    return (o.lines & host::for_tasks) && !o.run_only;
+    return (o.lines & cliphost::for_tasks) && !o.run_only;
   });
   text += bash_array("_cliphost_run_options", [](const OptionHelp& o) { return o.run_only; });
   text += bash_array("_cliphost_serve_options",
-                     [](const OptionHelp& o) { return (o.lines & host::for_serve) != 0; });
+                     [](const OptionHelp& o) { return (o.lines & cliphost::for_serve) != 0; });
   text +=
       bash_array("_cliphost_valued_options", [](const OptionHelp& o) { return !o.value.empty(); });
   text +=

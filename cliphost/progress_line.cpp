@@ -6,7 +6,7 @@
 
 #include "host/printable_buffer.h"
 
-namespace host {
+namespace cliphost {
 namespace {
 
 std::string size_text(std::uint64_t bytes) {
@@ -37,14 +37,14 @@ std::string elapsed_text(std::chrono::steady_clock::time_point started) {
 
 }  // namespace
 
-void ProgressLine::show(const RunProgress& progress) {
+void ProgressLine::show(const host::RunProgress& progress) {
   clear();
   int finished = progress.fetches_done + progress.fetches_failed;
   if (finished >= progress.fetches_total) return;
   std::string line;
   if (progress.fetches_total == 1) {
     // The address and file come from the plug-in's script, which pages steer.
-    line = printable("Fetching " + progress.fetch_source + " into " + progress.fetch_file);
+    line = host::printable("Fetching " + progress.fetch_source + " into " + progress.fetch_file);
     if (progress.bytes > 0) line += ": " + std::to_string(progress.bytes) + " bytes";
   } else {
     line = "Round " + std::to_string(progress.round + 1) + ": " + std::to_string(finished) +
@@ -74,4 +74,4 @@ int ProgressLine::sync() {
   return 0;
 }
 
-}  // namespace host
+}  // namespace cliphost

@@ -7,7 +7,7 @@
 
 #include "host/task_runner.h"
 
-namespace host {
+namespace cliphost {
 
 // The task's progress stream (a stream over this buffer) and its progress listener
 // (show) in one: text written to the stream first wipes the line.
@@ -21,7 +21,7 @@ class ProgressLine : public std::streambuf {
   // Draws the line while the round has fetches under way, and wipes it once they are
   // done. A lone fetch shows its address and bytes, a round its count of pages, bytes
   // and the time since the task started.
-  void show(const RunProgress& progress);
+  void show(const host::RunProgress& progress);
   void clear();
 
  protected:
@@ -34,4 +34,4 @@ class ProgressLine : public std::streambuf {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
-}  // namespace host
+}  // namespace cliphost

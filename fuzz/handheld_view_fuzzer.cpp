@@ -17,17 +17,17 @@
 
 namespace {
 
-void check_layout(const host::web::ScreenLayout& layout) {
-  for (const host::web::ScreenLine& line : layout.lines) {
+void check_layout(const cliphost::serve::ScreenLayout& layout) {
+  for (const cliphost::serve::ScreenLine& line : layout.lines) {
     std::size_t cells = 0;
-    for (const host::web::ScreenSpan& span : line.spans) {
+    for (const cliphost::serve::ScreenSpan& span : line.spans) {
       cells += span.text.size();
       if (span.link >= static_cast<int>(layout.links.size())) std::abort();
     }
-    if (cells > static_cast<std::size_t>(host::web::screen_columns)) std::abort();
+    if (cells > static_cast<std::size_t>(cliphost::serve::screen_columns)) std::abort();
   }
   for (const auto* marks : {&layout.labels, &layout.bookmarks})
-    for (const host::web::ScreenMark& mark : *marks)
+    for (const cliphost::serve::ScreenMark& mark : *marks)
       if (mark.line > layout.lines.size()) std::abort();
 }
 
@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string fault;
     if (formats::read_database(std::string(rest), database, fault) &&
         formats::read_folio(database, folio, fault))
-      host::web::folio_html(folio);
+      cliphost::serve::folio_html(folio);
     return 0;
   }
-  host::web::ScreenLayout layout = host::web::lay_out_doc(rest, data[0] % 2 == 0);
+  cliphost::serve::ScreenLayout layout = cliphost::serve::lay_out_doc(rest, data[0] % 2 == 0);
   check_layout(layout);
-  std::string html = host::web::screen_html(layout, screen);
+  std::string html = cliphost::serve::screen_html(layout, screen);
   if (html.find("<div class=\"handheld\" id=\"handheld\">") != 0) std::abort();
   return 0;
 }

@@ -50,12 +50,13 @@ double milliseconds_for(const std::string& text, int runs, std::size_t& screens)
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     auto start = std::chrono::steady_clock::now();
-    host::web::ScreenLayout layout = host::web::lay_out_doc(text, true);
-    std::string html = host::web::screen_html(layout, 1);
+    cliphost::serve::ScreenLayout layout = cliphost::serve::lay_out_doc(text, true);
+    std::string html = cliphost::serve::screen_html(layout, 1);
     times.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
-    screens = (layout.lines.size() + host::web::screen_lines - 1) / host::web::screen_lines;
+    screens =
+        (layout.lines.size() + cliphost::serve::screen_lines - 1) / cliphost::serve::screen_lines;
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];

@@ -7,7 +7,7 @@
 
 #include "platform/closest_word.h"
 
-namespace host {
+namespace cliphost {
 namespace {
 
 constexpr std::uint64_t no_bound = ~std::uint64_t(0);
@@ -207,4 +207,4 @@ std::string options_help_text() {
   return text;
 }
 
-}  // namespace host
+}  // namespace cliphost

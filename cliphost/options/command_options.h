@@ -8,7 +8,7 @@
 #include "host/plugin_runner.h"
 #include "host/task_runner.h"
 
-namespace host {
+namespace cliphost {
 
 inline constexpr int default_serve_port = 8080;
 
@@ -24,9 +24,9 @@ struct CommandOptions {
   std::string work_folder;
   std::string save_task;
   std::string load_task;
-  FetchSettings fetch;
-  TaskLimits limits;
-  int plugin_timeout_seconds = RunSettings{}.timeout_seconds;
+  host::FetchSettings fetch;
+  host::TaskLimits limits;
+  int plugin_timeout_seconds = host::RunSettings{}.timeout_seconds;
   bool verbose = false;
   bool keep_bytes = false;  // pages and form values reach the plug-in as they are
   bool quiet = false;
@@ -58,4 +58,4 @@ std::vector<OptionHelp> option_help();
 // its default, one line each, under a heading per group: the option part of --help.
 std::string options_help_text();
 
-}  // namespace host
+}  // namespace cliphost

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-namespace host {
+namespace cliphost {
 namespace {
 
 struct Case {
@@ -66,9 +66,9 @@ TEST(CommandOptions, ValuesGoWhereTheyBelong) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace cliphost
 
-namespace host {
+namespace cliphost {
 namespace {
 
 // The manual's OPTIONS section and the table name the same options (--help and
@@ -120,4 +120,4 @@ TEST(CommandOptions, HelpShowsEachOptionWithItsDefault) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace cliphost

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace host {
+namespace cliphost {
 
 inline constexpr int exit_usage = 2;  // a bad command line, plug-in, label or value
 
@@ -12,4 +12,4 @@ struct HostEnvironment {
   bool progress_is_terminal = false;  // `err` is a terminal: fetches show one live line
 };
 
-}  // namespace host
+}  // namespace cliphost

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace host {
+namespace cliphost {
 namespace {
 
 volatile sig_atomic_t signal_pipe = -1;  // the write end, for the handler
@@ -58,4 +58,4 @@ StopSignals::~StopSignals() {
   ::close(pipe_[1]);
 }
 
-}  // namespace host
+}  // namespace cliphost

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-namespace host {
+namespace cliphost {
 
 class StopSignals {
  public:
@@ -20,4 +20,4 @@ class StopSignals {
   std::thread watcher_;
 };
 
-}  // namespace host
+}  // namespace cliphost

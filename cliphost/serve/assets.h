@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host::web {
+namespace cliphost::serve {
 
 struct Asset {
   std::string_view name;  // file name, e.g. "app.js"
@@ -13,4 +13,4 @@ struct Asset {
 // Every asset, in the order the build listed them (the table is generated).
 const std::vector<Asset>& assets();
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 constexpr std::string_view markup_tags[] = {"HEADER", "HRULE", "LINK", "LABEL", "BOOKMARK"};
@@ -136,4 +136,4 @@ void read_doc_markup(std::string_view text, const std::function<void(std::string
   if (run < text.size()) on_text(text.substr(run));
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace host::web {
+namespace cliphost::serve {
 
 using Attributes = std::map<std::string, std::string>;
 
@@ -27,4 +27,4 @@ std::string attribute_value(const MarkupTag& tag, const std::string& name);
 void read_doc_markup(std::string_view text, const std::function<void(std::string_view)>& on_text,
                      const std::function<void(const MarkupTag&)>& on_tag);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -1,7 +1,7 @@
 # Writes OUTPUT, a C++ source with each file of ASSETS as a byte array and a table of
 # them by name (see assets.h). Run with cmake -P at build time; ASSETS is "|"-separated.
 string(REPLACE "|" ";" ASSETS "${ASSETS}")
-set(source "// Generated from cliphost/serve/assets at build time; do not edit.\n#include \"cliphost/serve/assets.h\"\n\nnamespace host::web {\nnamespace {\n")
+set(source "// Generated from cliphost/serve/assets at build time; do not edit.\n#include \"cliphost/serve/assets.h\"\n\nnamespace cliphost::serve {\nnamespace {\n")
 set(table "")
 set(index 0)
 foreach(asset IN LISTS ASSETS)
@@ -14,7 +14,7 @@ foreach(asset IN LISTS ASSETS)
   string(APPEND table "    {\"${name}\", std::string_view(asset_${index}, ${length})},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-string(APPEND source "}  // namespace\n\nconst std::vector<Asset>& assets() {\n  static const std::vector<Asset> all = {\n${table}  };\n  return all;\n}\n\n}  // namespace host::web\n")
+string(APPEND source "}  // namespace\n\nconst std::vector<Asset>& assets() {\n  static const std::vector<Asset> all = {\n${table}  };\n  return all;\n}\n\n}  // namespace cliphost::serve\n")
 file(WRITE ${OUTPUT}.new "${source}")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.new)

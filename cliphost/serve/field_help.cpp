@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 using Group = FieldGroup;
@@ -118,4 +118,4 @@ std::string database_name(const protocol::Form& form) {
   return "";
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -7,7 +7,7 @@
 
 #include "protocol/form.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 // The groups of a form, in the order the page shows them.
 enum class FieldGroup { source, handheld, markers, options };
@@ -34,4 +34,4 @@ FieldGroup group_of(const protocol::Control& control);
 // or empty when it has none.
 std::string database_name(const protocol::Form& form);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -10,7 +10,7 @@
 #include "cliphost/serve/html.h"
 #include "formats/folio_tables.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 using formats::Folio;
@@ -340,4 +340,4 @@ std::string folio_html(const Folio& folio) {
          pop_ups(folio) + objects_table(folio);
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

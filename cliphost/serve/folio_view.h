@@ -8,7 +8,7 @@
 
 #include "formats/folio_objects.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 // The screen is 160 by 160 pixels; a line of the small font is 11 pixels high.
 inline constexpr int folio_screen_size = 160;
@@ -19,4 +19,4 @@ std::string folio_html(const formats::Folio& folio);
 // Its first screen alone (for the previews of a run page).
 std::string folio_screen_html(const formats::Folio& folio);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -6,7 +6,7 @@
 #include "cliphost/serve/form_view.h"
 #include "host/form_values.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 using protocol::Control;
@@ -24,10 +24,10 @@ bool is_digits(std::string_view text) {
 }
 
 bool set_text_area(Control& control, const std::string& value, std::string& problem) {
-  std::vector<std::string> lines = text_area_lines(value);
+  std::vector<std::string> lines = host::text_area_lines(value);
   std::size_t length = 0;
   for (const std::string& line : lines) length += line.size();
-  if (platform::Status within = within_maximum(control, length); !within) {
+  if (platform::Status within = host::within_maximum(control, length); !within) {
     problem = within.message();
     return false;
   }
@@ -63,7 +63,7 @@ bool apply_control(Control& control, std::size_t index, const PostedFields& fiel
     case ControlKind::text:
     case ControlKind::number:
     case ControlKind::file:
-      if (platform::Status set = set_line_value(control, value ? *value : empty); !set) {
+      if (platform::Status set = host::set_line_value(control, value ? *value : empty); !set) {
         problem = set.message();
         return false;
       }
@@ -97,4 +97,4 @@ bool apply_posted_values(protocol::Form& form, const PostedFields& fields, std::
   return true;
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -8,7 +8,7 @@
 #include "host/form_values.h"
 #include "protocol/form.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 using PostedFields = std::multimap<std::string, std::string>;
 
@@ -34,4 +34,4 @@ bool apply_posted_values(protocol::Form& form, const PostedFields& fields, std::
 // button does not).
 bool has_posted_values(const PostedFields& fields);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 protocol::Form sample_form() {
@@ -82,4 +82,4 @@ TEST(FormInput, RefusesWhatTheControlsCannotTake) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -6,7 +6,7 @@
 #include "cliphost/serve/field_help.h"
 #include "cliphost/serve/html.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 using protocol::Control;
@@ -76,7 +76,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The value attribute, or for a template value an empty value and the hint.
 std::string value_or_hint(const Control& control) {
-  if (holds_template_value(control))
+  if (host::holds_template_value(control))
     return attribute("value", "") + attribute("placeholder", control.value());
   return attribute("value", control.value());
 }
@@ -101,7 +101,7 @@ std::string line_input(std::size_t index, const Control& control, bool) {
 std::string text_area(std::size_t index, const Control& control, bool) {
   std::string name = field_name(index);
   int maximum = number_at(control, 2, 0);
-  bool hint = holds_template_value(control);
+  bool hint = host::holds_template_value(control);
   std::string text = hint ? "" : joined(control.lines);
   Help help = help_for(name, control.label);
   std::string out = "<div class=\"control TEXTAREA\">\n" + label_for(name, control);
@@ -209,4 +209,4 @@ std::string render_form_fields(const protocol::Form& form, const FieldNotes& not
   return out;
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -9,7 +9,7 @@
 #include "host/form_values.h"
 #include "protocol/form.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 // The field name of control `index`, and of box `box` of a CHECKBOX control.
 std::string field_name(std::size_t index);
@@ -43,4 +43,4 @@ using FieldNotes = std::map<std::size_t, std::string>;
 std::string render_form_fields(const protocol::Form& form, const FieldNotes& notes = {},
                                const std::string& more_options = "");
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -5,7 +5,7 @@
 
 #include "cliphost/serve/field_help.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 TEST(FormView, RendersEachKindOfControl) {
@@ -69,4 +69,4 @@ TEST(FormView, RendersEachKindOfControl) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -170,4 +170,4 @@ bool GuardedServer::process_and_close_socket(socket_t socket) {
   return served;
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

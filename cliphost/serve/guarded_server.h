@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-namespace host::web {
+namespace cliphost::serve {
 
 // The whole head of a request (request line and headers) arrives within this
 // time or the connection is closed; a client sending one header line now and
@@ -50,4 +50,4 @@ class GuardedServer : public httplib::Server {
   RequestLimits limits_;
 };
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -15,7 +15,7 @@
 
 #include "cliphost/serve/posted_body.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 using namespace std::chrono_literals;
@@ -167,4 +167,4 @@ TEST(GuardedServer, ABodyDrippingPastTheRequestDeadlineLosesItsConnection) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/text_translation.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // The creator of docs written for the maker's reader; others are generic docs.
@@ -345,4 +345,4 @@ std::string handheld_html(const std::string& path, std::size_t screen) {
          "preview for this database.</p>\n";
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host::web {
+namespace cliphost::serve {
 
 // The screen at 1x: 32 columns of the small font (5 pixels each) by 14 lines of
 // 11 pixels; the bold font of headings is 6 pixels wide.
@@ -52,4 +52,4 @@ std::string handheld_html(const std::string& path, std::size_t screen = 1);
 // Screen `screen` of a layout with its bar, as HTML (for handheld_html and its tests).
 std::string screen_html(const ScreenLayout& layout, std::size_t screen);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

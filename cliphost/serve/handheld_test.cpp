@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // One line a row: "T " text, "H" heading with c(entred) u(nderlined) b(old),
@@ -153,4 +153,4 @@ TEST(HandheldScreens, DrawsScreensWithLinksToTheirLabelsAndABookmarkMenu) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

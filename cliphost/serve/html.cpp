@@ -7,7 +7,7 @@
 #include "platform/ascii.h"
 #include "platform/text_translation.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // The length of the valid UTF-8 sequence at `at`, or 0.
@@ -203,4 +203,4 @@ int hex_value(char digit) {
   return digit >= 'a' && digit <= 'f' ? -1 : platform::hex_digit_value(digit);
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

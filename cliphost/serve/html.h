@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace host::web {
+namespace cliphost::serve {
 
 // & < > " ' as character references; every other byte unchanged. Everything that comes
 // from plug-ins, pages, tasks or requests goes through this before it reaches a page.
@@ -45,4 +45,4 @@ std::string size_text(std::uint64_t bytes);
 // without scripts (run pages while the task runs).
 std::string page(std::string_view title, std::string_view body, bool refresh = false);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 TEST(Html, EscapesTheFiveMarkupCharactersOnly) {
@@ -60,4 +60,4 @@ TEST(Html, ThePageFrameEscapesItsTitle) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

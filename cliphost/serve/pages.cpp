@@ -14,7 +14,7 @@
 #include "cliphost/serve/run_log.h"
 #include "pages/fetched_page.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 std::string token_field(const std::string& token) {
@@ -210,7 +210,7 @@ std::string form_lead(const PluginInfo* plugin, const std::string& plugin_name,
                     (plugin && !menu_name_shown && !plugin->menu_name.empty()
                          ? " &middot; " + shown(plugin->menu_name)
                          : "");
-  if (!form.title.empty() && !is_template_value(form.title))
+  if (!form.title.empty() && !host::is_template_value(form.title))
     out += " &middot; " + shown(form.title);
   return out + "</p>\n";
 }
@@ -226,7 +226,7 @@ std::string count_field(const char* id, const char* name, const std::string& val
 }
 
 std::string live_progress(const RunView& run) {
-  const RunProgress& live = run.live;
+  const host::RunProgress& live = run.live;
   bool pages = live.fetches_total > 0;
   std::string out = "<dl id=\"live\" class=\"counts\">\n";
   out += count_field("round", "Round", std::to_string(live.round + 1));
@@ -421,4 +421,4 @@ std::string message_page(const std::string& title, const std::string& message) {
                          "</p>\n<p><a href=\"/\">Back to the start page</a></p>\n");
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

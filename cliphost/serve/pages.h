@@ -9,7 +9,7 @@
 #include "cliphost/serve/runs.h"
 #include "cliphost/serve/task_store.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 // A path segment for a link: letters, digits and "-._~" stay, every other byte
 // "%XX".
@@ -55,4 +55,4 @@ std::string handheld_page(const std::string& file, const std::string& path, std:
 // A short page saying what went wrong (or what was done), with a way back.
 std::string message_page(const std::string& title, const std::string& message);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

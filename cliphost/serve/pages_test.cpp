@@ -10,7 +10,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 using support::count_of;
@@ -54,9 +54,9 @@ TEST(RunPage, ARunOfTwoThousandDatabasesPreviewsTwentyAndListsTheRest) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // The live counts of a fetch round as the page's script reads them, and as the page
@@ -94,4 +94,4 @@ TEST(RunPage, LiveCountsOfTheRoundInProgress) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

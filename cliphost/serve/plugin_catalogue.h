@@ -10,7 +10,7 @@
 #include "host/plugin_runner.h"
 #include "protocol/form.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 struct PluginInfo {
   std::string name;       // the program's name, e.g. "pagegrab"
@@ -24,16 +24,16 @@ struct PluginInfo {
 
 class PluginCatalogue {
  public:
-  explicit PluginCatalogue(PluginFolder folder);
+  explicit PluginCatalogue(host::PluginFolder folder);
 
-  const PluginFolder& folder() const { return folder_; }
+  const host::PluginFolder& folder() const { return folder_; }
   // The plug-ins in the folder, in the runner's order.
   std::vector<std::string> names() const;
   // The plug-in's answers, asked on first use; nothing when `name` is not a plug-in here.
   std::optional<PluginInfo> info(const std::string& name);
 
  private:
-  PluginFolder folder_;
+  host::PluginFolder folder_;
   // Where the answers are asked, made absolute at the start: a build in a run thread
   // moves the current directory while pages ask plug-ins.
   std::string scratch_root_;
@@ -41,4 +41,4 @@ class PluginCatalogue {
   std::map<std::string, PluginInfo> known_;
 };
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -3,7 +3,7 @@
 
 #include "cliphost/serve/guarded_server.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 PostedFields url_encoded_fields(const std::string& text) {
   PostedFields fields;
@@ -70,4 +70,4 @@ int read_posted_body(const httplib::Request& request, const httplib::ContentRead
   return read ? 0 : 400;
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -9,7 +9,7 @@
 
 #include "cliphost/serve/form_input.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 struct PostedUpload {
   std::string file_name;  // as the browser gave it
@@ -31,4 +31,4 @@ int read_posted_body(const httplib::Request& request, const httplib::ContentRead
 // The fields of an url-encoded text ("a=1&b=x+y"), decoded.
 PostedFields url_encoded_fields(const std::string& text);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -13,7 +13,7 @@
 #include "platform/text_translation.h"
 #include "tools/pdbdump/views.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 std::string readable(const pdbdump::Node& node) {
@@ -206,4 +206,4 @@ std::string preview_html(const std::string& path, std::size_t text_limit,
   return out + "</div>\n";
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-namespace host::web {
+namespace cliphost::serve {
 
 inline constexpr std::size_t preview_text_limit = 64 * 1024;  // bytes of doc text shown
 // A run page shows up to 20 previews; each shows less of its text.
@@ -18,4 +18,4 @@ inline constexpr std::size_t run_preview_text_limit = 8 * 1024;
 std::string preview_html(const std::string& path, std::size_t text_limit = preview_text_limit,
                          const std::string& id_prefix = "doc");
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -7,7 +7,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // A doc database of `text` in one uncompressed record, for the maker's reader.
@@ -48,4 +48,4 @@ TEST(Preview, DrawsTheReadersMarkupInsteadOfItsTags) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -5,7 +5,7 @@
 
 #include "cliphost/serve/html.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // What becomes of a line that starts with `prefix`: left to the details, or told again.
@@ -141,4 +141,4 @@ std::streamsize RunLogBuffer::xsputn(const char* bytes, std::streamsize count) {
   return count;
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host::web {
+namespace cliphost::serve {
 
 class RunLogBuffer : public std::streambuf {
  public:
@@ -48,4 +48,4 @@ struct LogStep {
 // order; a line the table does not know (a plug-in's own message) is a step as it stands.
 std::vector<LogStep> log_steps(std::string_view log, std::string_view plugin);
 
-}  // namespace host::web
+}  // namespace cliphost::serve

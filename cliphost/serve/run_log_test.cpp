@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 TEST(RunLog, RedrawnLinesAndControlSequencesAsATerminalShowsThem) {
@@ -25,9 +25,9 @@ TEST(RunLog, RedrawnLinesAndControlSequencesAsATerminalShowsThem) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // The steps of a run that fetched a page, failed another and wrote a database: the
@@ -60,4 +60,4 @@ TEST(RunLog, StepsTellOfPagesAndDatabases) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -11,7 +11,7 @@
 #include "cliphost/serve/run_log.h"
 #include "host/work_paths.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 constexpr std::size_t kept_runs = 50;  // finished runs beyond these are forgotten
@@ -52,13 +52,13 @@ bool run_is_over(RunState state) {
 
 std::string run_state_text(const RunView& run) {
   if (run.state == RunState::done && run.missed > 0)
-    return "done, " + pages_missed_text(run.missed);
+    return "done, " + host::pages_missed_text(run.missed);
   return run_state_name(run.state);
 }
 
 struct Runs::Run {
   int id = 0;
-  Task task;
+  host::Task task;
   std::string task_name;
   std::shared_ptr<void> keep;
   std::time_t started = 0;
@@ -67,10 +67,10 @@ struct Runs::Run {
   std::vector<std::string> outputs;
   int missed = 0;
   std::string cause;  // of a failed run, as the task runner gave it
-  RunProgress live;
+  host::RunProgress live;
   Clock::time_point began{}, ended{};
   // the task runner's own:
-  TaskControl control;
+  host::TaskControl control;
   RunLog log;
 };
 
@@ -79,7 +79,7 @@ Runs::Runs(ThreadStarter start_thread)
 
 Runs::~Runs() { stop(std::chrono::milliseconds(0)); }
 
-RunStart Runs::start(Task task, std::string task_name, std::shared_ptr<void> keep) {
+RunStart Runs::start(host::Task task, std::string task_name, std::shared_ptr<void> keep) {
   auto run = std::make_shared<Run>();
   run->task = std::move(task);
   run->task_name = std::move(task_name);
@@ -132,15 +132,15 @@ void Runs::work() {
 }
 
 void Runs::carry_out(Run& run) {
-  int status = task_failed;
+  int status = host::task_failed;
   std::vector<std::string> outputs;
-  TaskReport report;
-  run.control.on_progress = [this, &run](const RunProgress& progress) {
+  host::TaskReport report;
+  run.control.on_progress = [this, &run](const host::RunProgress& progress) {
     std::lock_guard<std::mutex> lock(mutex_);
     run.live = progress;
   };
   try {
-    ScratchFolder work("cliphost-serve-");
+    host::ScratchFolder work("cliphost-serve-");
     std::ostringstream written;
     if (work.path().empty()) {
       run.log << "cliphost: cannot make a work folder\n";
@@ -148,26 +148,27 @@ void Runs::carry_out(Run& run) {
       run.task.work_folder = work.path();
       run.task.control = &run.control;
       run.task.run.cancel = &run.control.cancel;
-      status = run_task(run.task, written, run.log, &report);
+      status = host::run_task(run.task, written, run.log, &report);
     }
     std::istringstream lines(written.str());
     for (std::string line; std::getline(lines, line);)
       outputs.push_back(std::filesystem::path(line).filename().string());
   } catch (const std::exception& error) {  // nothing from a run may end the server
     run.log << "cliphost: the task stopped: " << error.what() << "\n";
-    status = task_failed;
+    status = host::task_failed;
   }
   // A run that was done before the cancel came is reported as done: its files
   // are there.
-  bool cancelled = run.control.cancel && status != task_done && status != task_missed_pages;
+  bool cancelled =
+      run.control.cancel && status != host::task_done && status != host::task_missed_pages;
   if (cancelled) run.log << "Cancelled.\n";
   std::lock_guard<std::mutex> lock(mutex_);
   run.outputs = std::move(outputs);
   run.missed = report.missed;
   run.cause = report.cause;
-  run.state = cancelled                                            ? RunState::cancelled
-              : status == task_done || status == task_missed_pages ? RunState::done
-                                                                   : RunState::failed;
+  run.state = cancelled                                                        ? RunState::cancelled
+              : status == host::task_done || status == host::task_missed_pages ? RunState::done
+                                                                               : RunState::failed;
 }
 
 bool Runs::cancel(int id) {
@@ -238,4 +239,4 @@ std::vector<RunView> Runs::recent() const {
   return views;
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

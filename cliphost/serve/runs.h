@@ -24,7 +24,7 @@
 
 #include "host/task_runner.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 enum class RunState { waiting, running, done, failed, cancelled };
 // "waiting", "running", "done", "failed", "cancelled"
@@ -41,7 +41,7 @@ struct RunView {
   RunState state = RunState::waiting;
   std::string progress;              // what the task runner wrote, as a terminal shows it
   std::string cause;                 // of a failed run: what the host knows of why
-  RunProgress live;                  // the counts of the round in progress
+  host::RunProgress live;            // the counts of the round in progress
   double elapsed_seconds = 0;        // since it began to run (to its end once over)
   std::vector<std::string> outputs;  // file names written to the output folder
   protocol::Form form;               // the values it ran with
@@ -71,7 +71,7 @@ class Runs {
 
   // Queues `task` (its work folder is made here and removed afterwards). `keep`
   // lives as long as the run is remembered (an uploaded file's folder).
-  RunStart start(Task task, std::string task_name, std::shared_ptr<void> keep = nullptr);
+  RunStart start(host::Task task, std::string task_name, std::shared_ptr<void> keep = nullptr);
   // A waiting run is cancelled at once; a running one is asked to stop (its
   // fetches and plug-in are stopped) and ends "cancelled". False when there is
   // no such run going.
@@ -101,4 +101,4 @@ class Runs {
   int last_id_ = 0;
 };
 
-}  // namespace host::web
+}  // namespace cliphost::serve

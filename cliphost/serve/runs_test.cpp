@@ -15,7 +15,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 class RunsTest : public testing::Test {
@@ -29,8 +29,8 @@ class RunsTest : public testing::Test {
     ::chmod(home.file("waiter").c_str(), 0755);
   }
 
-  Task task() const {
-    Task task;
+  host::Task task() const {
+    host::Task task;
     task.plugin_name = "waiter";
     task.plugin_program = home.file("waiter");
     task.output_folder = home.file("out");
@@ -145,4 +145,4 @@ TEST_F(RunsTest, StoppingGivesTheRunningTaskItsGraceThenCancelsIt) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -32,8 +32,7 @@
 #include "host/work_paths.h"
 #include "platform/files.h"
 
-namespace host {
-namespace web {
+namespace cliphost::serve {
 namespace {
 
 // Only this computer: the pages run tasks that may read local files.
@@ -124,12 +123,12 @@ std::string posted_value(const PostedFields& fields, const std::string& name) {
 // run, and the control names the kept file. An upload beats a typed path;
 // saving a task keeps paths only.
 bool apply_uploads(protocol::Form& form, const PostedBody& body,
-                   std::shared_ptr<ScratchFolder>& folder, std::string& problem) {
+                   std::shared_ptr<host::ScratchFolder>& folder, std::string& problem) {
   for (std::size_t i = 0; i < form.controls.size(); ++i) {
     if (form.controls[i].kind != protocol::ControlKind::file) continue;
     auto part = body.uploads.find(upload_field_name(i));
     if (part == body.uploads.end() || part->second.file_name.empty()) continue;
-    if (!folder) folder = std::make_shared<ScratchFolder>("cliphost-upload-");
+    if (!folder) folder = std::make_shared<host::ScratchFolder>("cliphost-upload-");
     std::string name = header_file_name(part->second.file_name).substr(0, max_upload_name);
     if (name.empty() || name[0] == '.') name = "upload" + name;
     std::string path = folder->path() + "/" + name;
@@ -148,10 +147,10 @@ class Site {
       // Absolute: a build in a run thread changes the current directory while
       // other threads look plug-ins up.
       : catalogue_(options.plugin_folder_given
-                       ? PluginFolder{absolute_folder(options.plugin_folder), true}
-                       : PluginFolder{environment.program_folder, false}),
-        tasks_(absolute_folder(options.tasks_folder)),
-        output_folder_(absolute_folder(options.output_folder)),
+                       ? host::PluginFolder{host::absolute_folder(options.plugin_folder), true}
+                       : host::PluginFolder{environment.program_folder, false}),
+        tasks_(host::absolute_folder(options.tasks_folder)),
+        output_folder_(host::absolute_folder(options.output_folder)),
         token_(new_token()) {}
 
   const std::string& output_folder() const { return output_folder_; }
@@ -316,8 +315,9 @@ class Site {
   }
 
   void start_run(const PluginInfo& plugin, protocol::Form form, const std::string& task_name,
-                 bool reader, std::shared_ptr<ScratchFolder> uploads, httplib::Response& response) {
-    Task task;
+                 bool reader, std::shared_ptr<host::ScratchFolder> uploads,
+                 httplib::Response& response) {
+    host::Task task;
     task.plugin_name = plugin.name;
     task.plugin_program = plugin.program;
     task.form = std::move(form);
@@ -333,8 +333,9 @@ class Site {
 
   // The field that still holds its template hint, if any: the run is refused
   // beside it.
-  std::optional<TemplateLeft> unfilled(const PluginInfo& plugin, const protocol::Form& form) const {
-    return plugin.form ? template_left(*plugin.form, form) : std::nullopt;
+  std::optional<host::TemplateLeft> unfilled(const PluginInfo& plugin,
+                                             const protocol::Form& form) const {
+    return plugin.form ? host::template_left(*plugin.form, form) : std::nullopt;
   }
 
   void plugin_post(const httplib::Request& request, const PostedBody& body,
@@ -350,10 +351,10 @@ class Site {
     std::string action = posted_value(fields, "action");
     bool reader = posted_value(fields, "reader_view") == "1";
     if (action == "run") {
-      std::shared_ptr<ScratchFolder> uploads;
+      std::shared_ptr<host::ScratchFolder> uploads;
       if (!apply_uploads(form, body, uploads, problem))
         return send_message(response, 500, "Not started", problem);
-      if (std::optional<TemplateLeft> left = unfilled(*info, form))
+      if (std::optional<host::TemplateLeft> left = unfilled(*info, form))
         return send_html(response, 400,
                          plugin_page(*info, token_, &form, {{left->index, left->message}}));
       return start_run(*info, std::move(form), "", reader, std::move(uploads), response);
@@ -400,10 +401,10 @@ class Site {
     if (!info)
       return send_message(response, 404, "Not here",
                           "The plug-in " + task->plugin + " is not in the plug-in folder.");
-    std::shared_ptr<ScratchFolder> uploads;
+    std::shared_ptr<host::ScratchFolder> uploads;
     if (!apply_uploads(form, body, uploads, problem))
       return send_message(response, 500, "Not started", problem);
-    if (std::optional<TemplateLeft> left = unfilled(*info, form)) {
+    if (std::optional<host::TemplateLeft> left = unfilled(*info, form)) {
       task->form = form;
       return send_html(response, 400,
                        task_page(*task, &*info, token_, false, {{left->index, left->message}}));
@@ -504,38 +505,37 @@ void plain_socket_options(int socket) {
 }
 
 }  // namespace
-}  // namespace web
 
 int serve_command(const std::vector<std::string>& arguments, const HostEnvironment& environment,
                   std::ostream& out, std::ostream& err) {
-  web::ServeOptions options;
+  ServeOptions options;
   if (!parse_command_options(arguments, for_serve, options, err)) {
     err << serve_usage_text;
     return exit_usage;
   }
-  web::Site site(options, environment);
-  if (!make_folder(site.tasks_folder(), "cliphost serve", err) ||
-      !make_folder(site.output_folder(), "cliphost serve", err))
-    return task_failed;
-  web::GuardedServer server;
-  server.set_socket_options(web::plain_socket_options);
+  Site site(options, environment);
+  if (!host::make_folder(site.tasks_folder(), "cliphost serve", err) ||
+      !host::make_folder(site.output_folder(), "cliphost serve", err))
+    return host::task_failed;
+  GuardedServer server;
+  server.set_socket_options(plain_socket_options);
   site.install(server);
   errno = 0;
   int port = options.port;
-  bool bound = port == 0 ? (port = server.bind_to_any_port(web::listen_address)) > 0
-                         : server.bind_to_port(web::listen_address, port);
+  bool bound = port == 0 ? (port = server.bind_to_any_port(listen_address)) > 0
+                         : server.bind_to_port(listen_address, port);
   if (!bound) {
     int reason = errno;
-    err << "cliphost serve: cannot listen on " << web::listen_address << ":" << options.port << ": "
+    err << "cliphost serve: cannot listen on " << listen_address << ":" << options.port << ": "
         << (reason ? std::strerror(reason) : "the address cannot be bound")
         << (reason == EADDRINUSE ? " (another program uses the port; choose "
                                    "another with --port N)"
                                  : "")
         << "\n";
-    return task_failed;
+    return host::task_failed;
   }
   site.set_port(port);
-  out << "cliphost: serving http://" << web::listen_address << ":" << port << "/\n"
+  out << "cliphost: serving http://" << listen_address << ":" << port << "/\n"
       << "  plug-ins from " << site.plugin_folder() << "\n  tasks in " << site.tasks_folder()
       << "\n  output to " << site.output_folder() << "\nPress Ctrl-C to stop.\n"
       << std::flush;
@@ -548,4 +548,4 @@ int serve_command(const std::vector<std::string>& arguments, const HostEnvironme
   return 0;
 }
 
-}  // namespace host
+}  // namespace cliphost::serve

@@ -8,7 +8,7 @@
 #include "cliphost/options/command_options.h"
 #include "cliphost/options/environment.h"
 
-namespace host {
+namespace cliphost::serve {
 
 // What a wrong serve command line shows.
 inline constexpr const char* serve_usage_text =
@@ -26,4 +26,4 @@ inline constexpr const char* serve_usage_text =
 int serve_command(const std::vector<std::string>& arguments, const HostEnvironment& environment,
                   std::ostream& out, std::ostream& err);
 
-}  // namespace host
+}  // namespace cliphost::serve

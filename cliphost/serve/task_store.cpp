@@ -11,7 +11,7 @@
 #include "platform/textfile.h"
 #include "protocol/exchange_files.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 bool kept_in_file_name(char character) {
@@ -71,7 +71,7 @@ std::optional<SavedTask> TaskStore::load_unlocked(std::string_view file) const {
   if (!name) return std::nullopt;
   // Planted files are read only inside the tasks folder, regular and small (a FIFO or a
   // link to /dev/zero there would hang or fill the home page).
-  SavedTaskFile kept = read_task_folder(folder_, std::string(file));
+  host::SavedTaskFile kept = host::read_task_folder(folder_, std::string(file));
   if (!kept.problem.empty()) return std::nullopt;
   protocol::ParsedForm parsed = protocol::parse_form(kept.params);
   if (!parsed.complete()) return std::nullopt;
@@ -110,7 +110,7 @@ bool TaskStore::save(std::string_view name, const std::string& plugin, const pro
     problem = "there is a task named \"" + std::string(trimmed(name)) + "\" already";
     return false;
   }
-  if (!write_task_folder(folder, plugin, form, reader)) {
+  if (!host::write_task_folder(folder, plugin, form, reader)) {
     problem = "cannot write the task in " + folder;
     return false;
   }
@@ -133,4 +133,4 @@ bool TaskStore::remove(std::string_view file, std::string& problem) {
   return true;
 }
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -9,7 +9,7 @@
 
 #include "protocol/form.h"
 
-namespace host::web {
+namespace cliphost::serve {
 
 inline constexpr std::size_t max_task_name = 64;  // bytes, after trimming blanks
 
@@ -49,4 +49,4 @@ class TaskStore {
   mutable std::mutex mutex_;
 };
 
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -9,7 +9,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 TEST(TaskNames, BecomeFolderNamesThatReadBack) {
@@ -95,9 +95,9 @@ TEST(TaskStore, KeepsTheReaderViewChoice) {
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve
 
-namespace host::web {
+namespace cliphost::serve {
 namespace {
 
 // Files planted in the tasks folder: FIFOs, a device, links out of it, a huge file. The
@@ -145,4 +145,4 @@ TEST(TaskStore, PlantedFilesNeitherHangNorLeakAndSavingNeverWritesThroughALink) 
 }
 
 }  // namespace
-}  // namespace host::web
+}  // namespace cliphost::serve

@@ -119,7 +119,7 @@ TEST(CliphostCommands, ABrokenFormIsNamedLineByLine) {
   }
 }
 
-const std::string usage = host::usage_text;
+const std::string usage = cliphost::usage_text;
 
 TEST(CliphostCommands, MistakesAreNamedAndNothingRuns) {
   struct Case {

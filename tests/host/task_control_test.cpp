@@ -41,7 +41,7 @@ ControlledRun run_controlled(const support::TempDir& dir,
   ControlledRun run;
   std::ostringstream out, progress;
   // On a terminal cliphost draws its live line from the same listener.
-  host::ProgressLine line(progress);
+  cliphost::ProgressLine line(progress);
   std::ostream line_stream(&line);
   auto listener = control.on_progress;
   control.on_progress = [&](const host::RunProgress& now) {

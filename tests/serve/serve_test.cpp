@@ -612,7 +612,7 @@ TEST(ServeCommandLine, APortInUseOrAWrongPortIsReported) {
                             "the port; choose another with "
                             "--port N)\n");
 
-  const std::string usage = host::serve_usage_text;
+  const std::string usage = cliphost::serve::serve_usage_text;
   const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
       {{"--port", "70000"},
        "cliphost serve: --port takes a number from 0 to 65535, not "
