@@ -159,7 +159,7 @@ std::optional<protocol::Form> task_form(const Options& options, const std::strin
       return std::nullopt;
     }
     if (set_controls.count(main_control)) {
-      err << "cliphost: --set gives " << quoted(main_control->label)
+      err << "cliphost: --set gives " << host::quoted(main_control->label)
           << "; the values after the plug-in's name are left out\n";
     } else if (platform::Status set = host::set_main_field(*main_control, options.values); !set) {
       err << "cliphost: " << set.message() << "\n";

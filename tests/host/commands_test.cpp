@@ -254,6 +254,17 @@ TEST(CliphostCommands, ValuesAfterThePluginFillItsMainField) {
   EXPECT_NE(both.err.find("cliphost: --set gives \"Download URLs or Paths\"; the values after "
                           "the plug-in's name are left out\n"),
             std::string::npos);
+  // The label as the form has it: a quote or backslash in it is shown as it is.
+  FakeAnswers answers;
+  answers.form = "[ Stand-in Task ]\nTEXTAREA 2 300 50 10000\nx\nC:\\Paths \"or\" URLs\n";
+  write_fake_plugin(dir.file("plugins"), "standin", answers);
+  support::RunResult odd_label = run_cliphost(
+      {"--plugins", dir.file("plugins"), "run", "standin", "y", "--set", "C:\\Paths \"or\" URLs=z"},
+      dir.path());
+  EXPECT_NE(odd_label.err.find("cliphost: --set gives \"C:\\Paths \"or\" URLs\"; the values "
+                               "after the plug-in's name are left out\n"),
+            std::string::npos)
+      << odd_label.err;
 }
 
 }  // namespace
