@@ -19,11 +19,11 @@ void write_both(const pdbdump::Node& node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  formats::Database database;
+  platform::Result<formats::Database> read =
+      formats::read_database(std::string(reinterpret_cast<const char*>(data), size));
+  if (!read) return 0;
+  formats::Database& database = *read;
   std::string fault;
-  if (!formats::read_database(std::string(reinterpret_cast<const char*>(data), size), database,
-                              fault))
-    return 0;
   // A database that was read has every record inside the file, in rising order.
   std::uint64_t end = 0;
   for (const formats::RecordEntry& entry : database.records) {
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string own_type = database.type;
   for (const char* type : types) {
     database.type = own_type == type ? own_type : std::string(type);
-    formats::DocText doc;
-    if (formats::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
+    platform::Result<formats::DocText> doc = formats::read_doc_text(database);
+    if (doc) write_both(pdbdump::doc_view(database, *doc));
     pdbdump::Node view;
     if (pdbdump::folio_view(database, view, fault)) write_both(view);
     if (pdbdump::guide_view(database, view, fault)) write_both(view);

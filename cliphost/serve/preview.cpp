@@ -146,9 +146,9 @@ std::string fault_note(const std::string& what, const std::string& fault) {
 
 std::string doc_section(const formats::Database& database, std::size_t text_limit,
                         const std::string& prefix) {
-  formats::DocText doc;
-  std::string fault;
-  if (!formats::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
+  platform::Result<formats::DocText> read = formats::read_doc_text(database);
+  if (!read) return fault_note("doc text", read.message());
+  const formats::DocText& doc = *read;
   std::string out;
   if (!doc.lock_mode.empty())
     out += "<p class=\"note\">Locked document " + shown(doc.lock_tag) + " (password asked " +
@@ -176,10 +176,8 @@ std::string view_section(bool (*view)(const formats::Database&, pdbdump::Node&, 
 
 // A folio: its first screen drawn, then its objects as the inspector reads them.
 std::string folio_section(const formats::Database& database) {
-  formats::Folio folio;
-  std::string fault;
-  std::string screen =
-      formats::read_folio(database, folio, fault) ? folio_screen_html(folio) : std::string();
+  platform::Result<formats::Folio> folio = formats::read_folio(database);
+  std::string screen = folio ? folio_screen_html(*folio) : std::string();
   return screen + view_section(pdbdump::folio_view, database, "Objects", "folio");
 }
 
@@ -187,11 +185,11 @@ std::string folio_section(const formats::Database& database) {
 
 std::string preview_html(const std::string& path, std::size_t text_limit,
                          const std::string& id_prefix) {
-  std::string bytes, fault;
+  std::string bytes;
   if (!platform::read_binary_file(path, bytes)) return fault_note("file", "it cannot be read");
-  formats::Database database;
-  if (!formats::read_database(std::move(bytes), database, fault))
-    return fault_note("database", fault);
+  platform::Result<formats::Database> read = formats::read_database(std::move(bytes));
+  if (!read) return fault_note("database", read.message());
+  const formats::Database& database = *read;
   std::string out = "<div class=\"preview\">\n";
   if (database.type == "TEXt")
     out += doc_section(database, text_limit, id_prefix);

@@ -97,8 +97,12 @@ Node record_view(const formats::Folio& folio, const FolioObject& object) {
 }  // namespace
 
 bool folio_view(const formats::Database& database, Node& view, std::string& fault) {
-  formats::Folio folio;
-  if (!formats::read_folio(database, folio, fault)) return false;
+  platform::Result<formats::Folio> read = formats::read_folio(database);
+  if (!read) {
+    fault = read.message();
+    return false;
+  }
+  const formats::Folio& folio = *read;
   view = Node::record();
   view.add("name", Node::of_bytes(folio.name));
   Node records = Node::list();

@@ -88,30 +88,34 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     err << "pdbdump: cannot read " << options.path << "\n";
     return 1;
   }
-  formats::Database database;
-  std::string fault;
+  platform::Result<formats::Database> read = formats::read_database(std::move(bytes));
+  std::string fault = read.message();
   Node view;
-  bool shown = formats::read_database(std::move(bytes), database, fault);
+  bool shown = read.ok();
   if (shown) {
+    const formats::Database& database = *read;
     switch (options.view) {
       case View::header:
         view = header_view(database);
         break;
       case View::text: {
-        formats::DocText doc;
         if (!options.json) {
           // The plain text alone, so it can be piped; the lock is noted on the side.
           formats::DecodedText text;
-          shown = formats::decode_doc_text(database, doc, text, fault);
+          platform::Result<formats::DocText> doc = formats::decode_doc_text(database, text);
+          shown = doc.ok();
+          fault = doc.message();
           if (!shown) break;
-          if (!doc.lock_mode.empty())
-            err << "pdbdump: locked document " << doc.lock_tag << " (password asked "
-                << doc.lock_mode << "); the text after the tag is scrambled\n";
+          if (!doc->lock_mode.empty())
+            err << "pdbdump: locked document " << doc->lock_tag << " (password asked "
+                << doc->lock_mode << "); the text after the tag is scrambled\n";
           write_text(out, text.text(), options.raw, out_is_terminal);
           return 0;
         }
-        shown = formats::read_doc_text(database, doc, fault);
-        if (shown) view = doc_view(database, doc);
+        platform::Result<formats::DocText> doc = formats::read_doc_text(database);
+        shown = doc.ok();
+        fault = doc.message();
+        if (shown) view = doc_view(database, *doc);
         break;
       }
       case View::objects:
