@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "formats/report/views.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/pdbdump/views.h"
+#include "tools/pdbdump/json_writer.h"
 
 namespace {
 
-void write_both(const pdbdump::Node& node) {
-  pdbdump::write_readable(fuzz::null_ostream(), node);
+void write_both(const formats::report::Node& node) {
+  formats::report::write_readable(fuzz::null_ostream(), node);
   pdbdump::write_json(fuzz::null_ostream(), node);
 }
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     end = entry.offset;
   }
-  write_both(pdbdump::header_view(database));
+  write_both(formats::report::header_view(database));
 
   // Each view once as the file says, once as another kind (its check must refuse it or
   // cope with whatever the records hold).
@@ -40,10 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* type : types) {
     database.type = own_type == type ? own_type : std::string(type);
     formats::DocText doc;
-    if (formats::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
-    pdbdump::Node view;
-    if (pdbdump::folio_view(database, view, fault)) write_both(view);
-    if (pdbdump::guide_view(database, view, fault)) write_both(view);
+    if (formats::read_doc_text(database, doc, fault))
+      write_both(formats::report::doc_view(database, doc));
+    formats::report::Node view;
+    if (formats::report::folio_view(database, view, fault)) write_both(view);
+    if (formats::report::guide_view(database, view, fault)) write_both(view);
   }
   return 0;
 }

@@ -1,13 +1,14 @@
 // Choosing and writing a view of one database file.
 #include "tools/pdbdump/inspect.h"
 
+#include "formats/report/report.h"
+#include "formats/report/views.h"
 #include "formats/shown_text.h"
 #include "formats/text_buffer.h"
 #include "platform/closest_word.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
-#include "tools/pdbdump/report.h"
-#include "tools/pdbdump/views.h"
+#include "tools/pdbdump/json_writer.h"
 
 namespace pdbdump {
 namespace {
@@ -90,12 +91,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   }
   formats::Database database;
   std::string fault;
-  Node view;
+  formats::report::Node view;
   bool shown = formats::read_database(std::move(bytes), database, fault);
   if (shown) {
     switch (options.view) {
       case View::header:
-        view = header_view(database);
+        view = formats::report::header_view(database);
         break;
       case View::text: {
         formats::DocText doc;
@@ -111,14 +112,14 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
           return 0;
         }
         shown = formats::read_doc_text(database, doc, fault);
-        if (shown) view = doc_view(database, doc);
+        if (shown) view = formats::report::doc_view(database, doc);
         break;
       }
       case View::objects:
-        shown = folio_view(database, view, fault);
+        shown = formats::report::folio_view(database, view, fault);
         break;
       case View::entries:
-        shown = guide_view(database, view, fault);
+        shown = formats::report::guide_view(database, view, fault);
         break;
     }
   }
@@ -129,7 +130,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   if (options.json)
     write_json(out, view);
   else
-    write_readable(out, view);
+    formats::report::write_readable(out, view);
   return 0;
 }
 

@@ -4,9 +4,9 @@
 
 #include "formats/folio_objects.h"
 #include "formats/folio_tables.h"
-#include "tools/pdbdump/views.h"
+#include "formats/report/views.h"
 
-namespace pdbdump {
+namespace formats::report {
 namespace {
 
 using formats::FolioLayout;
@@ -107,4 +107,4 @@ bool folio_view(const formats::Database& database, Node& view, std::string& faul
   return true;
 }
 
-}  // namespace pdbdump
+}  // namespace formats::report

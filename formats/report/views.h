@@ -1,4 +1,4 @@
-// The inspector's views of a database: its header and record list, a doc's text, a
+// The report's views of a database: its header and record list, a doc's text, a
 // folio's objects, a restaurant guide's entries.
 #pragma once
 #include <cstdint>
@@ -8,9 +8,9 @@
 
 #include "formats/database_file.h"
 #include "formats/doc_text.h"
-#include "tools/pdbdump/report.h"
+#include "formats/report/report.h"
 
-namespace pdbdump {
+namespace formats::report {
 
 // The views read the database through the container's own checked reader.
 Node header_view(const formats::Database& database);
@@ -23,4 +23,4 @@ bool folio_view(const formats::Database& database, Node& view, std::string& faul
 // The entries and Custom Labels of a restaurant guide database ("Data", "BrBw").
 bool guide_view(const formats::Database& database, Node& view, std::string& fault);
 
-}  // namespace pdbdump
+}  // namespace formats::report

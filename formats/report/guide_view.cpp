@@ -2,10 +2,10 @@
 // and attribute bits named by the keywords in force.
 #include "formats/big_endian.h"
 #include "formats/guide_keywords.h"
+#include "formats/report/views.h"
 #include "formats/shown_text.h"
-#include "tools/pdbdump/views.h"
 
-namespace pdbdump {
+namespace formats::report {
 namespace {
 
 const std::string custom_labels_head =
@@ -111,4 +111,4 @@ bool guide_view(const formats::Database& database, Node& view, std::string& faul
   return true;
 }
 
-}  // namespace pdbdump
+}  // namespace formats::report
