@@ -36,49 +36,40 @@ bool read_header(std::string_view bytes, Header& header) {
   return true;
 }
 
-bool read_database(std::string bytes, Database& database, std::string& fault) {
-  database = Database();
+platform::Result<Database> read_database(std::string bytes) {
+  Database database;
   database.bytes = std::move(bytes);
   const std::string& file = database.bytes;
   auto at = [&](std::size_t offset) { return file.data() + offset; };
-  if (!read_header(file, database)) {
-    fault = format("file is %lld bytes, shorter than the %lld-byte header",
-                   static_cast<long long>(file.size()), static_cast<long long>(header_size));
-    return false;
-  }
+  if (!read_header(file, database))
+    return platform::Failure{format("file is %lld bytes, shorter than the %lld-byte header",
+                                    static_cast<long long>(file.size()),
+                                    static_cast<long long>(header_size))};
   int count = database.record_count;
-  if (count < 0) {
-    fault = format("record count %lld is negative", count);
-    return false;
-  }
+  if (count < 0) return platform::Failure{format("record count %lld is negative", count)};
   std::size_t list_end = header_size + record_entry_size * static_cast<std::size_t>(count);
-  if (list_end > file.size()) {
-    fault =
+  if (list_end > file.size())
+    return platform::Failure{
         format("record count %lld needs a record list up to byte %lld, but the file is %lld bytes",
-               count, static_cast<long long>(list_end), static_cast<long long>(file.size()));
-    return false;
-  }
+               count, static_cast<long long>(list_end), static_cast<long long>(file.size()))};
   for (int index = 0; index < count; ++index) {
     const char* entry = at(header_size + record_entry_size * index);
     RecordEntry record;
     record.offset = load_u32_be(entry);
     record.attributes = static_cast<std::uint8_t>(entry[4]);
     record.unique_id = load_u32_be(entry + 4) & 0xFFFFFF;
-    if (record.offset < list_end) {
-      fault = format("record %lld: offset %lld lies inside the header and record list (%lld bytes)",
-                     index, record.offset, static_cast<long long>(list_end));
-      return false;
-    }
-    if (record.offset > file.size()) {
-      fault = format("record %lld: offset %lld is past the end of the file (%lld bytes)", index,
-                     record.offset, static_cast<long long>(file.size()));
-      return false;
-    }
-    if (index > 0 && record.offset < database.records.back().offset) {
-      fault = format("record %lld: offset %lld is before the previous record's offset %lld", index,
-                     record.offset, database.records.back().offset);
-      return false;
-    }
+    if (record.offset < list_end)
+      return platform::Failure{
+          format("record %lld: offset %lld lies inside the header and record list (%lld bytes)",
+                 index, record.offset, static_cast<long long>(list_end))};
+    if (record.offset > file.size())
+      return platform::Failure{
+          format("record %lld: offset %lld is past the end of the file (%lld bytes)", index,
+                 record.offset, static_cast<long long>(file.size()))};
+    if (index > 0 && record.offset < database.records.back().offset)
+      return platform::Failure{
+          format("record %lld: offset %lld is before the previous record's offset %lld", index,
+                 record.offset, database.records.back().offset)};
     database.records.push_back(record);
   }
   for (std::size_t index = 0; index < database.records.size(); ++index) {
@@ -87,7 +78,7 @@ bool read_database(std::string bytes, Database& database, std::string& fault) {
                             : static_cast<std::uint32_t>(file.size());
     database.records[index].size = end - database.records[index].offset;
   }
-  return true;
+  return database;
 }
 
 std::string palm_date(std::uint32_t seconds) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace formats {
 
 // The fields of the 78-byte header, taken as they stand.
@@ -37,10 +39,10 @@ struct Database : Header {
   }
 };
 
-// Parses `bytes` into `database`. False with a message naming the fault (and the record)
+// Parses `bytes` into a database. Fails with a message naming the fault (and the record)
 // when the file is too short, the count is negative or runs past the file, or an entry
 // points outside the file or before the entry in front of it.
-bool read_database(std::string bytes, Database& database, std::string& fault);
+platform::Result<Database> read_database(std::string bytes);
 
 // A Palm OS date (seconds since 1904-01-01 00:00) as "YYYY-MM-DD HH:MM:SS".
 std::string palm_date(std::uint32_t seconds);

@@ -39,39 +39,32 @@ std::size_t text_room(const Database& database, int compression) {
 }
 
 // The type, the doc header record and its record count.
-bool read_doc_header(const Database& database, DocText& doc, std::string& fault) {
-  if (database.type != "TEXt") {
-    fault = "not a doc database (type \"" + database.type + "\")";
-    return false;
-  }
-  if (database.records.empty() || database.records[0].size < doc_header_size) {
-    fault = "record 0: no 16-byte doc header record";
-    return false;
-  }
+platform::Result<DocText> read_doc_header(const Database& database) {
+  DocText doc;
+  if (database.type != "TEXt")
+    return platform::Failure{"not a doc database (type \"" + database.type + "\")"};
+  if (database.records.empty() || database.records[0].size < doc_header_size)
+    return platform::Failure{"record 0: no 16-byte doc header record"};
   std::string_view header = database.record(0);
   doc.compression = load_u16_be(header.data());
   doc.stated_length = load_u32_be(header.data() + 4);
   doc.stated_count = load_u16_be(header.data() + 8);
   doc.record_size = load_u16_be(header.data() + 10);
-  if (doc.compression != 1 && doc.compression != 2) {
-    fault = "record 0: unknown compression " + std::to_string(doc.compression);
-    return false;
-  }
+  if (doc.compression != 1 && doc.compression != 2)
+    return platform::Failure{"record 0: unknown compression " + std::to_string(doc.compression)};
   int text_records = static_cast<int>(database.records.size()) - 1;
-  if (doc.stated_count != text_records) {
-    fault = "record 0: the doc header says " + std::to_string(doc.stated_count) +
-            " text records, the database holds " + std::to_string(text_records);
-    return false;
-  }
-  return true;
+  if (doc.stated_count != text_records)
+    return platform::Failure{"record 0: the doc header says " + std::to_string(doc.stated_count) +
+                             " text records, the database holds " + std::to_string(text_records)};
+  return doc;
 }
 
 // Every text record, one after the other, into `out` (text_room bytes). A
 // record that holds more text than the header's record size is a fault: a
 // reader sizes its buffer by that field.
-bool decode_records(const Database& database, const DocText& doc, char* out, std::size_t& length,
-                    std::string& fault) {
-  length = 0;
+platform::Result<std::size_t> decode_records(const Database& database, const DocText& doc,
+                                             char* out) {
+  std::size_t length = 0;
   for (std::size_t index = 1; index < database.records.size(); ++index) {
     std::string_view record = database.record(index);
     std::size_t produced = record.size();
@@ -79,49 +72,42 @@ bool decode_records(const Database& database, const DocText& doc, char* out, std
       std::memcpy(out + length, record.data(), record.size());
     } else {
       DecodeResult result = decode_doc_record_to(record, out + length, produced, text_record_limit);
-      if (result != DecodeResult::ok) {
-        fault = record_fault(index, describe(result));
-        return false;
-      }
+      if (result != DecodeResult::ok)
+        return platform::Failure{record_fault(index, describe(result))};
     }
-    if (produced > doc.record_size) {
-      fault = record_fault(index, std::to_string(produced) +
-                                      " bytes of text, more than the doc header's record size " +
-                                      std::to_string(doc.record_size));
-      return false;
-    }
+    if (produced > doc.record_size)
+      return platform::Failure{
+          record_fault(index, std::to_string(produced) +
+                                  " bytes of text, more than the doc header's record size " +
+                                  std::to_string(doc.record_size))};
     length += produced;
   }
-  return true;
+  return length;
 }
 
 }  // namespace
 
-bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text,
-                     std::string& fault) {
-  doc = DocText();
+platform::Result<DocText> decode_doc_text(const Database& database, DecodedText& text) {
   text.length = 0;
-  if (!read_doc_header(database, doc, fault)) return false;
-  text.buffer = std::make_unique<TextBuffer>(text_room(database, doc.compression));
-  if (!text.buffer->data()) {
-    fault = "no memory for the text";
-    return false;
-  }
-  if (!decode_records(database, doc, text.buffer->data(), text.length, fault)) return false;
-  if (text.length != doc.stated_length) {
-    fault = "record 0: the doc header says " + std::to_string(doc.stated_length) +
-            " bytes of text, the records hold " + std::to_string(text.length);
-    return false;
-  }
-  find_lock_tag(text.text(), doc);
-  return true;
+  platform::Result<DocText> doc = read_doc_header(database);
+  if (!doc) return doc;
+  text.buffer = std::make_unique<TextBuffer>(text_room(database, doc->compression));
+  if (!text.buffer->data()) return platform::Failure{"no memory for the text"};
+  platform::Result<std::size_t> length = decode_records(database, *doc, text.buffer->data());
+  if (!length) return platform::Failure{length.message()};
+  text.length = *length;
+  if (text.length != doc->stated_length)
+    return platform::Failure{"record 0: the doc header says " + std::to_string(doc->stated_length) +
+                             " bytes of text, the records hold " + std::to_string(text.length)};
+  find_lock_tag(text.text(), *doc);
+  return doc;
 }
 
-bool read_doc_text(const Database& database, DocText& doc, std::string& fault) {
+platform::Result<DocText> read_doc_text(const Database& database) {
   DecodedText text;
-  if (!decode_doc_text(database, doc, text, fault)) return false;
-  doc.text.assign(text.text());
-  return true;
+  platform::Result<DocText> doc = decode_doc_text(database, text);
+  if (doc) doc->text.assign(text.text());
+  return doc;
 }
 
 }  // namespace formats

@@ -8,6 +8,7 @@
 
 #include "formats/database_file.h"
 #include "formats/text_buffer.h"
+#include "platform/result.h"
 
 namespace formats {
 
@@ -21,10 +22,10 @@ struct DocText {
   std::string lock_mode;        // "every time", "once" or empty
 };
 
-// Decodes a doc database ("TEXt"); false with the fault when it is not one, when a
+// Decodes a doc database ("TEXt"); fails with the fault when it is not one, when a
 // record does not decode or holds more text than the header's record size, or when the
 // header's length or count disagree with the records.
-bool read_doc_text(const Database& database, DocText& doc, std::string& fault);
+platform::Result<DocText> read_doc_text(const Database& database);
 
 // A doc's text decoded into a buffer of its own, so a large text is written out without
 // being copied or growing a string.
@@ -35,7 +36,7 @@ struct DecodedText {
     return buffer ? std::string_view(buffer->data(), length) : std::string_view();
   }
 };
-// As read_doc_text, with the text in `text` and `doc.text` left empty.
-bool decode_doc_text(const Database& database, DocText& doc, DecodedText& text, std::string& fault);
+// As read_doc_text, with the text in `text` and the DocText's own text left empty.
+platform::Result<DocText> decode_doc_text(const Database& database, DecodedText& text);
 
 }  // namespace formats

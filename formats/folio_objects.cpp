@@ -32,22 +32,19 @@ std::string shown_tag(const std::string& tag) {
 class ChunkReader {
  public:
   explicit ChunkReader(std::string_view record) : record_(record) {}
-  bool next(Chunk& chunk, std::string& fault) {
-    if (record_.size() - position_ < 8) {
-      fault = "a chunk header runs past the end of the record";
-      return false;
-    }
+  platform::Result<Chunk> next() {
+    if (record_.size() - position_ < 8)
+      return platform::Failure{"a chunk header runs past the end of the record"};
+    Chunk chunk;
     chunk.tag = std::string(record_.substr(position_, 4));
     std::uint32_t length = load_u32_be(record_.data() + position_ + 4);
     position_ += 8;
-    if (length > record_.size() - position_) {
-      fault = "chunk " + shown_tag(chunk.tag) + " of length " + std::to_string(length) +
-              " runs past the end of the record";
-      return false;
-    }
+    if (length > record_.size() - position_)
+      return platform::Failure{"chunk " + shown_tag(chunk.tag) + " of length " +
+                               std::to_string(length) + " runs past the end of the record"};
     chunk.data = record_.substr(position_, length);
     position_ += length;
-    return true;
+    return chunk;
   }
 
  private:
@@ -73,25 +70,20 @@ std::optional<std::size_t> reference_index(std::string_view text) {
   return error == std::errc() ? index : no_record;
 }
 
-bool read_strings(const Chunk& offsets, const Chunk& data, FolioObject& object,
-                  std::string& fault) {
-  if (offsets.tag != "TOFF" || data.tag != "TDAT") {
-    fault = "expected TOFF and TDAT chunks, found " + shown_tag(offsets.tag) + " and " +
-            shown_tag(data.tag);
-    return false;
-  }
+platform::Status read_strings(const Chunk& offsets, const Chunk& data, FolioObject& object) {
+  if (offsets.tag != "TOFF" || data.tag != "TDAT")
+    return platform::Failure{"expected TOFF and TDAT chunks, found " + shown_tag(offsets.tag) +
+                             " and " + shown_tag(data.tag)};
   for (std::size_t at = 0; at + 2 <= offsets.data.size(); at += 2) {
     std::size_t start = u16(offsets.data, at);
     std::size_t end = data.data.find('\0', start);
-    if (start >= data.data.size() || end == std::string_view::npos) {
-      fault = "string " + std::to_string(at / 2) + " at offset " + std::to_string(start) +
-              " runs past the TDAT chunk";
-      return false;
-    }
+    if (start >= data.data.size() || end == std::string_view::npos)
+      return platform::Failure{"string " + std::to_string(at / 2) + " at offset " +
+                               std::to_string(start) + " runs past the TDAT chunk"};
     std::string_view text = data.data.substr(start, end - start);
     object.strings.push_back({std::string(text), reference_index(text)});
   }
-  return true;
+  return {};
 }
 
 void read_object_header(std::string_view ihdr, FolioObject& object) {
@@ -126,30 +118,31 @@ void read_object_header(std::string_view ihdr, FolioObject& object) {
   object.max_value = s16(ihdr, 108);
 }
 
-bool read_record(std::string_view record, FolioObject& object, std::string& fault) {
+platform::Result<FolioObject> read_record(std::string_view record) {
   ChunkReader chunks(record);
-  Chunk head, offsets, data;
-  if (!chunks.next(head, fault)) return false;
-  if (head.tag == "TRES") {
-    if (head.data.size() < 4) {
-      fault = "TRES chunk shorter than 4 bytes";
-      return false;
-    }
+  platform::Result<Chunk> head = chunks.next();
+  if (!head) return platform::Failure{head.message()};
+  FolioObject object;
+  if (head->tag == "TRES") {
+    if (head->data.size() < 4) return platform::Failure{"TRES chunk shorter than 4 bytes"};
     object.layout = FolioLayout::text_resource;
-    object.version = byte_at(head.data, 0);
-    object.kind = u16(head.data, 2);
-  } else if (head.tag == "IHDR") {
-    if (head.data.size() < ihdr_base_length) {
-      fault = "IHDR chunk of " + std::to_string(head.data.size()) + " bytes, shorter than 110";
-      return false;
-    }
-    read_object_header(head.data, object);
+    object.version = byte_at(head->data, 0);
+    object.kind = u16(head->data, 2);
+  } else if (head->tag == "IHDR") {
+    if (head->data.size() < ihdr_base_length)
+      return platform::Failure{"IHDR chunk of " + std::to_string(head->data.size()) +
+                               " bytes, shorter than 110"};
+    read_object_header(head->data, object);
   } else {
-    fault = "unknown chunk " + quoted(head.tag) + " (an image record?)";
-    return false;
+    return platform::Failure{"unknown chunk " + quoted(head->tag) + " (an image record?)"};
   }
-  if (!chunks.next(offsets, fault) || !chunks.next(data, fault)) return false;
-  return read_strings(offsets, data, object, fault);
+  platform::Result<Chunk> offsets = chunks.next();
+  if (!offsets) return platform::Failure{offsets.message()};
+  platform::Result<Chunk> data = chunks.next();
+  if (!data) return platform::Failure{data.message()};
+  platform::Status strings = read_strings(*offsets, *data, object);
+  if (!strings) return platform::Failure{strings.message()};
+  return object;
 }
 
 bool kind_is(const FolioObject& object, std::initializer_list<std::string_view> keywords) {
@@ -162,29 +155,29 @@ bool kind_is(const FolioObject& object, std::initializer_list<std::string_view> 
 
 }  // namespace
 
-bool read_folio(const Database& database, Folio& folio, std::string& fault) {
-  folio = Folio();
-  if (database.type != "Info") {
-    fault = "not a folio database (type " + quoted(database.type) + ")";
-    return false;
-  }
+platform::Result<Folio> read_folio(const Database& database) {
+  if (database.type != "Info")
+    return platform::Failure{"not a folio database (type " + quoted(database.type) + ")"};
+  Folio folio;
   folio.name = database.name;
   for (std::size_t index = 0; index < database.records.size(); ++index) {
-    FolioObject object;
     std::string_view bytes = database.record(index);
     bool is_folio =
         bytes.size() >= 4 && (bytes.substr(0, 4) == "TRES" || bytes.substr(0, 4) == "IHDR");
     if (!is_folio) {
       // Records after the folio's own are an imported image database, copied unchanged.
+      FolioObject object;
       object.layout = FolioLayout::image_data;
       object.size = bytes.size();
-    } else if (!read_record(bytes, object, fault)) {
-      fault = "record " + std::to_string(index) + ": " + fault;
-      return false;
+      folio.records.push_back(std::move(object));
+      continue;
     }
-    folio.records.push_back(std::move(object));
+    platform::Result<FolioObject> object = read_record(bytes);
+    if (!object)
+      return platform::Failure{"record " + std::to_string(index) + ": " + object.message()};
+    folio.records.push_back(std::move(*object));
   }
-  return true;
+  return folio;
 }
 
 std::string kind_name(const FolioObject& object) {

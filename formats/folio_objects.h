@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/database_file.h"
+#include "platform/result.h"
 
 namespace formats {
 
@@ -52,9 +53,9 @@ struct Folio {
   std::vector<FolioObject> records;  // in record order; references and links index them
 };
 
-// Decodes every record of a folio database; false with the fault (naming the record)
+// Decodes every record of a folio database; fails with the fault (naming the record)
 // when the type is not "Info" or a chunk or string runs past its record.
-bool read_folio(const Database& database, Folio& folio, std::string& fault);
+platform::Result<Folio> read_folio(const Database& database);
 
 // The kind's keyword ("WINDOW"), "kind N" for an unknown one, "image data".
 std::string kind_name(const FolioObject& object);

@@ -18,13 +18,14 @@ formats::Folio compiled_folio(const std::string& script) {
   std::ostringstream console;
   std::string path =
       foliopress::make_folio(dir.file("s.txt"), "Folio", dir.file("f"), console).database_path;
-  std::string bytes, fault;
-  formats::Database database;
-  formats::Folio folio;
+  std::string bytes;
   EXPECT_TRUE(platform::read_binary_file(path, bytes)) << console.str();
-  EXPECT_TRUE(formats::read_database(std::move(bytes), database, fault)) << fault;
-  EXPECT_TRUE(formats::read_folio(database, folio, fault)) << fault;
-  return folio;
+  platform::Result<formats::Database> database = formats::read_database(std::move(bytes));
+  EXPECT_TRUE(database) << database.message();
+  if (!database) return {};
+  platform::Result<formats::Folio> folio = formats::read_folio(*database);
+  EXPECT_TRUE(folio) << folio.message();
+  return folio ? *folio : formats::Folio();
 }
 
 TEST(FolioObjects, ObjectsWithTheirPlacesTextsAndTabStops) {
@@ -97,10 +98,9 @@ TEST(FolioObjects, DamagedFoliosNameTheirFault) {
     database.bytes = c.record;
     if (!c.record.empty())
       database.records.push_back({0, static_cast<std::uint32_t>(c.record.size()), 0, 0});
-    formats::Folio folio;
-    std::string fault;
-    EXPECT_FALSE(formats::read_folio(database, folio, fault)) << c.fault;
-    EXPECT_EQ(fault, c.fault);
+    platform::Result<formats::Folio> folio = formats::read_folio(database);
+    EXPECT_FALSE(folio) << c.fault;
+    EXPECT_EQ(folio.message(), c.fault);
   }
 }
 

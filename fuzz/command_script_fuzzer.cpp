@@ -67,10 +67,10 @@ void check_round_trip(protocol::CommandScript script) {
   int line = 0;
   for (protocol::Command& command : script.commands) command.line = ++line;
   std::string written = protocol::write_command_script(script);
-  protocol::CommandScript again;
-  std::string problem;
-  if (!protocol::parse_command_script(written, again, problem) || !(again == script)) {
-    std::fprintf(stderr, "written script not read back: %s\n%s", problem.c_str(), written.c_str());
+  platform::Result<protocol::CommandScript> again = protocol::parse_command_script(written);
+  if (!again || !(*again == script)) {
+    std::fprintf(stderr, "written script not read back: %s\n%s", again.message().c_str(),
+                 written.c_str());
     std::abort();
   }
 }
@@ -79,10 +79,9 @@ void check_round_trip(protocol::CommandScript script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  protocol::CommandScript script;
-  std::string problem;
-  if (protocol::parse_command_script(text, script, problem)) {
-    for (const protocol::Command& command : script.commands) {
+  platform::Result<protocol::CommandScript> script = protocol::parse_command_script(text);
+  if (script) {
+    for (const protocol::Command& command : script->commands) {
       if (protocol::command_word(command.kind) == nullptr) std::abort();
       if (command.kind == protocol::CommandKind::http) check_path(command.file, true);
       if (command.kind == protocol::CommandKind::unzip ||
@@ -94,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           command.kind == protocol::CommandKind::make_folio)
         check_file_name(command.text);
     }
-    check_round_trip(script);
+    check_round_trip(*script);
   }
   // Any line as a path too, so the rules see more than well-formed commands.
   std::string_view first_line = text.substr(0, text.find('\n'));

@@ -9,8 +9,8 @@
 
 #include "builders/foliopress/record_writer.h"
 #include "builders/foliopress/script_compiler.h"
+#include "formats/report/views.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/pdbdump/views.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InputBytes input(data, size);
@@ -29,10 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   foliopress::compile_script(input.rest(), version, append, fuzz::null_ostream());
 
-  pdbdump::Node view;
-  std::string fault;
-  if (!pdbdump::folio_view(database, view, fault)) {
-    std::fprintf(stderr, "compiled record does not read back: %s\n", fault.c_str());
+  platform::Result<formats::report::Node> view = formats::report::folio_view(database);
+  if (!view) {
+    std::fprintf(stderr, "compiled record does not read back: %s\n", view.message().c_str());
     std::abort();
   }
   return 0;

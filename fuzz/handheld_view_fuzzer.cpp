@@ -38,12 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
   std::size_t screen = data[1];
   if (data[0] >= 0x80) {
-    formats::Database database;
-    formats::Folio folio;
-    std::string fault;
-    if (formats::read_database(std::string(rest), database, fault) &&
-        formats::read_folio(database, folio, fault))
-      cliphost::serve::folio_html(folio);
+    platform::Result<formats::Database> database = formats::read_database(std::string(rest));
+    if (!database) return 0;
+    platform::Result<formats::Folio> folio = formats::read_folio(*database);
+    if (folio) cliphost::serve::folio_html(*folio);
     return 0;
   }
   cliphost::serve::ScreenLayout layout = cliphost::serve::lay_out_doc(rest, data[0] % 2 == 0);

@@ -6,24 +6,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "formats/report/views.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/pdbdump/views.h"
+#include "tools/pdbdump/json_writer.h"
 
 namespace {
 
-void write_both(const pdbdump::Node& node) {
-  pdbdump::write_readable(fuzz::null_ostream(), node);
+void write_both(const formats::report::Node& node) {
+  formats::report::write_readable(fuzz::null_ostream(), node);
   pdbdump::write_json(fuzz::null_ostream(), node);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  formats::Database database;
-  std::string fault;
-  if (!formats::read_database(std::string(reinterpret_cast<const char*>(data), size), database,
-                              fault))
-    return 0;
+  platform::Result<formats::Database> read =
+      formats::read_database(std::string(reinterpret_cast<const char*>(data), size));
+  if (!read) return 0;
+  formats::Database& database = *read;
   // A database that was read has every record inside the file, in rising order.
   std::uint64_t end = 0;
   for (const formats::RecordEntry& entry : database.records) {
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     end = entry.offset;
   }
-  write_both(pdbdump::header_view(database));
+  write_both(formats::report::header_view(database));
 
   // Each view once as the file says, once as another kind (its check must refuse it or
   // cope with whatever the records hold).
@@ -39,11 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string own_type = database.type;
   for (const char* type : types) {
     database.type = own_type == type ? own_type : std::string(type);
-    formats::DocText doc;
-    if (formats::read_doc_text(database, doc, fault)) write_both(pdbdump::doc_view(database, doc));
-    pdbdump::Node view;
-    if (pdbdump::folio_view(database, view, fault)) write_both(view);
-    if (pdbdump::guide_view(database, view, fault)) write_both(view);
+    platform::Result<formats::DocText> doc = formats::read_doc_text(database);
+    if (doc) write_both(formats::report::doc_view(database, *doc));
+    if (platform::Result<formats::report::Node> view = formats::report::folio_view(database))
+      write_both(*view);
+    if (platform::Result<formats::report::Node> view = formats::report::guide_view(database))
+      write_both(*view);
   }
   return 0;
 }

@@ -30,7 +30,7 @@ bool valid_utf8(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view page(reinterpret_cast<const char*>(data), size);
-  reader::ReaderPage result = reader::reader_page(page);
+  pages::reader::ReaderPage result = pages::reader::reader_page(page);
   if (!result.article) {
     if (!result.html.empty()) std::abort();
     return 0;

@@ -63,17 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  formats::Database database;
-  formats::DocText doc;
-  std::string fault;
-  if (!formats::read_database(image.bytes, database, fault) ||
-      !formats::read_doc_text(database, doc, fault)) {
-    std::fprintf(stderr, "the built document does not read back: %s\n", fault.c_str());
+  platform::Result<formats::Database> database = formats::read_database(image.bytes);
+  platform::Result<formats::DocText> doc =
+      database ? formats::read_doc_text(*database) : platform::Failure{database.message()};
+  if (!doc) {
+    std::fprintf(stderr, "the built document does not read back: %s\n", doc.message().c_str());
     std::abort();
   }
-  if (checkable && doc.text != expected_text(source, lock_tag, mode != textpress::LockMode::none)) {
+  if (checkable &&
+      doc->text != expected_text(source, lock_tag, mode != textpress::LockMode::none)) {
     std::fprintf(stderr, "the document text differs from the source (%zu bytes, expected %zu)\n",
-                 doc.text.size(),
+                 doc->text.size(),
                  expected_text(source, lock_tag, mode != textpress::LockMode::none).size());
     std::abort();
   }

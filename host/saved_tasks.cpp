@@ -7,6 +7,7 @@
 
 #include "platform/ascii.h"
 #include "platform/files.h"
+#include "platform/result.h"
 #include "platform/textfile.h"
 #include "protocol/exchange_files.h"
 #include "protocol/form.h"
@@ -25,22 +26,25 @@ std::string first_line(const std::string& text) {
 }
 
 // Reads `name` below the tasks folder `root`, as planted files are read.
-bool read_planted(const std::string& root, const std::string& name, std::uint64_t limit,
-                  std::string& bytes, std::string* problem = nullptr) {
+platform::Result<std::string> read_planted(const std::string& root, const std::string& name,
+                                           std::uint64_t limit) {
   platform::ReadFault fault = platform::ReadFault::none;
-  if (platform::read_binary_file_inside(root, name, bytes, limit, &fault)) return true;
-  if (problem)
-    *problem = "cannot read " + root + "/" + name + ": " + platform::read_fault_text(fault, limit);
-  return false;
+  std::string bytes;
+  if (platform::read_binary_file_inside(root, name, bytes, limit, &fault)) return bytes;
+  return platform::Failure{"cannot read " + root + "/" + name + ": " +
+                           platform::read_fault_text(fault, limit)};
 }
 
 SavedTaskFile task_file(const std::string& root, const std::string& name) {
   SavedTaskFile task;
   task.name = name;
   task.params_path = root + "/" + name;
-  std::string bytes;
-  if (!read_planted(root, name, max_saved_form_bytes, bytes, &task.problem)) return task;
-  task.params = platform::from_text_mode(bytes);
+  platform::Result<std::string> bytes = read_planted(root, name, max_saved_form_bytes);
+  if (!bytes) {
+    task.problem = bytes.message();
+    return task;
+  }
+  task.params = platform::from_text_mode(*bytes);
   protocol::ParsedForm parsed = protocol::parse_form(task.params);
   for (const protocol::Control& control : parsed.form.controls)
     if (control.kind == protocol::ControlKind::update && !control.lines.empty()) {
@@ -57,19 +61,22 @@ SavedTaskFile read_task_folder(const std::string& root, const std::string& name)
   SavedTaskFile task;
   task.name = name;
   task.params_path = root + "/" + name + "/" + protocol::params_file_name;
-  std::string plugin_name, params;
-  if (!read_planted(root, name + "/" + protocol::params_file_name, max_saved_form_bytes, params,
-                    &task.problem))
+  platform::Result<std::string> params =
+      read_planted(root, name + "/" + protocol::params_file_name, max_saved_form_bytes);
+  if (!params) {
+    task.problem = params.message();
     return task;
-  task.params = platform::from_text_mode(params);
-  if (!read_planted(root, name + "/" + plugin_file, max_saved_note_bytes, plugin_name) ||
-      first_line(plugin_name).empty())
+  }
+  task.params = platform::from_text_mode(*params);
+  platform::Result<std::string> plugin_name =
+      read_planted(root, name + "/" + plugin_file, max_saved_note_bytes);
+  if (!plugin_name || first_line(*plugin_name).empty())
     task.problem = "no plug-in named in " + root + "/" + name + "/" + plugin_file;
   else
-    task.plugin = first_line(plugin_name);
-  std::string options;
-  task.reader = read_planted(root, name + "/" + options_file, max_saved_note_bytes, options) &&
-                options.find(reader_option) != std::string::npos;
+    task.plugin = first_line(*plugin_name);
+  platform::Result<std::string> options =
+      read_planted(root, name + "/" + options_file, max_saved_note_bytes);
+  task.reader = options && options->find(reader_option) != std::string::npos;
   return task;
 }
 

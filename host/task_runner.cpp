@@ -431,19 +431,18 @@ Outcome run_round(TaskState& state, const std::string& mode) {
     fail(state, task.plugin_name + " " + mode + " wrote no answer (no status.out)");
     return Outcome::failed;
   }
-  CommandScript script;
-  std::string problem;
-  if (!parse_command_script(answer.status, script, problem)) {
-    fail(state, task.plugin_name + " " + mode + ": " + problem);
+  platform::Result<CommandScript> script = protocol::parse_command_script(answer.status);
+  if (!script) {
+    fail(state, task.plugin_name + " " + mode + ": " + script.message());
     return Outcome::failed;
   }
-  if (script.is_error) {
-    state.progress << task.plugin_name << ": " << script.error_line << "\n";
-    state.report.cause = task.plugin_name + ": " + script.error_line;
+  if (script->is_error) {
+    state.progress << task.plugin_name << ": " << script->error_line << "\n";
+    state.report.cause = task.plugin_name + ": " + script->error_line;
     return Outcome::failed;
   }
   state.round_fetched_from_web = false;
-  const std::vector<Command>& commands = script.commands;
+  const std::vector<Command>& commands = script->commands;
   for (std::size_t i = 0; i < commands.size();) {
     if (cancelled(state)) {
       fail(state, "the task was cancelled");

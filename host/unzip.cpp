@@ -27,81 +27,65 @@ struct Entry {
   bool is_folder;
 };
 
-bool list_entries(zip_t* archive, const UnzipLimits& limits, const std::string& folder,
-                  std::vector<Entry>& entries, std::string& message) {
+// Every entry, checked, before anything is written.
+platform::Result<std::vector<Entry>> list_entries(zip_t* archive, const UnzipLimits& limits,
+                                                  const std::string& folder) {
+  std::vector<Entry> entries;
   zip_int64_t count = zip_get_num_entries(archive, 0);
-  if (count > limits.max_entries) {
-    message = "the archive has " + std::to_string(count) + " entries, more than the limit of " +
-              std::to_string(limits.max_entries);
-    return false;
-  }
+  if (count > limits.max_entries)
+    return platform::Failure{"the archive has " + std::to_string(count) +
+                             " entries, more than the limit of " +
+                             std::to_string(limits.max_entries)};
   std::uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t status;
     zip_stat_init(&status);
     if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &status) != 0 ||
-        !(status.valid & ZIP_STAT_NAME)) {
-      message = "entry " + std::to_string(i) + " cannot be read";
-      return false;
-    }
+        !(status.valid & ZIP_STAT_NAME))
+      return platform::Failure{"entry " + std::to_string(i) + " cannot be read"};
     std::string name = status.name;
     bool is_folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
     std::string checked = is_folder ? name.substr(0, name.size() - 1) : name;
-    if (platform::Result<std::string> inside = path_inside(folder, checked, false); !inside) {
-      message = "refused entry \"" + name + "\": " + inside.message();
-      return false;
-    }
+    if (platform::Result<std::string> inside = path_inside(folder, checked, false); !inside)
+      return platform::Failure{"refused entry \"" + name + "\": " + inside.message()};
     std::uint64_t size = (status.valid & ZIP_STAT_SIZE) ? status.size : 0;
-    if (size > limits.max_entry_bytes) {
-      message = "refused entry \"" + name + "\": " + std::to_string(size) +
-                " bytes, more than the limit of " + std::to_string(limits.max_entry_bytes);
-      return false;
-    }
+    if (size > limits.max_entry_bytes)
+      return platform::Failure{"refused entry \"" + name + "\": " + std::to_string(size) +
+                               " bytes, more than the limit of " +
+                               std::to_string(limits.max_entry_bytes)};
     total += size;
-    if (total > limits.max_total_bytes) {
-      message = "the archive holds more than the limit of " +
-                std::to_string(limits.max_total_bytes) + " bytes";
-      return false;
-    }
+    if (total > limits.max_total_bytes)
+      return platform::Failure{"the archive holds more than the limit of " +
+                               std::to_string(limits.max_total_bytes) + " bytes"};
     entries.push_back({static_cast<zip_uint64_t>(i), checked, is_folder});
   }
-  return true;
+  return entries;
 }
 
 // Copies one entry's bytes, counting them against both limits.
-bool extract_entry(zip_t* archive, const Entry& entry, const std::string& path,
-                   const UnzipLimits& limits, std::uint64_t& total, std::string& message) {
+platform::Status extract_entry(zip_t* archive, const Entry& entry, const std::string& path,
+                               const UnzipLimits& limits, std::uint64_t& total) {
   std::unique_ptr<zip_file_t, EntryCloser> in(zip_fopen_index(archive, entry.index, 0));
-  if (!in) {
-    message = "cannot read entry \"" + entry.name + "\": " + zip_strerror(archive);
-    return false;
-  }
+  if (!in)
+    return platform::Failure{"cannot read entry \"" + entry.name + "\": " + zip_strerror(archive)};
   platform::File out = platform::open_file(path, "wb");
-  if (!out) {
-    message = "cannot create " + path;
-    return false;
-  }
+  if (!out) return platform::Failure{"cannot create " + path};
   std::uint64_t written = 0;
   char buffer[65536];
   zip_int64_t length;
   while ((length = zip_fread(in.get(), buffer, sizeof buffer)) > 0) {
     written += static_cast<std::uint64_t>(length);
     total += static_cast<std::uint64_t>(length);
-    if (written > limits.max_entry_bytes || total > limits.max_total_bytes) {
-      message = "entry \"" + entry.name + "\" unpacks to more than the limit";
-      return false;
-    }
+    if (written > limits.max_entry_bytes || total > limits.max_total_bytes)
+      return platform::Failure{"entry \"" + entry.name + "\" unpacks to more than the limit"};
     if (std::fwrite(buffer, 1, static_cast<std::size_t>(length), out.get()) !=
-        static_cast<std::size_t>(length)) {
-      message = "cannot write " + path;
-      return false;
-    }
+        static_cast<std::size_t>(length))
+      return platform::Failure{"cannot write " + path};
   }
-  if (length < 0) {
-    message = "entry \"" + entry.name + "\" is damaged: " + zip_file_strerror(in.get());
-    return false;
-  }
-  return true;
+  if (length < 0)
+    return platform::Failure{"entry \"" + entry.name +
+                             "\" is damaged: " + zip_file_strerror(in.get())};
+  return {};
 }
 
 }  // namespace
@@ -118,10 +102,8 @@ platform::Result<std::vector<std::string>> unzip_archive(const std::string& arch
     zip_error_fini(&error);
     return platform::Failure{message};
   }
-  std::vector<Entry> entries;
-  std::string message;
-  if (!list_entries(archive.get(), limits, folder, entries, message))
-    return platform::Failure{message};
+  platform::Result<std::vector<Entry>> entries = list_entries(archive.get(), limits, folder);
+  if (!entries) return platform::Failure{entries.message()};
 
   // A fresh folder, so files of an earlier task are never installed with this one's.
   std::error_code ignored;
@@ -131,14 +113,15 @@ platform::Result<std::vector<std::string>> unzip_archive(const std::string& arch
     return platform::Failure{"cannot create " + folder};
   std::vector<std::string> files;
   std::uint64_t total = 0;
-  for (const Entry& entry : entries) {
+  for (const Entry& entry : *entries) {
     std::string path = *path_inside(folder, entry.name, false);  // checked by list_entries
     std::filesystem::path target(path);
     std::error_code made;
     std::filesystem::create_directories(entry.is_folder ? target : target.parent_path(), made);
     if (entry.is_folder) continue;
-    if (!extract_entry(archive.get(), entry, path, limits, total, message))
-      return platform::Failure{message};
+    if (platform::Status extracted = extract_entry(archive.get(), entry, path, limits, total);
+        !extracted)
+      return platform::Failure{extracted.message()};
     files.push_back(entry.name);
   }
   return files;

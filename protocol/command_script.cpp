@@ -56,7 +56,7 @@ std::string_view take_last_word(std::string_view& text) {
 
 // HTTP source result [-o|-r], the source bare or in double quotes. Read from the right, so
 // a source may hold blanks.
-bool parse_http(std::string_view arguments, Command& command, std::string& problem) {
+platform::Status parse_http(std::string_view arguments, Command& command) {
   std::string_view rest = arguments;
   std::string_view word = take_last_word(rest);
   if (word == "-o" || word == "-r") {
@@ -70,92 +70,79 @@ bool parse_http(std::string_view arguments, Command& command, std::string& probl
     command.quoted = true;
   }
   command.source = std::string(rest);
-  if (command.source.empty() || command.file.empty()) {
-    problem = "HTTP needs a source and a result file name";
-    return false;
-  }
-  return true;
+  if (command.source.empty() || command.file.empty())
+    return platform::Failure{"HTTP needs a source and a result file name"};
+  return {};
 }
 
 // MAKEDOC file "name" [/t|-t] and MAKEFOLIO file "name". The name runs from the first
 // double quote to the last one on the line, so a quote inside the name survives.
-bool parse_build(std::string_view arguments, Command& command, std::string& problem) {
+platform::Status parse_build(std::string_view arguments, Command& command) {
   std::size_t open = arguments.find('"');
   std::size_t close = arguments.rfind('"');
-  if (open == std::string_view::npos || close == open) {
-    problem = std::string(command_word(command.kind)) +
-              " needs a file name and a database name in double quotes";
-    return false;
-  }
+  if (open == std::string_view::npos || close == open)
+    return platform::Failure{std::string(command_word(command.kind)) +
+                             " needs a file name and a database name in double quotes"};
   command.file = std::string(trim_blanks(arguments.substr(0, open)));
   command.text = std::string(arguments.substr(open + 1, close - open - 1));
   std::string_view option = trim_blanks(arguments.substr(close + 1));
-  if (command.file.empty() || command.file.find_first_of(" \t") != std::string::npos) {
-    problem = std::string(command_word(command.kind)) + " needs one file name before the name";
-    return false;
-  }
+  if (command.file.empty() || command.file.find_first_of(" \t") != std::string::npos)
+    return platform::Failure{std::string(command_word(command.kind)) +
+                             " needs one file name before the name"};
   bool doc_option = command.kind == CommandKind::make_doc &&
                     (option == "/t" || option == "-t" || option == "/T" || option == "-T");
-  if (!option.empty() && !doc_option) {
-    problem = "unknown option \"" + std::string(option) + "\" after the database name";
-    return false;
-  }
+  if (!option.empty() && !doc_option)
+    return platform::Failure{"unknown option \"" + std::string(option) +
+                             "\" after the database name"};
   command.option = std::string(option);
-  return true;
+  return {};
 }
 
 // RECALL "name" file and REMEMBER "name" file: the name from the first double quote to the
 // last, then one file name.
-bool parse_kept_list(std::string_view arguments, Command& command, std::string& problem) {
+platform::Status parse_kept_list(std::string_view arguments, Command& command) {
   std::size_t open = arguments.find('"');
   std::size_t close = arguments.rfind('"');
   std::string_view before = open == std::string_view::npos ? arguments : arguments.substr(0, open);
-  if (open == std::string_view::npos || close == open || !trim_blanks(before).empty()) {
-    problem =
-        std::string(command_word(command.kind)) + " needs a name in double quotes and a file name";
-    return false;
-  }
+  if (open == std::string_view::npos || close == open || !trim_blanks(before).empty())
+    return platform::Failure{std::string(command_word(command.kind)) +
+                             " needs a name in double quotes and a file name"};
   command.text = std::string(arguments.substr(open + 1, close - open - 1));
   command.file = std::string(trim_blanks(arguments.substr(close + 1)));
   if (command.text.empty() || command.file.empty() ||
-      command.file.find_first_of(" \t") != std::string::npos) {
-    problem = std::string(command_word(command.kind)) + " needs a name and one file name after it";
-    return false;
-  }
-  return true;
+      command.file.find_first_of(" \t") != std::string::npos)
+    return platform::Failure{std::string(command_word(command.kind)) +
+                             " needs a name and one file name after it"};
+  return {};
 }
 
-bool parse_arguments(std::string_view arguments, Command& command, std::string& problem) {
+platform::Status parse_arguments(std::string_view arguments, Command& command) {
   switch (command.kind) {
     case CommandKind::http:
-      return parse_http(arguments, command, problem);
+      return parse_http(arguments, command);
     case CommandKind::message:
     case CommandKind::missed:
       command.text = std::string(arguments);
-      return true;
+      return {};
     case CommandKind::recall:
     case CommandKind::remember:
-      return parse_kept_list(arguments, command, problem);
+      return parse_kept_list(arguments, command);
     case CommandKind::again:
     case CommandKind::done:
-      if (!trim_blanks(arguments).empty()) {
-        problem = std::string(command_word(command.kind)) + " takes no arguments";
-        return false;
-      }
-      return true;
+      if (!trim_blanks(arguments).empty())
+        return platform::Failure{std::string(command_word(command.kind)) + " takes no arguments"};
+      return {};
     case CommandKind::make_doc:
     case CommandKind::make_folio:
-      return parse_build(arguments, command, problem);
+      return parse_build(arguments, command);
     case CommandKind::unzip:
     case CommandKind::install:
       command.file = std::string(trim_blanks(arguments));
-      if (command.file.empty()) {
-        problem = std::string(command_word(command.kind)) + " needs a file name";
-        return false;
-      }
-      return true;
+      if (command.file.empty())
+        return platform::Failure{std::string(command_word(command.kind)) + " needs a file name"};
+      return {};
   }
-  return false;
+  return platform::Failure{"unknown command"};
 }
 
 }  // namespace
@@ -166,13 +153,13 @@ const char* command_word(CommandKind kind) {
   return "?";
 }
 
-bool parse_command_script(std::string_view text, CommandScript& script, std::string& problem) {
-  script = {};
+platform::Result<CommandScript> parse_command_script(std::string_view text) {
+  CommandScript script;
   if (text.substr(0, error_prefix.size()) == error_prefix) {
     script.is_error = true;
     std::size_t end = text.find_first_of("\r\n");
     script.error_line = std::string(text.substr(0, end));
-    return true;
+    return script;
   }
   int line_number = 0;
   for (const std::string& text_line : split_lines(text)) {
@@ -191,16 +178,17 @@ bool parse_command_script(std::string_view text, CommandScript& script, std::str
       what = "unknown command \"" + std::string(word) + "\"";
     } else {
       command.kind = *kind;
-      if (parse_arguments(arguments, command, what)) {
+      platform::Status parsed = parse_arguments(arguments, command);
+      if (parsed) {
         script.commands.push_back(std::move(command));
         continue;
       }
+      what = parsed.message();
     }
-    problem = "status.out line " + std::to_string(line_number) + ": " + what + " in \"" +
-              std::string(line) + "\"";
-    return false;
+    return platform::Failure{"status.out line " + std::to_string(line_number) + ": " + what +
+                             " in \"" + std::string(line) + "\""};
   }
-  return true;
+  return script;
 }
 
 std::string write_command(const Command& command) {

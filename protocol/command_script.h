@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace protocol {
 
 enum class CommandKind {
@@ -45,10 +47,10 @@ struct CommandScript {
   bool operator==(const CommandScript&) const = default;
 };
 
-// Reads status.out's text (line ends already LF). False, with `problem` naming the line
-// and what is wrong with it, for an unknown command word or arguments that do not fit the
-// command. Empty lines are passed over.
-bool parse_command_script(std::string_view text, CommandScript& script, std::string& problem);
+// Reads status.out's text (line ends already LF). Fails, naming the line and what is wrong
+// with it, for an unknown command word or arguments that do not fit the command. Empty
+// lines are passed over.
+platform::Result<CommandScript> parse_command_script(std::string_view text);
 
 const char* command_word(CommandKind kind);
 

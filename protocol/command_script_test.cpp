@@ -47,11 +47,10 @@ TEST(CommandScript, ReadsEachCommandsArguments) {
        {CommandKind::missed, "", "", "http://a.example/ is not a feed and names none", ""}},
   };
   for (const Case& c : cases) {
-    CommandScript script;
-    std::string problem;
-    ASSERT_TRUE(parse_command_script(c.line + "\n", script, problem)) << c.line << ": " << problem;
-    ASSERT_EQ(script.commands.size(), 1u) << c.line;
-    const Command& command = script.commands[0];
+    platform::Result<CommandScript> script = parse_command_script(c.line + "\n");
+    ASSERT_TRUE(script) << c.line << ": " << script.message();
+    ASSERT_EQ(script->commands.size(), 1u) << c.line;
+    const Command& command = script->commands[0];
     EXPECT_EQ(command.kind, c.command.kind) << c.line;
     EXPECT_EQ(command.source, c.command.source) << c.line;
     EXPECT_EQ(command.file, c.command.file) << c.line;
@@ -61,26 +60,21 @@ TEST(CommandScript, ReadsEachCommandsArguments) {
 }
 
 TEST(CommandScript, AnErrorAnswerIsOneLine) {
-  CommandScript script;
-  std::string problem;
-  ASSERT_TRUE(parse_command_script("ERROR: Could not fetch requested file", script, problem));
-  EXPECT_TRUE(script.is_error);
-  EXPECT_EQ(script.error_line, "ERROR: Could not fetch requested file");
-  EXPECT_TRUE(script.commands.empty());
+  platform::Result<CommandScript> script =
+      parse_command_script("ERROR: Could not fetch requested file");
+  ASSERT_TRUE(script);
+  EXPECT_TRUE(script->is_error);
+  EXPECT_EQ(script->error_line, "ERROR: Could not fetch requested file");
+  EXPECT_TRUE(script->commands.empty());
 }
 
 TEST(CommandScript, LineNumbersCountEmptyLinesToo) {
-  CommandScript script;
-  std::string problem;
-  EXPECT_FALSE(parse_command_script("MESSAGE a\n\nmessage b\n", script, problem));
-  EXPECT_EQ(problem, "status.out line 3: unknown command \"message\" in \"message b\"");
-  EXPECT_FALSE(parse_command_script("UNZIP\n", script, problem));
-  EXPECT_EQ(problem, "status.out line 1: UNZIP needs a file name in \"UNZIP\"");
-  EXPECT_FALSE(parse_command_script("MAKEDOC a b \"N\"\n", script, problem));
-  EXPECT_EQ(
-      problem,
-      "status.out line 1: MAKEDOC needs one file name before the name in \"MAKEDOC a b \"N\"\"");
-  const std::pair<const char*, const char*> kept_list_cases[] = {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MESSAGE a\n\nmessage b\n",
+       "status.out line 3: unknown command \"message\" in \"message b\""},
+      {"UNZIP\n", "status.out line 1: UNZIP needs a file name in \"UNZIP\""},
+      {"MAKEDOC a b \"N\"\n",
+       "status.out line 1: MAKEDOC needs one file name before the name in \"MAKEDOC a b \"N\"\""},
       {"RECALL News delivered.tmp\n",
        "status.out line 1: RECALL needs a name in double quotes and a file name in \"RECALL News "
        "delivered.tmp\""},
@@ -91,9 +85,10 @@ TEST(CommandScript, LineNumbersCountEmptyLinesToo) {
        "status.out line 1: RECALL needs a name and one file name after it in \"RECALL \"News\" a "
        "b\""},
   };
-  for (const auto& [text, message] : kept_list_cases) {
-    EXPECT_FALSE(parse_command_script(text, script, problem)) << text;
-    EXPECT_EQ(problem, message);
+  for (const auto& [text, message] : cases) {
+    platform::Result<CommandScript> script = parse_command_script(text);
+    EXPECT_FALSE(script) << text;
+    EXPECT_EQ(script.message(), message);
   }
 }
 
@@ -134,12 +129,11 @@ TEST(CommandScript, WritesLinesTheReaderGivesBack) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(write_command(c.command), c.line);
-    CommandScript script;
-    std::string problem;
-    ASSERT_TRUE(parse_command_script(c.line, script, problem)) << c.line << ": " << problem;
+    platform::Result<CommandScript> script = parse_command_script(c.line);
+    ASSERT_TRUE(script) << c.line << ": " << script.message();
     Command expected = c.command;
     expected.line = 1;
-    EXPECT_EQ(script, (CommandScript{.commands = {expected}})) << c.line;
+    EXPECT_EQ(*script, (CommandScript{.commands = {expected}})) << c.line;
   }
   CommandScript error{.is_error = true, .error_line = "ERROR: Could not fetch requested page"};
   EXPECT_EQ(write_command_script(error), "ERROR: Could not fetch requested page");

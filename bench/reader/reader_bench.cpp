@@ -33,7 +33,7 @@ double median_ms(const std::string& page, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     auto start = std::chrono::steady_clock::now();
-    reader::ReaderPage result = reader::reader_page(page);
+    pages::reader::ReaderPage result = pages::reader::reader_page(page);
     auto stop = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
     if (result.html.size() == 1)  // keeps the call from being optimised away
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
       std::cerr << "reader_bench: cannot read " << arguments[i] << "\n";
       return 1;
     }
-    reader::ReaderPage result = reader::reader_page(page);
+    pages::reader::ReaderPage result = pages::reader::reader_page(page);
     std::ofstream out(arguments[0] + "/" + base_name(arguments[i]), std::ios::binary);
     out << (result.article ? result.html : page);
     if (runs > 0)

@@ -211,12 +211,11 @@ std::string locked_html(const formats::DocText& doc) {
 }
 
 std::string doc_html(const formats::Database& database, std::size_t screen) {
-  formats::DocText doc;
-  std::string fault;
-  if (!formats::read_doc_text(database, doc, fault))
-    return "<p class=\"fault\">The doc text cannot be read: " + shown(fault) + "</p>\n";
-  if (!doc.lock_mode.empty()) return locked_html(doc);
-  return screen_html(lay_out_doc(doc.text, database.creator == markup_creator), screen);
+  platform::Result<formats::DocText> doc = formats::read_doc_text(database);
+  if (!doc)
+    return "<p class=\"fault\">The doc text cannot be read: " + shown(doc.message()) + "</p>\n";
+  if (!doc->lock_mode.empty()) return locked_html(*doc);
+  return screen_html(lay_out_doc(doc->text, database.creator == markup_creator), screen);
 }
 
 // A generic doc may end with a bookmark request, "<MARK>" (the page clipper's "<\xBB\xBB>"):
@@ -327,19 +326,19 @@ std::string screen_html(const ScreenLayout& layout, std::size_t screen) {
 }
 
 std::string handheld_html(const std::string& path, std::size_t screen) {
-  std::string bytes, fault;
+  std::string bytes;
   if (!platform::read_binary_file(path, bytes))
     return "<p class=\"fault\">The file cannot be read.</p>\n";
-  formats::Database database;
-  if (!formats::read_database(std::move(bytes), database, fault))
-    return "<p class=\"fault\">This is not a database the handheld reads: " + shown(fault) +
-           "</p>\n";
-  if (database.type == "TEXt") return doc_html(database, screen);
-  if (database.type == "Info") {
-    formats::Folio folio;
-    if (!formats::read_folio(database, folio, fault))
-      return "<p class=\"fault\">The folio cannot be read: " + shown(fault) + "</p>\n";
-    return folio_html(folio);
+  platform::Result<formats::Database> database = formats::read_database(std::move(bytes));
+  if (!database)
+    return "<p class=\"fault\">This is not a database the handheld reads: " +
+           shown(database.message()) + "</p>\n";
+  if (database->type == "TEXt") return doc_html(*database, screen);
+  if (database->type == "Info") {
+    platform::Result<formats::Folio> folio = formats::read_folio(*database);
+    if (!folio)
+      return "<p class=\"fault\">The folio cannot be read: " + shown(folio.message()) + "</p>\n";
+    return folio_html(*folio);
   }
   return "<p class=\"note\">The handheld view shows docs and folios; see the "
          "preview for this database.</p>\n";

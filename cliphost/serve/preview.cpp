@@ -1,4 +1,5 @@
-// The preview through the inspector's library (tools/pdbdump).
+// The preview page of a database: its report (formats/report) as HTML, a doc's text
+// with its markup, a folio drawn as on the handheld.
 #include "cliphost/serve/preview.h"
 
 #include <cctype>
@@ -9,16 +10,16 @@
 #include "cliphost/serve/folio_view.h"
 #include "cliphost/serve/html.h"
 #include "formats/database_file.h"
+#include "formats/report/views.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
-#include "tools/pdbdump/views.h"
 
 namespace cliphost::serve {
 namespace {
 
-std::string readable(const pdbdump::Node& node) {
+std::string readable(const formats::report::Node& node) {
   std::ostringstream text;
-  pdbdump::write_readable(text, node);
+  formats::report::write_readable(text, node);
   return text.str();
 }
 
@@ -146,9 +147,9 @@ std::string fault_note(const std::string& what, const std::string& fault) {
 
 std::string doc_section(const formats::Database& database, std::size_t text_limit,
                         const std::string& prefix) {
-  formats::DocText doc;
-  std::string fault;
-  if (!formats::read_doc_text(database, doc, fault)) return fault_note("doc text", fault);
+  platform::Result<formats::DocText> read = formats::read_doc_text(database);
+  if (!read) return fault_note("doc text", read.message());
+  const formats::DocText& doc = *read;
   std::string out;
   if (!doc.lock_mode.empty())
     out += "<p class=\"note\">Locked document " + shown(doc.lock_tag) + " (password asked " +
@@ -165,44 +166,41 @@ std::string doc_section(const formats::Database& database, std::size_t text_limi
   return out;
 }
 
-std::string view_section(bool (*view)(const formats::Database&, pdbdump::Node&, std::string&),
+std::string view_section(platform::Result<formats::report::Node> (*view)(const formats::Database&),
                          const formats::Database& database, const std::string& heading,
                          const std::string& css_class) {
-  pdbdump::Node node;
-  std::string fault;
-  if (!view(database, node, fault)) return fault_note(heading, fault);
-  return section(heading, css_class, readable(node));
+  platform::Result<formats::report::Node> node = view(database);
+  if (!node) return fault_note(heading, node.message());
+  return section(heading, css_class, readable(*node));
 }
 
 // A folio: its first screen drawn, then its objects as the inspector reads them.
 std::string folio_section(const formats::Database& database) {
-  formats::Folio folio;
-  std::string fault;
-  std::string screen =
-      formats::read_folio(database, folio, fault) ? folio_screen_html(folio) : std::string();
-  return screen + view_section(pdbdump::folio_view, database, "Objects", "folio");
+  platform::Result<formats::Folio> folio = formats::read_folio(database);
+  std::string screen = folio ? folio_screen_html(*folio) : std::string();
+  return screen + view_section(formats::report::folio_view, database, "Objects", "folio");
 }
 
 }  // namespace
 
 std::string preview_html(const std::string& path, std::size_t text_limit,
                          const std::string& id_prefix) {
-  std::string bytes, fault;
+  std::string bytes;
   if (!platform::read_binary_file(path, bytes)) return fault_note("file", "it cannot be read");
-  formats::Database database;
-  if (!formats::read_database(std::move(bytes), database, fault))
-    return fault_note("database", fault);
+  platform::Result<formats::Database> read = formats::read_database(std::move(bytes));
+  if (!read) return fault_note("database", read.message());
+  const formats::Database& database = *read;
   std::string out = "<div class=\"preview\">\n";
   if (database.type == "TEXt")
     out += doc_section(database, text_limit, id_prefix);
   else if (database.type == "Info")
     out += folio_section(database);
   else if (database.type == "Data" && database.creator == "BrBw")
-    out += view_section(pdbdump::guide_view, database, "Entries", "guide");
+    out += view_section(formats::report::guide_view, database, "Entries", "guide");
   out +=
       "<details>\n<summary>Header and records</summary>\n<pre "
       "class=\"header\" tabindex=\"0\">" +
-      shown(readable(pdbdump::header_view(database))) + "</pre>\n</details>\n";
+      shown(readable(formats::report::header_view(database))) + "</pre>\n</details>\n";
   return out + "</div>\n";
 }
 

@@ -17,7 +17,7 @@
 #include "pages/reader/boilerplate.h"
 #include "platform/ascii.h"
 
-namespace reader {
+namespace pages::reader {
 namespace {
 
 // An ancestor holds the article when the prose it adds outweighs six times the other
@@ -614,4 +614,4 @@ Article find_article(PageTree& tree, const PageData& data) {
   return article;
 }
 
-}  // namespace reader
+}  // namespace pages::reader

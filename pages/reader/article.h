@@ -8,7 +8,7 @@
 #include "pages/reader/page_data.h"
 #include "pages/reader/page_tree.h"
 
-namespace reader {
+namespace pages::reader {
 
 struct Article {
   std::vector<int> parts;  // elements of the tree, in document order; empty: none found
@@ -23,4 +23,4 @@ Article find_article(PageTree& tree, const PageData& data);
 // lower case.
 std::vector<std::string> words_of(const std::string& text);
 
-}  // namespace reader
+}  // namespace pages::reader

@@ -12,7 +12,7 @@
 
 #include "platform/ascii.h"
 
-namespace reader {
+namespace pages::reader {
 namespace {
 
 // Blocks longer than these are prose, whatever their words.
@@ -485,4 +485,4 @@ void drop_boilerplate(PageTree& tree, const std::vector<int>& parts) {
   tree.measure();
 }
 
-}  // namespace reader
+}  // namespace pages::reader

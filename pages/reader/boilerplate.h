@@ -7,9 +7,9 @@
 
 #include "pages/reader/page_tree.h"
 
-namespace reader {
+namespace pages::reader {
 
 // Marks those blocks of the article's parts dropped, and measures the tree again.
 void drop_boilerplate(PageTree& tree, const std::vector<int>& parts);
 
-}  // namespace reader
+}  // namespace pages::reader

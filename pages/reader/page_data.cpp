@@ -5,7 +5,7 @@
 
 #include "platform/ascii.h"
 
-namespace reader {
+namespace pages::reader {
 namespace {
 
 void append_utf8(std::uint32_t code, std::string& out) {
@@ -151,4 +151,4 @@ PageData page_data(const PageTree& tree) {
   return data;
 }
 
-}  // namespace reader
+}  // namespace pages::reader

@@ -6,7 +6,7 @@
 
 #include "pages/reader/page_tree.h"
 
-namespace reader {
+namespace pages::reader {
 
 struct PageData {
   std::string headline;      // JSON-LD "headline", else og:title, else <title> cut
@@ -20,4 +20,4 @@ PageData page_data(const PageTree& tree);
 // reads any well-formed text, and malformed ones yield what was found before the fault.
 std::string json_string_member(std::string_view json, std::string_view key, bool longest);
 
-}  // namespace reader
+}  // namespace pages::reader

@@ -7,7 +7,7 @@
 
 #include "platform/ascii.h"
 
-namespace reader {
+namespace pages::reader {
 namespace {
 
 // Elements whose content is never reading matter.
@@ -633,4 +633,4 @@ PageTree build_page_tree(std::string_view utf8_html) {
   return tree;
 }
 
-}  // namespace reader
+}  // namespace pages::reader

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace reader {
+namespace pages::reader {
 
 struct PageNode {
   GumboTag tag = GUMBO_TAG_UNKNOWN;  // GUMBO_TAG_UNKNOWN for texts
@@ -89,4 +89,4 @@ bool links_away(const PageNode& node);
 // One past the last node of the subtree at `index`: nodes are in document order.
 std::size_t subtree_end(const PageTree& tree, int index);
 
-}  // namespace reader
+}  // namespace pages::reader

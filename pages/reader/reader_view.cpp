@@ -10,7 +10,7 @@
 #include "pages/reader/page_tree.h"
 #include "platform/ascii.h"
 
-namespace reader {
+namespace pages::reader {
 namespace {
 
 // Below this much text outside links an article is not told from an index page.
@@ -410,4 +410,4 @@ ReaderPage reader_page(std::string_view utf8_html, const ReaderBudget& budget) {
   return page;
 }
 
-}  // namespace reader
+}  // namespace pages::reader

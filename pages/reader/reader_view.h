@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace reader {
+namespace pages::reader {
 
 struct ReaderPage {
   bool article = false;  // false: an index, a list of links, or a page too deep to read
@@ -27,4 +27,4 @@ struct ReaderBudget {
 // with article false.
 ReaderPage reader_page(std::string_view utf8_html, const ReaderBudget& budget = {});
 
-}  // namespace reader
+}  // namespace pages::reader

@@ -8,7 +8,7 @@
 #include "pages/reader/page_data.h"
 #include "pages/reader/page_tree.h"
 
-namespace reader {
+namespace pages::reader {
 namespace {
 
 // A story in a site's frame: menu, sidebar, share row, related teasers, comments, footer.
@@ -408,4 +408,4 @@ TEST(PageData, JsonStringMembersAreDecoded) {
 }
 
 }  // namespace
-}  // namespace reader
+}  // namespace pages::reader

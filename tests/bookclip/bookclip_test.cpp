@@ -458,13 +458,11 @@ TEST(BookclipBooks, SinglePageAndTextFile) {
 
 // The text of the doc database at `path`, its records decoded one after the other.
 std::string doc_text(const std::string& path) {
-  formats::Database database;
-  formats::DocText doc;
-  std::string fault;
-  if (!formats::read_database(support::read_file(path), database, fault) ||
-      !formats::read_doc_text(database, doc, fault))
-    return "unreadable: " + fault;
-  return doc.text;
+  platform::Result<formats::Database> database = formats::read_database(support::read_file(path));
+  if (!database) return "unreadable: " + database.message();
+  platform::Result<formats::DocText> doc = formats::read_doc_text(*database);
+  if (!doc) return "unreadable: " + doc.message();
+  return doc->text;
 }
 
 // The whole task as a user runs it: the book from a local path into a doc database for

@@ -36,15 +36,14 @@ Database read_database(const std::string& bytes) {
   db.type = header.type;
   db.creator = header.creator;
   // The kit writes no record attributes or ids, and always the two gap bytes.
-  formats::Database file;
-  std::string fault;
-  if (!formats::read_database(bytes, file, fault)) return db;
+  platform::Result<formats::Database> file = formats::read_database(bytes);
+  if (!file) return db;
   if (bytes.size() <
-      formats::empty_database_size + formats::record_entry_size * file.records.size())
+      formats::empty_database_size + formats::record_entry_size * file->records.size())
     return db;
-  for (std::size_t i = 0; i < file.records.size(); ++i) {
-    if (file.records[i].attributes != 0 || file.records[i].unique_id != 0) return db;
-    db.records.emplace_back(file.record(i));
+  for (std::size_t i = 0; i < file->records.size(); ++i) {
+    if (file->records[i].attributes != 0 || file->records[i].unique_id != 0) return db;
+    db.records.emplace_back(file->record(i));
   }
   db.valid = true;
   return db;

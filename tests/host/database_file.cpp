@@ -8,10 +8,11 @@ namespace host_test {
 
 DatabaseFile read_database(const std::string& path) {
   DatabaseFile database;
-  std::string bytes, fault;
-  if (!platform::read_binary_file(path, bytes) ||
-      !formats::read_database(std::move(bytes), database.parsed, fault))
-    return database;
+  std::string bytes;
+  if (!platform::read_binary_file(path, bytes)) return database;
+  platform::Result<formats::Database> parsed = formats::read_database(std::move(bytes));
+  if (!parsed) return database;
+  database.parsed = std::move(*parsed);
   database.name = database.parsed.name;
   database.type = database.parsed.type;
   database.creator = database.parsed.creator;
@@ -22,9 +23,12 @@ DatabaseFile read_database(const std::string& path) {
 }
 
 std::string doc_text(const DatabaseFile& database, std::string& problem) {
-  formats::DocText doc;
-  if (!formats::read_doc_text(database.parsed, doc, problem)) return {};
-  return doc.text;
+  platform::Result<formats::DocText> doc = formats::read_doc_text(database.parsed);
+  if (!doc) {
+    problem = doc.message();
+    return {};
+  }
+  return doc->text;
 }
 
 }  // namespace host_test

@@ -119,14 +119,13 @@ TEST_F(ServeTest, ABrowserClipsAPageThroughTheFormAndDownloadsTheDatabase) {
 
   std::string downloaded = support::read_file(home.file("downloaded-Browser_Clip.pdb"));
   EXPECT_EQ(downloaded, support::read_file(database));
-  formats::Database read_back;
-  formats::DocText doc;
-  std::string fault;
-  ASSERT_TRUE(formats::read_database(downloaded, read_back, fault)) << fault;
-  ASSERT_TRUE(formats::read_doc_text(read_back, doc, fault)) << fault;
-  EXPECT_EQ(read_back.name, "Browser Clip");
-  EXPECT_EQ(read_back.type + read_back.creator, "TEXtREAd");
-  EXPECT_EQ(doc.text, address + "\n\n\xBB\xBBStory\n\n\nFirst & last.<\xBB\xBB>");
+  platform::Result<formats::Database> read_back = formats::read_database(downloaded);
+  ASSERT_TRUE(read_back) << read_back.message();
+  platform::Result<formats::DocText> doc = formats::read_doc_text(*read_back);
+  ASSERT_TRUE(doc) << doc.message();
+  EXPECT_EQ(read_back->name, "Browser Clip");
+  EXPECT_EQ(read_back->type + read_back->creator, "TEXtREAd");
+  EXPECT_EQ(doc->text, address + "\n\n\xBB\xBBStory\n\n\nFirst & last.<\xBB\xBB>");
 
   // The form page's screenshot stays in the build folder as the test's
   // artefact.

@@ -48,11 +48,10 @@ Folio compile_table(const std::string& csv, const std::string& boxes) {
   Folio folio{compiled.out, {}};
 
   std::string image = support::read_file(dir.file("table.pdb"));
-  formats::Database database;
-  std::string fault;
-  if (!formats::read_database(std::move(image), database, fault)) return folio;
-  for (std::size_t index = 0; index < database.records.size(); ++index)
-    folio.records.emplace_back(database.record(index));
+  platform::Result<formats::Database> database = formats::read_database(std::move(image));
+  if (!database) return folio;
+  for (std::size_t index = 0; index < database->records.size(); ++index)
+    folio.records.emplace_back(database->record(index));
   return folio;
 }
 
@@ -187,10 +186,10 @@ TEST(TableclipRoundTrip, AThreeThousandRowTableReachesTheHandheldWhole) {
     support::RunResult compiled = support::run_program(
         PROGRAM_FOLIOPRESS, {script_of_part(part), "table.pdb", "Prices"}, options);
     EXPECT_EQ(compiled.out.find("Error"), std::string::npos) << compiled.out;
-    formats::Database database;
-    std::string fault;
-    ASSERT_TRUE(formats::read_database(support::read_file(dir.file("table.pdb")), database, fault));
-    std::vector<std::string> strings = strings_of(std::string(database.record(0)));
+    platform::Result<formats::Database> database =
+        formats::read_database(support::read_file(dir.file("table.pdb")));
+    ASSERT_TRUE(database) << database.message();
+    std::vector<std::string> strings = strings_of(std::string(database->record(0)));
     ASSERT_EQ(strings.size(), 1u);
     std::string text = strings[0];
     // Each part starts with the header row, then its rows, joined by CR.

@@ -275,12 +275,12 @@ struct Database {
 };
 
 Database read_database(const std::string& bytes) {
-  formats::Database file;
-  std::string fault;
-  EXPECT_TRUE(formats::read_database(bytes, file, fault)) << fault;
-  Database database{file.name, file.type, file.creator, {}};
-  for (std::size_t r = 0; r < file.records.size(); ++r)
-    database.records.emplace_back(file.record(r));
+  platform::Result<formats::Database> file = formats::read_database(bytes);
+  EXPECT_TRUE(file) << file.message();
+  if (!file) return {};
+  Database database{file->name, file->type, file->creator, {}};
+  for (std::size_t r = 0; r < file->records.size(); ++r)
+    database.records.emplace_back(file->record(r));
   return database;
 }
 

@@ -1,13 +1,14 @@
 // Choosing and writing a view of one database file.
 #include "tools/pdbdump/inspect.h"
 
+#include "formats/report/report.h"
+#include "formats/report/views.h"
 #include "formats/shown_text.h"
 #include "formats/text_buffer.h"
 #include "platform/closest_word.h"
 #include "platform/files.h"
 #include "platform/text_translation.h"
-#include "tools/pdbdump/report.h"
-#include "tools/pdbdump/views.h"
+#include "tools/pdbdump/json_writer.h"
 
 namespace pdbdump {
 namespace {
@@ -73,6 +74,37 @@ void write_text(std::ostream& out, std::string_view text, bool raw, bool termina
   }
 }
 
+// The view asked for, as a report tree.
+platform::Result<formats::report::Node> report_of(const formats::Database& database, View view) {
+  switch (view) {
+    case View::text: {
+      platform::Result<formats::DocText> doc = formats::read_doc_text(database);
+      if (!doc) return platform::Failure{doc.message()};
+      return formats::report::doc_view(database, *doc);
+    }
+    case View::objects:
+      return formats::report::folio_view(database);
+    case View::entries:
+      return formats::report::guide_view(database);
+    case View::header:
+      break;
+  }
+  return formats::report::header_view(database);
+}
+
+// The plain text alone, so it can be piped; the lock is noted on the side.
+platform::Status write_plain_text(const formats::Database& database, const Options& options,
+                                  std::ostream& out, std::ostream& err, bool out_is_terminal) {
+  formats::DecodedText text;
+  platform::Result<formats::DocText> doc = formats::decode_doc_text(database, text);
+  if (!doc) return platform::Failure{doc.message()};
+  if (!doc->lock_mode.empty())
+    err << "pdbdump: locked document " << doc->lock_tag << " (password asked " << doc->lock_mode
+        << "); the text after the tag is scrambled\n";
+  write_text(out, text.text(), options.raw, out_is_terminal);
+  return {};
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -88,48 +120,22 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     err << "pdbdump: cannot read " << options.path << "\n";
     return 1;
   }
-  formats::Database database;
-  std::string fault;
-  Node view;
-  bool shown = formats::read_database(std::move(bytes), database, fault);
-  if (shown) {
-    switch (options.view) {
-      case View::header:
-        view = header_view(database);
-        break;
-      case View::text: {
-        formats::DocText doc;
-        if (!options.json) {
-          // The plain text alone, so it can be piped; the lock is noted on the side.
-          formats::DecodedText text;
-          shown = formats::decode_doc_text(database, doc, text, fault);
-          if (!shown) break;
-          if (!doc.lock_mode.empty())
-            err << "pdbdump: locked document " << doc.lock_tag << " (password asked "
-                << doc.lock_mode << "); the text after the tag is scrambled\n";
-          write_text(out, text.text(), options.raw, out_is_terminal);
-          return 0;
-        }
-        shown = formats::read_doc_text(database, doc, fault);
-        if (shown) view = doc_view(database, doc);
-        break;
-      }
-      case View::objects:
-        shown = folio_view(database, view, fault);
-        break;
-      case View::entries:
-        shown = guide_view(database, view, fault);
-        break;
-    }
-  }
-  if (!shown) {
+  platform::Result<formats::Database> database = formats::read_database(std::move(bytes));
+  auto refuse = [&](const std::string& fault) {
     err << "pdbdump: " << options.path << ": " << fault << "\n";
     return 1;
+  };
+  if (!database) return refuse(database.message());
+  if (options.view == View::text && !options.json) {
+    platform::Status written = write_plain_text(*database, options, out, err, out_is_terminal);
+    return written ? 0 : refuse(written.message());
   }
+  platform::Result<formats::report::Node> view = report_of(*database, options.view);
+  if (!view) return refuse(view.message());
   if (options.json)
-    write_json(out, view);
+    write_json(out, *view);
   else
-    write_readable(out, view);
+    formats::report::write_readable(out, *view);
   return 0;
 }
 

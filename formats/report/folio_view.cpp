@@ -4,9 +4,9 @@
 
 #include "formats/folio_objects.h"
 #include "formats/folio_tables.h"
-#include "tools/pdbdump/views.h"
+#include "formats/report/views.h"
 
-namespace pdbdump {
+namespace formats::report {
 namespace {
 
 using formats::FolioLayout;
@@ -96,15 +96,16 @@ Node record_view(const formats::Folio& folio, const FolioObject& object) {
 
 }  // namespace
 
-bool folio_view(const formats::Database& database, Node& view, std::string& fault) {
-  formats::Folio folio;
-  if (!formats::read_folio(database, folio, fault)) return false;
-  view = Node::record();
+platform::Result<Node> folio_view(const formats::Database& database) {
+  platform::Result<formats::Folio> read = formats::read_folio(database);
+  if (!read) return platform::Failure{read.message()};
+  const formats::Folio& folio = *read;
+  Node view = Node::record();
   view.add("name", Node::of_bytes(folio.name));
   Node records = Node::list();
   for (const FolioObject& object : folio.records) records.push(record_view(folio, object));
   view.add("records", std::move(records));
-  return true;
+  return view;
 }
 
-}  // namespace pdbdump
+}  // namespace formats::report

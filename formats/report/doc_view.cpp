@@ -1,7 +1,7 @@
-// The inspector's view of a doc database: its header fields, lock and text.
-#include "tools/pdbdump/views.h"
+// The report's view of a doc database: its header fields, lock and text.
+#include "formats/report/views.h"
 
-namespace pdbdump {
+namespace formats::report {
 
 Node doc_view(const formats::Database& database, const formats::DocText& doc) {
   Node view = Node::record();
@@ -16,4 +16,4 @@ Node doc_view(const formats::Database& database, const formats::DocText& doc) {
   return view;
 }
 
-}  // namespace pdbdump
+}  // namespace formats::report

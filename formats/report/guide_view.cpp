@@ -2,10 +2,10 @@
 // and attribute bits named by the keywords in force.
 #include "formats/big_endian.h"
 #include "formats/guide_keywords.h"
+#include "formats/report/views.h"
 #include "formats/shown_text.h"
-#include "tools/pdbdump/views.h"
 
-namespace pdbdump {
+namespace formats::report {
 namespace {
 
 const std::string custom_labels_head =
@@ -82,13 +82,12 @@ bool read_entry(std::string_view record, const formats::Keywords& keywords, Node
 
 }  // namespace
 
-bool guide_view(const formats::Database& database, Node& view, std::string& fault) {
-  if (database.type != "Data" || database.creator != "BrBw") {
-    fault = "not a restaurant guide database (type " + formats::quoted(database.type) +
-            ", creator " + formats::quoted(database.creator) + ")";
-    return false;
-  }
-  view = Node::record();
+platform::Result<Node> guide_view(const formats::Database& database) {
+  if (database.type != "Data" || database.creator != "BrBw")
+    return platform::Failure{"not a restaurant guide database (type " +
+                             formats::quoted(database.type) + ", creator " +
+                             formats::quoted(database.creator) + ")"};
+  Node view = Node::record();
   view.add("name", Node::of_bytes(database.name));
   formats::Keywords keywords = formats::default_keywords();
   Node labels = Node::record(), entries = Node::list();
@@ -96,19 +95,17 @@ bool guide_view(const formats::Database& database, Node& view, std::string& faul
     std::string_view record = database.record(index);
     if (index == 0 && record.substr(0, custom_labels_head.size()) == custom_labels_head) {
       if (read_labels(record, keywords, labels)) continue;
-      fault = "record 0: a Custom Labels string without its NUL";
-      return false;
+      return platform::Failure{"record 0: a Custom Labels string without its NUL"};
     }
     Node entry = Node::record();
-    if (!read_entry(record, keywords, entry)) {
-      fault = "record " + std::to_string(index) + ": the entry ends inside its name or description";
-      return false;
-    }
+    if (!read_entry(record, keywords, entry))
+      return platform::Failure{"record " + std::to_string(index) +
+                               ": the entry ends inside its name or description"};
     entries.push(std::move(entry));
   }
   if (!labels.fields.empty()) view.add("custom labels", std::move(labels));
   view.add("entries", std::move(entries));
-  return true;
+  return view;
 }
 
-}  // namespace pdbdump
+}  // namespace formats::report

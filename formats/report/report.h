@@ -1,5 +1,5 @@
-// What the inspector shows, as a small tree of named fields, lists and values, written
-// either for a person (indented "name: value" lines) or as JSON for scripts.
+// A database's report: a small tree of named fields, lists and values, and its writer
+// for people (indented "name: value" lines).
 #pragma once
 #include <cstdint>
 #include <ostream>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pdbdump {
+namespace formats::report {
 
 struct Field;
 
@@ -49,6 +49,5 @@ inline Node& Node::add(std::string_view name, std::int64_t value) {
 }
 
 void write_readable(std::ostream& out, const Node& node);
-void write_json(std::ostream& out, const Node& node);
 
-}  // namespace pdbdump
+}  // namespace formats::report

@@ -1,7 +1,7 @@
 // The header fields and the record list, for any database.
-#include "tools/pdbdump/views.h"
+#include "formats/report/views.h"
 
-namespace pdbdump {
+namespace formats::report {
 
 Node header_view(const formats::Database& database) {
   Node view = Node::record();
@@ -24,4 +24,4 @@ Node header_view(const formats::Database& database) {
   return view;
 }
 
-}  // namespace pdbdump
+}  // namespace formats::report
