@@ -42,8 +42,7 @@ class FeedTask {
     run.result = support::run_program(PROGRAM_CLIPHOST, arguments, options);
     std::string database = dir.file("out/News.pdb");
     if (std::filesystem::exists(database)) {
-      std::string problem;
-      run.text = doc_text(read_database(database), problem);
+      run.text = doc_text(read_database(database));
       std::filesystem::remove(database);
     }
     return run;

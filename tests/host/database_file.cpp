@@ -22,12 +22,9 @@ DatabaseFile read_database(const std::string& path) {
   return database;
 }
 
-std::string doc_text(const DatabaseFile& database, std::string& problem) {
+std::string doc_text(const DatabaseFile& database) {
   platform::Result<formats::DocText> doc = formats::read_doc_text(database.parsed);
-  if (!doc) {
-    problem = doc.message();
-    return {};
-  }
+  if (!doc) return "unreadable: " + doc.message();
   return doc->text;
 }
 

@@ -17,8 +17,8 @@ struct DatabaseFile {
 
 DatabaseFile read_database(const std::string& path);
 
-// The document text of a doc database; `problem` names what is wrong with its header
-// record or a text record.
-std::string doc_text(const DatabaseFile& database, std::string& problem);
+// The document text of a doc database, or "unreadable: " and what is wrong with its
+// header record or a text record, so a comparison with the expected text shows the fault.
+std::string doc_text(const DatabaseFile& database);
 
 }  // namespace host_test

@@ -226,8 +226,7 @@ TEST(FetchRounds, TheClipperShowsWhatWasMissed) {
   EXPECT_FALSE(support::exists(run.work + "/clip0000.tmp.part"));
   EXPECT_EQ(support::read_file(run.work + "/clip0002.tmp"), "");
   DatabaseFile database = read_database(run.out + "/Clip.pdb");
-  std::string problem;
-  std::string text = doc_text(database, problem);
+  std::string text = doc_text(database);
   EXPECT_EQ(text.substr(0, text.find("\n")), server.address("/links.html"));
   EXPECT_NE(text.find("<HEADER TEXT=\"Page 3 - err\" ALIGN=CENTER>\nPage Unavailable"),
             std::string::npos)
@@ -366,9 +365,8 @@ TEST(FetchRounds, LinksOfALocalPageNeverLeaveItsFolder) {
   EXPECT_EQ(support::read_file(run.work + "/clip0006.tmp"), bee);
   for (const std::string& file : files_below(run.work))
     EXPECT_EQ(support::read_file(run.work + "/" + file).find("SECRET"), std::string::npos) << file;
-  std::string problem;
-  std::string text = doc_text(read_database(run.out + "/Clip.pdb"), problem);
-  EXPECT_NE(text.find("Bee text."), std::string::npos) << problem;
+  std::string text = doc_text(read_database(run.out + "/Clip.pdb"));
+  EXPECT_NE(text.find("Bee text."), std::string::npos) << text;
   EXPECT_EQ(text.find("SECRET"), std::string::npos);
 }
 

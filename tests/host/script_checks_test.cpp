@@ -208,9 +208,7 @@ TEST(ScriptChecks, BuildsADocDatabaseUnderASafeFileName) {
   EXPECT_EQ(database.name, "../Garden/Notes");
   EXPECT_EQ(database.type, "TEXt");
   EXPECT_EQ(database.creator, "PlGr");
-  std::string problem;
-  EXPECT_EQ(doc_text(database, problem), "First line\nSecond line\n");
-  EXPECT_EQ(problem, "");
+  EXPECT_EQ(doc_text(database), "First line\nSecond line\n");
 }
 
 TEST(ScriptChecks, ABuildThatFailsEndsTheTask) {

@@ -118,9 +118,8 @@ TEST(PluginTasks, PagegrabFollowsLinksInASecondFetchRound) {
   EXPECT_EQ(database.name, "Garden Notes");
   EXPECT_EQ(database.type, "TEXt");
   EXPECT_EQ(database.creator, "PlGr");
-  std::string problem;
   EXPECT_EQ(
-      doc_text(database, problem),
+      doc_text(database),
       address +
           "\n"
           "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Garden Index\">\n"
@@ -136,8 +135,7 @@ TEST(PluginTasks, PagegrabFollowsLinksInASecondFetchRound) {
           "<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"b\"><HEADER TEXT=\"Page 3 - b\" "
           "ALIGN=CENTER>\n"
           "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Story B\">\n\n\nLettuce rows.");
-  EXPECT_EQ(problem, "");
-  EXPECT_EQ(doc_text(database, problem),
+  EXPECT_EQ(doc_text(database),
             platform::from_text_mode(support::read_file(run.work + "/clipout.tmp")));
   // The same bytes textpress writes for the MAKEDOC line's arguments.
   EXPECT_EQ(support::read_file(database_path),
@@ -271,8 +269,7 @@ TEST(PluginTasks, FetchinstUnpacksAnArchiveAndQueuesItsHandheldFiles) {
   DatabaseFile database = read_database(run.out + "/guide.pdb");
   ASSERT_TRUE(database.readable);
   EXPECT_EQ(database.name, "Guide");
-  std::string problem;
-  EXPECT_EQ(doc_text(database, problem), "How to read the guide.\n");
+  EXPECT_EQ(doc_text(database), "How to read the guide.\n");
 }
 
 TEST(PluginTasks, FetchinstQueuesASingleFileUnderItsOwnName) {
@@ -357,8 +354,7 @@ TEST(PluginTasks, SiteClippersBuildDocDatabasesFromTheirServicesPages) {
     ASSERT_TRUE(database.readable) << c.plugin;
     EXPECT_EQ(database.name, c.name);
     EXPECT_EQ(database.creator, "PlGr") << c.plugin;
-    std::string problem;
-    EXPECT_EQ(doc_text(database, problem),
+    EXPECT_EQ(doc_text(database),
               platform::from_text_mode(support::read_file(run.work + "/" + c.work_file)))
         << c.plugin;
     EXPECT_EQ(support::read_file(database_path),

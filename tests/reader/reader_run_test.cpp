@@ -55,10 +55,7 @@ std::string clipped(const support::TempDir& dir, const std::string& page, bool r
   if (reader) arguments.push_back("--reader");
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   result = run_cliphost(arguments, dir.path());
-  std::string problem;
-  std::string text = doc_text(read_database(dir.file("out") + "/Clipped_Document.pdb"), problem);
-  EXPECT_EQ(problem, "");
-  return text;
+  return doc_text(read_database(dir.file("out") + "/Clipped_Document.pdb"));
 }
 
 const char* const story_doc =
@@ -131,10 +128,7 @@ TEST(ReaderRun, ASavedTaskKeepsItsReaderView) {
   support::RunResult run =
       run_cliphost({"run-all", dir.file("tasks"), "--out", dir.file("again")}, dir.path());
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  std::string problem;
-  EXPECT_EQ(doc_text(read_database(dir.file("again") + "/Clipped_Document.pdb"), problem),
-            story_doc);
-  EXPECT_EQ(problem, "");
+  EXPECT_EQ(doc_text(read_database(dir.file("again") + "/Clipped_Document.pdb")), story_doc);
 }
 
 TEST(ReaderRun, APageThatIsNoArticleIsClippedWholeWithANote) {
