@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cliphost/serve/form_view.h"
+#include "host/display_text.h"
 #include "host/form_values.h"
 
 namespace cliphost::serve {
@@ -11,8 +12,6 @@ namespace {
 
 using protocol::Control;
 using protocol::ControlKind;
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 const std::string* field(const PostedFields& fields, const std::string& name) {
   auto found = fields.find(name);
@@ -23,26 +22,22 @@ bool is_digits(std::string_view text) {
   return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-bool set_text_area(Control& control, const std::string& value, std::string& problem) {
+platform::Status set_text_area(Control& control, const std::string& value) {
   std::vector<std::string> lines = host::text_area_lines(value);
   std::size_t length = 0;
   for (const std::string& line : lines) length += line.size();
-  if (platform::Status within = host::within_maximum(control, length); !within) {
-    problem = within.message();
-    return false;
-  }
+  if (platform::Status within = host::within_maximum(control, length); !within) return within;
   control.lines = std::move(lines);
-  return true;
+  return {};
 }
 
-bool set_choice(Control& control, const std::string& value, std::string& problem) {
+platform::Status set_choice(Control& control, const std::string& value) {
   if (value.empty() || value.size() > 5 || !is_digits(value) ||
-      std::stoul(value) >= control.lines.size()) {
-    problem = "no choice " + quoted(value) + " in " + quoted(control.label);
-    return false;
-  }
+      std::stoul(value) >= control.lines.size())
+    return platform::Failure{"no choice " + host::quoted(value) + " in " +
+                             host::quoted(control.label)};
   control.numbers = {static_cast<int>(std::stoul(value))};
-  return true;
+  return {};
 }
 
 void set_boxes(Control& control, std::size_t index, const PostedFields& fields) {
@@ -53,31 +48,27 @@ void set_boxes(Control& control, std::size_t index, const PostedFields& fields) 
   }
 }
 
-bool apply_control(Control& control, std::size_t index, const PostedFields& fields,
-                   std::string& problem) {
+platform::Status apply_control(Control& control, std::size_t index, const PostedFields& fields) {
   const std::string* value = field(fields, field_name(index));
   static const std::string empty;
   switch (control.kind) {
     case ControlKind::update:
-      return true;
+      return {};
     case ControlKind::text:
     case ControlKind::number:
     case ControlKind::file:
-      if (platform::Status set = host::set_line_value(control, value ? *value : empty); !set) {
-        problem = set.message();
-        return false;
-      }
-      return true;
+      return host::set_line_value(control, value ? *value : empty);
     case ControlKind::text_area:
-      return set_text_area(control, value ? *value : empty, problem);
+      return set_text_area(control, value ? *value : empty);
     case ControlKind::dropdown:
     case ControlKind::radio:
-      return !value || set_choice(control, *value, problem);  // none posted: as it was
+      if (!value) return {};  // none posted: as it was
+      return set_choice(control, *value);
     case ControlKind::checkbox:
       set_boxes(control, index, fields);
-      return true;
+      return {};
   }
-  return false;
+  return platform::Failure{"\"" + control.label + "\" is of no known kind"};
 }
 
 }  // namespace
@@ -86,15 +77,14 @@ bool has_posted_values(const PostedFields& fields) {
   return field(fields, controls_field) != nullptr;
 }
 
-bool apply_posted_values(protocol::Form& form, const PostedFields& fields, std::string& problem) {
+platform::Status apply_posted_values(protocol::Form& form, const PostedFields& fields) {
   const std::string* count = field(fields, controls_field);
-  if (!count || *count != std::to_string(form.controls.size())) {
-    problem = "the form has changed since the page was shown; reload the page";
-    return false;
-  }
+  if (!count || *count != std::to_string(form.controls.size()))
+    return platform::Failure{"the form has changed since the page was shown; reload the page"};
   for (std::size_t i = 0; i < form.controls.size(); ++i)
-    if (!apply_control(form.controls[i], i, fields, problem)) return false;
-  return true;
+    if (platform::Status applied = apply_control(form.controls[i], i, fields); !applied)
+      return applied;
+  return {};
 }
 
 }  // namespace cliphost::serve

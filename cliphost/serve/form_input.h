@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/form_values.h"
+#include "platform/result.h"
 #include "protocol/form.h"
 
 namespace cliphost::serve {
@@ -23,9 +24,9 @@ using PostedFields = std::multimap<std::string, std::string>;
 //   CHECKBOX            each box ticked when its field is there with "1", else
 //   cleared
 // The page's control count must match the form (else the form changed since the
-// page was shown). False with `problem` naming the label and what is wrong;
-// `form` is then partly set.
-bool apply_posted_values(protocol::Form& form, const PostedFields& fields, std::string& problem);
+// page was shown). A failure names the label and what is wrong; `form` is then
+// partly set.
+platform::Status apply_posted_values(protocol::Form& form, const PostedFields& fields);
 
 // (A control a run cannot start with, one still holding its template value, is found by
 // template_left in host/form_values.h.)

@@ -17,18 +17,15 @@ protocol::Form sample_form() {
 
 TEST(FormInput, PutsEveryValueIntoItsControl) {
   protocol::Form form = sample_form();
-  std::string problem;
-  ASSERT_TRUE(apply_posted_values(form,
-                                  {{"controls", "6"},
-                                   {"c0", "ignored"},
-                                   {"c1", "Mine"},
-                                   {"c2", ""},
-                                   {"c3", "ab\r\n\r\ncd\r\n"},
-                                   {"c4", "1"},
-                                   {"c5.1", "1"},
-                                   {"c5.0", "0"}},
-                                  problem))
-      << problem;
+  platform::Status applied = apply_posted_values(form, {{"controls", "6"},
+                                                        {"c0", "ignored"},
+                                                        {"c1", "Mine"},
+                                                        {"c2", ""},
+                                                        {"c3", "ab\r\n\r\ncd\r\n"},
+                                                        {"c4", "1"},
+                                                        {"c5.1", "1"},
+                                                        {"c5.0", "0"}});
+  ASSERT_TRUE(applied) << applied.message();
   EXPECT_EQ(
       protocol::write_form(form),
       "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
@@ -38,8 +35,8 @@ TEST(FormInput, PutsEveryValueIntoItsControl) {
 
 TEST(FormInput, MissingFieldsEmptyTextsClearBoxesAndKeepChoices) {
   protocol::Form form = sample_form();
-  std::string problem;
-  ASSERT_TRUE(apply_posted_values(form, {{"controls", "6"}}, problem)) << problem;
+  platform::Status applied = apply_posted_values(form, {{"controls", "6"}});
+  ASSERT_TRUE(applied) << applied.message();
   EXPECT_EQ(protocol::write_form(form),
             "[ Task ]\nUPDATE 3\nx.exe\nhttp://example.invalid/x.zip\nUpdate X\n"
             "TEXT 2 100 8\n\nName\nNUMBER 2 70 3\n\nCount\nTEXTAREA 1 300 50 10\nLines\n"
@@ -70,15 +67,15 @@ TEST(FormInput, RefusesWhatTheControlsCannotTake) {
     PostedFields fields = {{"controls", "6"}};
     fields.erase(c.field);
     fields.emplace(c.field, c.value);
-    std::string problem;
-    EXPECT_FALSE(apply_posted_values(form, fields, problem)) << c.field << "=" << c.value;
-    EXPECT_EQ(problem, c.problem);
+    platform::Status applied = apply_posted_values(form, fields);
+    EXPECT_FALSE(applied) << c.field << "=" << c.value;
+    EXPECT_EQ(applied.message(), c.problem);
   }
   protocol::Form form = sample_form();
-  std::string problem;
-  EXPECT_FALSE(apply_posted_values(form, {}, problem));
-  EXPECT_TRUE(apply_posted_values(form, {{"controls", "6"}, {"c3", "1234567890\n"}}, problem))
-      << problem;
+  EXPECT_EQ(apply_posted_values(form, {}).message(),
+            "the form has changed since the page was shown; reload the page");
+  platform::Status applied = apply_posted_values(form, {{"controls", "6"}, {"c3", "1234567890\n"}});
+  EXPECT_TRUE(applied) << applied.message();
 }
 
 }  // namespace

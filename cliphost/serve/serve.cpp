@@ -31,6 +31,7 @@
 #include "host/task_runner.h"
 #include "host/work_paths.h"
 #include "platform/files.h"
+#include "platform/result.h"
 
 namespace cliphost::serve {
 namespace {
@@ -121,9 +122,9 @@ std::string posted_value(const PostedFields& fields, const std::string& name) {
 
 // Files uploaded to FILE controls are kept in a folder of their own for the
 // run, and the control names the kept file. An upload beats a typed path;
-// saving a task keeps paths only.
-bool apply_uploads(protocol::Form& form, const PostedBody& body,
-                   std::shared_ptr<host::ScratchFolder>& folder, std::string& problem) {
+// saving a task keeps paths only. `folder` is made at the first upload.
+platform::Status apply_uploads(protocol::Form& form, const PostedBody& body,
+                               std::shared_ptr<host::ScratchFolder>& folder) {
   for (std::size_t i = 0; i < form.controls.size(); ++i) {
     if (form.controls[i].kind != protocol::ControlKind::file) continue;
     auto part = body.uploads.find(upload_field_name(i));
@@ -132,13 +133,11 @@ bool apply_uploads(protocol::Form& form, const PostedBody& body,
     std::string name = header_file_name(part->second.file_name).substr(0, max_upload_name);
     if (name.empty() || name[0] == '.') name = "upload" + name;
     std::string path = folder->path() + "/" + name;
-    if (folder->path().empty() || !platform::write_binary_file(path, part->second.content)) {
-      problem = "the uploaded file " + part->second.file_name + " cannot be kept";
-      return false;
-    }
+    if (folder->path().empty() || !platform::write_binary_file(path, part->second.content))
+      return platform::Failure{"the uploaded file " + part->second.file_name + " cannot be kept"};
     form.controls[i].lines = {path};
   }
-  return true;
+  return {};
 }
 
 class Site {
@@ -345,25 +344,24 @@ class Site {
       return send_message(response, 404, "Not here", "There is no such plug-in.");
     protocol::Form form = *info->form;
     const PostedFields& fields = body.fields;
-    std::string problem, file;
-    if (!apply_posted_values(form, fields, problem))
-      return send_message(response, 400, "Not accepted", problem);
+    if (platform::Status applied = apply_posted_values(form, fields); !applied)
+      return send_message(response, 400, "Not accepted", applied.message());
     std::string action = posted_value(fields, "action");
     bool reader = posted_value(fields, "reader_view") == "1";
     if (action == "run") {
       std::shared_ptr<host::ScratchFolder> uploads;
-      if (!apply_uploads(form, body, uploads, problem))
-        return send_message(response, 500, "Not started", problem);
+      if (platform::Status kept = apply_uploads(form, body, uploads); !kept)
+        return send_message(response, 500, "Not started", kept.message());
       if (std::optional<host::TemplateLeft> left = unfilled(*info, form))
         return send_html(response, 400,
                          plugin_page(*info, token_, &form, {{left->index, left->message}}));
       return start_run(*info, std::move(form), "", reader, std::move(uploads), response);
     }
     if (action != "save") return send_message(response, 400, "Not accepted", "unknown action");
-    if (!tasks_.save(posted_value(fields, "task_name"), info->name, form, false, file, problem,
-                     reader))
-      return send_message(response, 400, "Not saved", problem);
-    response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
+    platform::Result<std::string> file =
+        tasks_.save(posted_value(fields, "task_name"), info->name, form, false, reader);
+    if (!file) return send_message(response, 400, "Not saved", file.message());
+    response.set_redirect("/tasks/" + url_segment(*file) + "?saved=1", 303);
   }
 
   void task_form(const httplib::Request& request, httplib::Response& response) {
@@ -379,22 +377,25 @@ class Site {
     std::optional<SavedTask> task = tasks_.load(request.matches[1].str());
     if (!task) return send_message(response, 404, "Not here", "There is no such task.");
     const PostedFields& fields = body.fields;
-    std::string action = posted_value(fields, "action"), problem, file;
+    std::string action = posted_value(fields, "action");
     if (action == "delete") {
-      if (!tasks_.remove(task->file, problem))
-        return send_message(response, 500, "Not deleted", problem);
+      if (platform::Status removed = tasks_.remove(task->file); !removed)
+        return send_message(response, 500, "Not deleted", removed.message());
       return response.set_redirect("/", 303);
     }
     protocol::Form form = task->form;
     bool posted = has_posted_values(fields);
-    if (posted && !apply_posted_values(form, fields, problem))
-      return send_message(response, 400, "Not accepted", problem);
+    if (posted) {
+      if (platform::Status applied = apply_posted_values(form, fields); !applied)
+        return send_message(response, 400, "Not accepted", applied.message());
+    }
     // The task page posts its box; a bare Run button (the home page's) keeps the saved choice.
     bool reader = posted ? posted_value(fields, "reader_view") == "1" : task->reader;
     if (action == "save") {
-      if (!tasks_.save(task->name, task->plugin, form, true, file, problem, reader))
-        return send_message(response, 500, "Not saved", problem);
-      return response.set_redirect("/tasks/" + url_segment(file) + "?saved=1", 303);
+      platform::Result<std::string> file =
+          tasks_.save(task->name, task->plugin, form, true, reader);
+      if (!file) return send_message(response, 500, "Not saved", file.message());
+      return response.set_redirect("/tasks/" + url_segment(*file) + "?saved=1", 303);
     }
     if (action != "run") return send_message(response, 400, "Not accepted", "unknown action");
     std::optional<PluginInfo> info = catalogue_.info(task->plugin);
@@ -402,8 +403,8 @@ class Site {
       return send_message(response, 404, "Not here",
                           "The plug-in " + task->plugin + " is not in the plug-in folder.");
     std::shared_ptr<host::ScratchFolder> uploads;
-    if (!apply_uploads(form, body, uploads, problem))
-      return send_message(response, 500, "Not started", problem);
+    if (platform::Status kept = apply_uploads(form, body, uploads); !kept)
+      return send_message(response, 500, "Not started", kept.message());
     if (std::optional<host::TemplateLeft> left = unfilled(*info, form)) {
       task->form = form;
       return send_html(response, 400,

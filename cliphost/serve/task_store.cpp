@@ -34,16 +34,12 @@ std::string task_folder(const std::string& folder, std::string_view file) {
 
 }  // namespace
 
-std::optional<std::string> task_file_name(std::string_view name, std::string& problem) {
+platform::Result<std::string> task_file_name(std::string_view name) {
   name = trimmed(name);
-  if (name.empty()) {
-    problem = "a task needs a name";
-    return std::nullopt;
-  }
-  if (name.size() > max_task_name) {
-    problem = "a task name has at most " + std::to_string(max_task_name) + " characters";
-    return std::nullopt;
-  }
+  if (name.empty()) return platform::Failure{"a task needs a name"};
+  if (name.size() > max_task_name)
+    return platform::Failure{"a task name has at most " + std::to_string(max_task_name) +
+                             " characters"};
   return encoded(name);
 }
 
@@ -60,8 +56,7 @@ std::optional<std::string> task_name_of_file(std::string_view file) {
     name += static_cast<char>(high * 16 + low);
     i += 2;
   }
-  std::string problem;
-  std::optional<std::string> again = task_file_name(name, problem);
+  platform::Result<std::string> again = task_file_name(name);
   if (!again || *again != file) return std::nullopt;
   return name;
 }
@@ -99,38 +94,29 @@ std::vector<SavedTask> TaskStore::list() const {
   return tasks;
 }
 
-bool TaskStore::save(std::string_view name, const std::string& plugin, const protocol::Form& form,
-                     bool replace, std::string& file, std::string& problem, bool reader) {
-  std::optional<std::string> folder_name = task_file_name(name, problem);
-  if (!folder_name) return false;
+platform::Result<std::string> TaskStore::save(std::string_view name, const std::string& plugin,
+                                              const protocol::Form& form, bool replace,
+                                              bool reader) {
+  platform::Result<std::string> folder_name = task_file_name(name);
+  if (!folder_name) return folder_name;
   std::lock_guard<std::mutex> lock(mutex_);
   std::string folder = task_folder(folder_, *folder_name);
   std::error_code error;
-  if (!replace && std::filesystem::exists(folder, error)) {
-    problem = "there is a task named \"" + std::string(trimmed(name)) + "\" already";
-    return false;
-  }
-  if (!host::write_task_folder(folder, plugin, form, reader)) {
-    problem = "cannot write the task in " + folder;
-    return false;
-  }
-  file = *folder_name;
-  return true;
+  if (!replace && std::filesystem::exists(folder, error))
+    return platform::Failure{"there is a task named \"" + std::string(trimmed(name)) +
+                             "\" already"};
+  if (!host::write_task_folder(folder, plugin, form, reader))
+    return platform::Failure{"cannot write the task in " + folder};
+  return folder_name;
 }
 
-bool TaskStore::remove(std::string_view file, std::string& problem) {
+platform::Status TaskStore::remove(std::string_view file) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!load_unlocked(file)) {
-    problem = "there is no such task";
-    return false;
-  }
+  if (!load_unlocked(file)) return platform::Failure{"there is no such task"};
   std::error_code error;
   std::filesystem::remove_all(task_folder(folder_, file), error);
-  if (error) {
-    problem = "cannot remove the task: " + error.message();
-    return false;
-  }
-  return true;
+  if (error) return platform::Failure{"cannot remove the task: " + error.message()};
+  return {};
 }
 
 }  // namespace cliphost::serve

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "protocol/form.h"
 
 namespace cliphost::serve {
@@ -15,9 +16,9 @@ inline constexpr std::size_t max_task_name = 64;  // bytes, after trimming blank
 
 // The folder name of a task name: letters, digits, blank, "-" and "_" stay, every other
 // byte becomes "%XX" (so "/", "." and ".." never reach the file system, and the name
-// can be read back). Blanks around the name are dropped first. Nothing for an empty or
-// too long name, with `problem` set.
-std::optional<std::string> task_file_name(std::string_view name, std::string& problem);
+// can be read back). Blanks around the name are dropped first. An empty or too long name
+// fails.
+platform::Result<std::string> task_file_name(std::string_view name);
 // The task name of a folder name, if the folder name is exactly what task_file_name makes.
 std::optional<std::string> task_name_of_file(std::string_view file);
 
@@ -37,11 +38,11 @@ class TaskStore {
   // Every readable task, by name. Folders that are not tasks are passed over.
   std::vector<SavedTask> list() const;
   std::optional<SavedTask> load(std::string_view file) const;
-  // Saves under `name`; with `replace` false an existing task of that name is kept and
-  // the save refused. The folder name saved under goes to `file`.
-  bool save(std::string_view name, const std::string& plugin, const protocol::Form& form,
-            bool replace, std::string& file, std::string& problem, bool reader = false);
-  bool remove(std::string_view file, std::string& problem);
+  // Saves under `name` and gives the folder name saved under; with `replace` false an
+  // existing task of that name is kept and the save refused.
+  platform::Result<std::string> save(std::string_view name, const std::string& plugin,
+                                     const protocol::Form& form, bool replace, bool reader = false);
+  platform::Status remove(std::string_view file);
 
  private:
   std::optional<SavedTask> load_unlocked(std::string_view file) const;

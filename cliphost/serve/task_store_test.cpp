@@ -12,6 +12,14 @@
 namespace cliphost::serve {
 namespace {
 
+// What a call gave, as one text: the folder name, "done", or "refused: " and why.
+std::string outcome(const platform::Result<std::string>& result) {
+  return result ? *result : "refused: " + result.message();
+}
+std::string outcome(const platform::Status& status) {
+  return status ? "done" : "refused: " + status.message();
+}
+
 TEST(TaskNames, BecomeFolderNamesThatReadBack) {
   const std::pair<std::string, std::string> cases[] = {
       {"Morning news", "Morning news"},
@@ -25,20 +33,15 @@ TEST(TaskNames, BecomeFolderNamesThatReadBack) {
       {"back\\slash", "back%5Cslash"},
   };
   for (const auto& [name, file] : cases) {
-    std::string problem;
-    std::optional<std::string> made = task_file_name(name, problem);
-    ASSERT_TRUE(made) << name;
-    EXPECT_EQ(*made, file);
+    EXPECT_EQ(outcome(task_file_name(name)), file) << name;
     std::optional<std::string> back = task_name_of_file(file);
     ASSERT_TRUE(back) << file;
     EXPECT_EQ(*back, std::string(name.find_first_not_of(' ') == 0 ? name : "padded"));
   }
-  std::string problem;
-  EXPECT_FALSE(task_file_name("   ", problem));
-  EXPECT_EQ(problem, "a task needs a name");
-  EXPECT_TRUE(task_file_name(std::string(64, 'x'), problem));
-  EXPECT_FALSE(task_file_name(std::string(65, 'x'), problem));
-  EXPECT_EQ(problem, "a task name has at most 64 characters");
+  EXPECT_EQ(outcome(task_file_name("   ")), "refused: a task needs a name");
+  EXPECT_EQ(outcome(task_file_name(std::string(64, 'x'))), std::string(64, 'x'));
+  EXPECT_EQ(outcome(task_file_name(std::string(65, 'x'))),
+            "refused: a task name has at most 64 characters");
   // Folder names task_file_name never makes are no tasks.
   for (const char* file : {"a.b", "%2e", "%2", "%ZZ", " lead", "trail ", "", "%41"})
     EXPECT_FALSE(task_name_of_file(file)) << file;
@@ -48,18 +51,15 @@ TEST(TaskStore, SavesListsLoadsAndRemoves) {
   support::TempDir home;
   TaskStore store(home.file("tasks"));
   protocol::Form form = protocol::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
-  std::string file, problem;
-  ASSERT_TRUE(store.save("Zed", "pagegrab", form, false, file, problem)) << problem;
-  EXPECT_EQ(file, "Zed");
-  ASSERT_TRUE(store.save("a/b", "tableclip", form, false, file, problem)) << problem;
-  EXPECT_EQ(file, "a%2Fb");
+  ASSERT_EQ(outcome(store.save("Zed", "pagegrab", form, false)), "Zed");
+  ASSERT_EQ(outcome(store.save("a/b", "tableclip", form, false)), "a%2Fb");
   EXPECT_EQ(support::read_file(home.file("tasks/a%2Fb/params.in")),
             "[ T ]\r\nTEXT 2 10 10\r\nv\r\nName\r\n");
   EXPECT_EQ(support::read_file(home.file("tasks/a%2Fb/plugin")), "tableclip\n");
-  EXPECT_FALSE(store.save("Zed", "pagegrab", form, false, file, problem));
-  EXPECT_EQ(problem, "there is a task named \"Zed\" already");
+  EXPECT_EQ(outcome(store.save("Zed", "pagegrab", form, false)),
+            "refused: there is a task named \"Zed\" already");
   form.controls[0].lines = {"w"};
-  ASSERT_TRUE(store.save("Zed", "pagegrab", form, true, file, problem)) << problem;
+  ASSERT_EQ(outcome(store.save("Zed", "pagegrab", form, true)), "Zed");
 
   // Folders that are no tasks are passed over.
   std::filesystem::create_directories(home.file("tasks/not.a.task"));
@@ -74,9 +74,8 @@ TEST(TaskStore, SavesListsLoadsAndRemoves) {
   EXPECT_FALSE(store.load("Empty"));
   EXPECT_FALSE(store.load("../tasks/Zed"));
 
-  EXPECT_FALSE(store.remove("Empty", problem));
-  EXPECT_EQ(problem, "there is no such task");
-  EXPECT_TRUE(store.remove("a%2Fb", problem)) << problem;
+  EXPECT_EQ(outcome(store.remove("Empty")), "refused: there is no such task");
+  EXPECT_EQ(outcome(store.remove("a%2Fb")), "done");
   EXPECT_FALSE(support::exists(home.file("tasks/a%2Fb")));
   EXPECT_EQ(store.list().size(), 1u);
 }
@@ -85,11 +84,10 @@ TEST(TaskStore, KeepsTheReaderViewChoice) {
   support::TempDir home;
   TaskStore store(home.file("tasks"));
   protocol::Form form = protocol::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
-  std::string file, problem;
-  ASSERT_TRUE(store.save("News", "pagegrab", form, false, file, problem, true)) << problem;
+  ASSERT_EQ(outcome(store.save("News", "pagegrab", form, false, true)), "News");
   EXPECT_EQ(support::read_file(home.file("tasks/News/options")), "reader\n");
   EXPECT_TRUE(store.load("News")->reader);
-  ASSERT_TRUE(store.save("News", "pagegrab", form, true, file, problem, false)) << problem;
+  ASSERT_EQ(outcome(store.save("News", "pagegrab", form, true, false)), "News");
   EXPECT_FALSE(support::exists(home.file("tasks/News/options")));
   EXPECT_FALSE(store.load("News")->reader);
 }
@@ -107,9 +105,8 @@ TEST(TaskStore, PlantedFilesNeitherHangNorLeakAndSavingNeverWritesThroughALink) 
   support::TempDir home, elsewhere;
   TaskStore store(home.file("tasks"));
   protocol::Form form = protocol::parse_form("[ T ]\nTEXT 2 10 10\nv\nName\n").form;
-  std::string file, problem;
   for (const char* name : {"Good", "Fifo", "Zero", "Linked", "Huge", "Away"})
-    ASSERT_TRUE(store.save(name, "pagegrab", form, false, file, problem)) << problem;
+    ASSERT_EQ(outcome(store.save(name, "pagegrab", form, false)), name);
   std::filesystem::remove(home.file("tasks/Fifo/params.in"));
   ASSERT_EQ(::mkfifo(home.file("tasks/Fifo/params.in").c_str(), 0600), 0);
   std::filesystem::remove(home.file("tasks/Zero/plugin"));
@@ -134,13 +131,14 @@ TEST(TaskStore, PlantedFilesNeitherHangNorLeakAndSavingNeverWritesThroughALink) 
   // A link planted where the options file goes is replaced, not written through; a task
   // folder that is a link is not written at all.
   std::filesystem::create_symlink(elsewhere.file("victim"), home.file("tasks/Good/options"));
-  ASSERT_TRUE(store.save("Good", "pagegrab", form, true, file, problem, true)) << problem;
+  ASSERT_EQ(outcome(store.save("Good", "pagegrab", form, true, true)), "Good");
   EXPECT_FALSE(support::exists(elsewhere.file("victim")));
   EXPECT_EQ(support::read_file(home.file("tasks/Good/options")), "reader\n");
-  ASSERT_TRUE(store.save("Linked", "pagegrab", form, true, file, problem)) << problem;
+  ASSERT_EQ(outcome(store.save("Linked", "pagegrab", form, true)), "Linked");
   EXPECT_EQ(support::read_file(elsewhere.file("secret")),
             "[ Secret ]\r\nTEXT 2 10 10\r\nkey\r\nName\r\n");
-  EXPECT_FALSE(store.save("Away", "tableclip", form, true, file, problem));
+  EXPECT_EQ(outcome(store.save("Away", "tableclip", form, true)),
+            "refused: cannot write the task in " + home.file("tasks/Away"));
   EXPECT_EQ(support::read_file(elsewhere.file("Away/plugin")), "pagegrab\n");
 }
 
