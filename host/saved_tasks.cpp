@@ -80,21 +80,22 @@ SavedTaskFile read_task_folder(const std::string& root, const std::string& name)
   return task;
 }
 
-bool write_task_folder(const std::string& folder, const std::string& plugin,
-                       const protocol::Form& form, bool reader) {
+platform::Status write_task_folder(const std::string& folder, const std::string& plugin,
+                                   const protocol::Form& form, bool reader) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (std::filesystem::symlink_status(folder, error).type() !=
-      std::filesystem::file_type::directory)
-    return false;
+  bool written = std::filesystem::symlink_status(folder, error).type() ==
+                 std::filesystem::file_type::directory;
   std::string options = folder + "/" + options_file;
-  return platform::replace_file(folder + "/" + plugin_file, plugin + "\n") &&
-         (reader ? platform::replace_file(options, reader_option).ok()
-                 : platform::remove_file(options) ||
-                       std::filesystem::symlink_status(options, error).type() ==
-                           std::filesystem::file_type::not_found) &&
-         platform::replace_file(folder + "/" + protocol::params_file_name,
-                                platform::to_text_mode(protocol::write_form(form)));
+  written = written && platform::replace_file(folder + "/" + plugin_file, plugin + "\n") &&
+            (reader ? platform::replace_file(options, reader_option).ok()
+                    : platform::remove_file(options) ||
+                          std::filesystem::symlink_status(options, error).type() ==
+                              std::filesystem::file_type::not_found) &&
+            platform::replace_file(folder + "/" + protocol::params_file_name,
+                                   platform::to_text_mode(protocol::write_form(form)));
+  if (!written) return platform::Failure{"cannot write the task in " + folder};
+  return {};
 }
 
 std::string plugin_of_program_file(const std::string& program_file) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "protocol/form.h"
 
 namespace host {
@@ -40,9 +41,9 @@ SavedTaskFile read_task_folder(const std::string& tasks, const std::string& name
 // Writes the task folder `folder` (made when missing). Each file is put there whole, the
 // form last (a task is never left half written), and a symbolic link planted in a file's
 // place is replaced, never written through; a folder that is itself a link is not written
-// at all. False when a file cannot be written.
-bool write_task_folder(const std::string& folder, const std::string& plugin,
-                       const protocol::Form& form, bool reader);
+// at all. Fails ("cannot write the task in FOLDER") when a file cannot be written.
+platform::Status write_task_folder(const std::string& folder, const std::string& plugin,
+                                   const protocol::Form& form, bool reader);
 
 // The plug-in an UPDATE block's program file stands for: "pagegrab.exe" is "pagegrab".
 std::string plugin_of_program_file(const std::string& program_file);

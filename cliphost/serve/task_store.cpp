@@ -105,8 +105,8 @@ platform::Result<std::string> TaskStore::save(std::string_view name, const std::
   if (!replace && std::filesystem::exists(folder, error))
     return platform::Failure{"there is a task named \"" + std::string(trimmed(name)) +
                              "\" already"};
-  if (!host::write_task_folder(folder, plugin, form, reader))
-    return platform::Failure{"cannot write the task in " + folder};
+  if (platform::Status written = host::write_task_folder(folder, plugin, form, reader); !written)
+    return platform::Failure{written.message()};
   return folder_name;
 }
 
