@@ -41,6 +41,7 @@ install: build
 # the package through lintian.
 test: deps
 	scripts/check-format
+	scripts/check-layout
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_SANITIZE=ON \
 	  -DKIT_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
