@@ -3,10 +3,14 @@
 // filter with the page decorations of the chosen format.
 #include "plugins/bookclip/book_doc.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
+#include "platform/ascii.h"
 #include "platform/text_translation.h"
 #include "plugins/bookclip/content_document.h"
 #include "plugins/bookclip/filter_settings.h"
@@ -50,6 +54,82 @@ std::string label_name(std::size_t number) {
   return name;
 }
 
+// The markup tags of the reader, which a "<" of plain text must not start.
+constexpr std::string_view markup_tag_names[] = {"HEADER", "HRULE", "LINK", "LABEL", "BOOKMARK"};
+
+// Plain text for a line of the markup: a blank after each "<" that a tag name follows
+// keeps the reader from taking it for a tag, as the filter writes a page's "<".
+std::string markup_text(const std::string& text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result += text[i];
+    if (text[i] != '<') continue;
+    std::string_view rest = std::string_view(text).substr(i + 1);
+    for (std::string_view name : markup_tag_names)
+      if (platform::starts_with_ignoring_ascii_case(rest, name)) {
+        result += ' ';
+        break;
+      }
+  }
+  return result;
+}
+
+// How many line breaks ("\r\n") `text` starts with, and ends with.
+std::size_t leading_breaks(std::string_view text) {
+  std::size_t count = 0;
+  while (text.substr(2 * count, 2) == "\r\n") ++count;
+  return count;
+}
+std::size_t trailing_breaks(std::string_view text) {
+  std::size_t count = 0;
+  while (text.size() >= 2 * (count + 1) && text.substr(text.size() - 2 * (count + 1), 2) == "\r\n")
+    ++count;
+  return count;
+}
+
+// Moves the bytes of `file` from `end` on so that they follow `replacement` written at
+// `begin`: the file is read and written in place, from its far end when it grows.
+bool replace_range(std::FILE* file, long begin, long end, std::string_view replacement) {
+  if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file);
+  const long shift = static_cast<long>(replacement.size()) - (end - begin);
+  std::vector<char> buffer(1 << 16);
+  auto move_piece = [&](long from, long length) {
+    return std::fseek(file, from, SEEK_SET) == 0 &&
+           std::fread(buffer.data(), 1, length, file) == static_cast<std::size_t>(length) &&
+           std::fseek(file, from + shift, SEEK_SET) == 0 &&
+           std::fwrite(buffer.data(), 1, length, file) == static_cast<std::size_t>(length);
+  };
+  const long piece = static_cast<long>(buffer.size());
+  if (shift > 0) {
+    for (long at = size; at > end;) {
+      long length = std::min(piece, at - end);
+      at -= length;
+      if (!move_piece(at, length)) return false;
+    }
+  } else if (shift < 0) {
+    for (long at = end; at < size; at += piece)
+      if (!move_piece(at, std::min(piece, size - at))) return false;
+  }
+  if (std::fseek(file, begin, SEEK_SET) != 0 || !plugin::write_bytes(file, replacement) ||
+      std::fflush(file) != 0)
+    return false;
+  return shift >= 0 || ::ftruncate(fileno(file), size + shift) == 0;
+}
+
+// Design note.
+// State: the stream of the volume being written and its number, the line breaks owed
+// before the next text, whether a chapter heading was the last thing written, the volume
+// each chapter's label went into, and where volume 1's contents entries lie in its file.
+// Spacing: line breaks at the end of what was written are held back as a count, so that
+// the breaks a filtered stretch starts with (a fresh filter knows nothing of the text
+// before it) merge with them instead of adding to them: one empty line between text and
+// a chapter heading, one after it, none at the very start of a doc.
+// Volumes: while writing, a chapter's label goes into the volume being written; volume
+// 1's contents is written first with every chapter as a link (or line), and once the
+// text has gone into more than one volume, its entries are written again: a link where
+// the label is in volume 1, otherwise the title with its volume's number, "Title (2)",
+// as each later volume's heading has it. A book of one volume is written once.
 class DocWriter {
  public:
   DocWriter(std::FILE* output, const DocOptions& options, std::string language = "")
@@ -63,34 +143,34 @@ class DocWriter {
 
   void front(const std::string& title, const std::string& author,
              const std::vector<Chapter>& chapters) {
+    chapter_volumes_.assign(chapters.size(), 0);
     if (!title.empty()) heading(title_heading_start, display_text(title, language_));
     if (!author.empty()) heading(author_heading_start, display_text(author, language_));
     if (!options_.contents || chapters.empty()) return;
-    write(markup_ ? "\r\n" : "\r\n");
+    breaks(2);
     heading(chapter_heading_start, contents_title);
-    for (std::size_t i = 0; i < chapters.size(); ++i) {
-      std::string name = display_text(chapters[i].title, language_);
-      if (markup_) {
-        write("<LINK STYLE=UNDERLINED INLINE TEXT=\"" + attribute_text(name) +
-              "\" START=CURRENT TAG=\"" + label_name(i) + "\" HEIGHT=9>\r\n");
-      } else {
-        write(name + "\r\n");
-      }
-    }
+    emit("");
+    contents_begin_ = std::ftell(output_);
+    emit(contents_entries(chapters));
+    contents_end_ = std::ftell(output_);
+    breaks(1);
   }
 
   void chapter(std::size_t number, const std::string& title) {
     std::string name = display_text(title, language_);
     chapters_written_ = true;
+    if (number < chapter_volumes_.size()) chapter_volumes_[number] = volume_;
+    if (written_) pending_breaks_ = 2;
     if (!markup_) {
-      write("\r\n\r\n" + std::string(generic_bookmark_mark) + name + "\r\n");
-      return;
+      emit(std::string(generic_bookmark_mark) + name);
+    } else {
+      std::string bookmark = attribute_text(name.substr(0, bookmark_name_limit));
+      while (!bookmark.empty() && bookmark.back() == ' ') bookmark.pop_back();
+      emit("<LABEL TARGET=\"" + label_name(number) + "\"><BOOKMARK NAME=\"" + bookmark + "\">");
+      heading(chapter_heading_start, name);
     }
-    std::string bookmark = attribute_text(name.substr(0, bookmark_name_limit));
-    while (!bookmark.empty() && bookmark.back() == ' ') bookmark.pop_back();
-    write("\r\n\r\n<LABEL TARGET=\"" + label_name(number) + "\"><BOOKMARK NAME=\"" + bookmark +
-          "\">");
-    heading(chapter_heading_start, name);
+    pending_breaks_ = 2;
+    after_heading_ = true;
   }
 
   // A stretch of a document, in handheld bytes, through the filter.
@@ -98,7 +178,15 @@ class DocWriter {
     if (html.empty()) return;
     std::FILE* input = fmemopen(const_cast<char*>(html.data()), html.size(), "rb");
     if (!input) return;
-    plugin::filter_html(input, output_, call_, filter_settings);
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* stretch = open_memstream(&text, &size);
+    if (stretch) {
+      plugin::filter_html(input, stretch, call_, filter_settings);
+      std::fclose(stretch);
+      stretched(std::string_view(text, size));
+    }
+    std::free(text);
     std::fclose(input);
   }
 
@@ -111,31 +199,89 @@ class DocWriter {
     if (!next) return false;
     output_ = next;
     ++output.volumes;
+    volume_ = output.volumes;
     chapters_written_ = false;
+    written_ = false;
+    pending_breaks_ = 0;
+    after_heading_ = false;
     heading(title_heading_start,
             display_text(title, language_) + " (" + std::to_string(output.volumes) + ")");
     return true;
   }
 
-  void end() {
-    if (!markup_ && chapters_written_) write(generic_bookmark_request);
+  void end() { emit(!markup_ && chapters_written_ ? generic_bookmark_request : ""); }
+
+  // Volume 1's contents again, now that every chapter's volume is known; true when there
+  // is nothing to change.
+  bool rewrite_contents(std::FILE* first_volume, const std::vector<Chapter>& chapters) {
+    if (volume_ == 1 || contents_begin_ < 0 || contents_end_ < contents_begin_) return true;
+    return replace_range(first_volume, contents_begin_, contents_end_, contents_entries(chapters));
   }
 
-  void write(std::string_view bytes) { plugin::write_bytes(output_, bytes); }
+  // Text as it stands, after the line breaks owed.
+  void write(std::string_view bytes) { emit(bytes); }
 
  private:
+  void breaks(int count) { pending_breaks_ = std::max(pending_breaks_, count); }
+
+  void emit(std::string_view bytes) {
+    if (bytes.empty() && pending_breaks_ == 0) return;
+    if (written_) {
+      for (; pending_breaks_ > 0; --pending_breaks_) plugin::write_bytes(output_, "\r\n");
+    }
+    pending_breaks_ = 0;
+    if (bytes.empty()) return;
+    plugin::write_bytes(output_, bytes);
+    written_ = true;
+    after_heading_ = false;
+  }
+
+  // The filter's text of a stretch, its first and last line breaks merged with those owed.
+  void stretched(std::string_view text) {
+    std::size_t leading = leading_breaks(text);
+    text.remove_prefix(2 * leading);
+    if (!after_heading_) breaks(static_cast<int>(leading));
+    if (text.empty()) return;
+    std::size_t trailing = trailing_breaks(text);
+    emit(text.substr(0, text.size() - 2 * trailing));
+    pending_breaks_ = static_cast<int>(trailing);
+  }
+
+  // The contents entries, one a line: a link to each chapter whose label is in this
+  // volume (or not yet placed), the others named with their volume.
+  std::string contents_entries(const std::vector<Chapter>& chapters) const {
+    std::string entries;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+      std::string name = display_text(chapters[i].title, language_);
+      int volume = i < chapter_volumes_.size() ? chapter_volumes_[i] : 0;
+      if (!entries.empty()) entries += "\r\n";
+      if (volume > 1) {
+        name += " (" + std::to_string(volume) + ")";
+        entries += markup_ ? markup_text(name) : name;
+      } else if (markup_) {
+        entries += "<LINK STYLE=UNDERLINED INLINE TEXT=\"" + attribute_text(name) +
+                   "\" START=CURRENT TAG=\"" + label_name(i) + "\" HEIGHT=9>";
+      } else {
+        entries += name;
+      }
+    }
+    return entries;
+  }
+
   // A heading line; in the markup a long one goes on in further headings, each cut at
   // the first blank after 60 characters, as the filter continues the page's headings.
   void heading(const char* start, const std::string& text) {
     if (!markup_) {
-      write(text + "\r\n");
+      emit(text);
+      breaks(1);
       return;
     }
     std::string rest = attribute_text(text);
     do {
       std::size_t cut =
           rest.size() > heading_width ? rest.find(' ', heading_width) : std::string::npos;
-      write(start + rest.substr(0, cut) + "\">\r\n");
+      emit(start + rest.substr(0, cut) + "\">");
+      breaks(1);
       rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
     } while (!rest.empty());
   }
@@ -145,7 +291,13 @@ class DocWriter {
   bool markup_;
   const DocOptions& options_;
   plugin::FilterCall call_;
+  int volume_ = 1;
   bool chapters_written_ = false;
+  bool written_ = false;              // anything in this volume yet
+  int pending_breaks_ = 0;            // line breaks owed before the next text
+  bool after_heading_ = false;        // a chapter heading was the last text written
+  std::vector<int> chapter_volumes_;  // 0: not placed yet
+  long contents_begin_ = -1, contents_end_ = -1;
 };
 
 struct ChapterStart {
@@ -202,6 +354,10 @@ bool write_book_doc(BookArchive& archive, const Book& book, const DocOptions& op
     writer.filtered(stretch_for_handheld(std::string_view(utf8).substr(at), book.language));
   }
   writer.end();
+  if (!writer.rewrite_contents(output.stream, book.chapters)) {
+    problem = "is too long for a doc, and its volume 1 cannot be written";
+    return false;
+  }
   return true;
 }
 

@@ -81,7 +81,8 @@ struct VolumeFiles {
 
   std::FILE* open(int number) {
     std::string name = number == 1 ? text_file_name : volume_file_name(number);
-    platform::File file = platform::open_file(workspace.path(name), "wb");
+    // Read back as well: volume 1's contents is written again once the volumes are known.
+    platform::File file = platform::open_file(workspace.path(name), "w+b");
     if (!file) return nullptr;
     names.push_back(name);
     files.push_back(std::move(file));

@@ -126,17 +126,16 @@ const std::string epub2_text =
     "TAG=\"$LABEL0000\" HEIGHT=9>\r\n"
     "<LINK STYLE=UNDERLINED INLINE TEXT=\"Chapter 2. The Carpet-Bag\" START=CURRENT "
     "TAG=\"$LABEL0001\" HEIGHT=9>\r\n"
-    "\r\n\r\nMOBY-DICK \r\n"
+    "\r\nMOBY-DICK \r\n"
     "\r\n<LABEL TARGET=\"$LABEL0000\"><BOOKMARK NAME=\"Chapter 1. Loom\">"
     "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Chapter 1. Loomings\">\r\n"
-    "\r\n\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"CHAPTER 1. Loomings.\">\r\n"
+    "\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"CHAPTER 1. Loomings.\">\r\n"
     "\r\nCall me Ishmael.(1) \r\n"
     "\r\n   A quote. \r\n"
     "\r\n   \x95 one\r\n   \x95 two\r\n"
-    "\r\n\r\n"
     "\r\n<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Chapter 2. The\">"
     "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Chapter 2. The Carpet-Bag\">\r\n"
-    "\r\n\r\nI stuffed a shirt or two.\r\n"
+    "\r\nI stuffed a shirt or two.\r\n"
     "\r\nMore & more.\r\n"
     "\r\n   a\r\n      b\r\n\r\n";
 
@@ -195,27 +194,27 @@ TEST(BookclipBooks, Epub3WithNavigationInBothFormats) {
        "A. Writer, B. Writer\r\n"
        "\r\nContents\r\n"
        "One\r\nTwo & \"Three\"\r\nPart Two\r\nNotes\r\n"
-       "\r\n\r\nBefore.\r\n"
-       "\r\n\xBB\xBB One\r\n\r\n\r\nOne\r\n\r\n\r\nFirst.\r\n"
-       "\r\n\xBB\xBB Two & \"Three\"\r\n\r\n\r\nTwo\r\n\r\n\r\nSecond. \r\n"
-       "\r\n\xBB\xBB Part Two\r\n\r\n\r\nline one\r\nline two\r\n\r\n\r\n"
-       "\r\n\xBB\xBB Notes\r\n\r\n\r\n1. A note. <\xBB\xBB>"},
+       "\r\nBefore.\r\n"
+       "\r\n\xBB\xBB One\r\n\r\nOne\r\n\r\n\r\nFirst.\r\n"
+       "\r\n\xBB\xBB Two & \"Three\"\r\n\r\nTwo\r\n\r\n\r\nSecond. \r\n"
+       "\r\n\xBB\xBB Part Two\r\n\r\nline one\r\nline two\r\n"
+       "\r\n\xBB\xBB Notes\r\n\r\n1. A note. <\xBB\xBB>"},
       {0, false, "MAKEDOC bookout.tmp \"My Book\" /t\nDONE\n",
        "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Two Parts\">\r\n"
        "<HEADER ALIGN=CENTER TEXT=\"A. Writer, B. Writer\">\r\n"
-       "\r\n\r\nBefore.\r\n"
+       "\r\nBefore.\r\n"
        "\r\n<LABEL TARGET=\"$LABEL0000\"><BOOKMARK NAME=\"One\">"
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"One\">\r\n"
-       "\r\n\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"One\">\r\n\r\nFirst.\r\n"
+       "\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"One\">\r\n\r\nFirst.\r\n"
        "\r\n<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Two & 'Three'\">"
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Two & 'Three'\">\r\n"
-       "\r\n\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Two\">\r\n\r\nSecond. \r\n"
+       "\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Two\">\r\n\r\nSecond. \r\n"
        "\r\n<LABEL TARGET=\"$LABEL0002\"><BOOKMARK NAME=\"Part Two\">"
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Part Two\">\r\n"
-       "\r\n\r\nline one\r\nline two\r\n\r\n\r\n"
+       "\r\nline one\r\nline two\r\n"
        "\r\n<LABEL TARGET=\"$LABEL0003\"><BOOKMARK NAME=\"Notes\">"
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Notes\">\r\n"
-       "\r\n\r\n1. A note. "},
+       "\r\n1. A note. "},
   };
   for (const Case& c : cases) {
     Converted converted =
@@ -251,7 +250,7 @@ TEST(BookclipBooks, Utf16DocumentAndOtherScripts) {
   // Without a table of contents each document's <title> starts a chapter.
   EXPECT_EQ(converted.text,
             "Voyna i mir\r\nLev Tolstoy\r\n\r\nContents\r\nT\r\n"
-            "\r\n\r\n\xBB\xBB T\r\n\r\n\r\nPrivet \x97 \xABmir\xBB caf\xE9 \x85<\xBB\xBB>");
+            "\r\n\xBB\xBB T\r\n\r\nPrivet \x97 \xABmir\xBB caf\xE9 \x85<\xBB\xBB>");
 }
 
 // A one-chapter book around `opf` (the package document) with more entries.
@@ -378,8 +377,8 @@ TEST(BookclipHostileBooks, EntitiesAndEntryNamesStayInside) {
        "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"Small\">\r\n"
        "\r\n<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Contents\">\r\n"
        "<LINK STYLE=UNDERLINED INLINE TEXT=\"One\" START=CURRENT TAG=\"$LABEL0000\" HEIGHT=9>\r\n"
-       "\r\n\r\n<LABEL TARGET=\"$LABEL0000\"><BOOKMARK NAME=\"One\">"
-       "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"One\">\r\n\r\n\r\nText. "},
+       "\r\n<LABEL TARGET=\"$LABEL0000\"><BOOKMARK NAME=\"One\">"
+       "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"One\">\r\n\r\nText. "},
       {opf_with_entities(laughs, "&j;"),
        "ERROR: hostile.epub has a package document \"OEBPS/content.opf\" that cannot be read: it "
        "is not XML (line 4: Detected an entity reference loop)",
@@ -411,9 +410,9 @@ TEST(BookclipBooks, LanguageChoosesTheRomanisation) {
     std::string language, status, text;
   } cases[] = {
       {"uk", "MAKEDOC bookout.tmp \"Kyyiv\"\nDONE\n",
-       "Kyyiv\r\n\r\n\r\n\xBB\xBB Kyyiv\r\n\r\n\r\nDnipro <\xBB\xBB>"},
+       "Kyyiv\r\n\r\n\xBB\xBB Kyyiv\r\n\r\nDnipro <\xBB\xBB>"},
       {"", "MAKEDOC bookout.tmp \"Ki\xEDv\"\nDONE\n",
-       "Ki\xEDv\r\n\r\n\r\n\xBB\xBB Ki\xEDv\r\n\r\n\r\nDn\xEDpro <\xBB\xBB>"},
+       "Ki\xEDv\r\n\r\n\xBB\xBB Ki\xEDv\r\n\r\nDn\xEDpro <\xBB\xBB>"},
   };
   for (const Case& c : cases) {
     std::string book = make_epub({
@@ -441,7 +440,7 @@ TEST(BookclipBooks, SinglePageAndTextFile) {
       {"dir/story.xhtml",
        "<html><head><title>A \"Story\"</title></head><body><h1>Hi</h1><p>caf\xE9</p></body></html>",
        0, "MAKEDOC bookout.tmp \"A 'Story'\" /t\nDONE\n",
-       "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"A 'Story'\">\r\n\r\n\r\n"
+       "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"A 'Story'\">\r\n\r\n"
        "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"Hi\">\r\n\r\ncaf\xE9"},
       {"notes.TXT", "plain\r\n<text> file\r\n", 1, "MAKEDOC bookout.tmp \"notes\"\nDONE\n",
        "plain\r\n<text> file\r\n"},

@@ -14,7 +14,9 @@ namespace {
 
 using platform::to_text_mode;
 
-std::string three_chapters() {
+// Three documents, each a chapter of the navigation document; the last one's title (as
+// markup) is `last_title`.
+std::string three_chapters(const std::string& last_title = "Part 3") {
   std::string manifest, spine, nav;
   std::vector<support::ZipEntry> entries;
   for (int i = 1; i <= 3; ++i) {
@@ -22,7 +24,7 @@ std::string three_chapters() {
     manifest +=
         "<item id=\"c" + n + "\" href=\"c" + n + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
     spine += "<itemref idref=\"c" + n + "\"/>";
-    nav += "<li><a href=\"c" + n + ".xhtml\">Part " + n + "</a></li>";
+    nav += "<li><a href=\"c" + n + ".xhtml\">" + (i == 3 ? last_title : "Part " + n) + "</a></li>";
     entries.push_back(
         {"OEBPS/c" + n + ".xhtml", support::xhtml("P", "<p>Text of part " + n + ".</p>")});
   }
@@ -43,12 +45,15 @@ struct Outcome {
   std::vector<std::string> texts;  // bookout.tmp, bookout2.tmp, ...
 };
 
-Outcome convert(const std::string& book, const bookclip::BookLimits& limits) {
+// One -r0 run; `format` 0 is the reader's markup, 1 generic doc.
+Outcome convert(const std::string& book, const bookclip::BookLimits& limits, int format = 1,
+                bool contents = false) {
   support::TempDir dir;
-  support::write_file(dir.file("params.in"),
-                      to_text_mode("FILE 2 250 199\nbook.epub\nBook File\n"
-                                   "RADIO 3 1\nPelagra\nGeneric Doc\nOutput Format\n"
-                                   "CHECKBOX 2 0\nTable of Contents\nOptions\n"));
+  support::write_file(
+      dir.file("params.in"),
+      to_text_mode("FILE 2 250 199\nbook.epub\nBook File\nRADIO 3 " + std::to_string(format) +
+                   "\nPelagra\nGeneric Doc\nOutput Format\nCHECKBOX 2 " + (contents ? "1" : "0") +
+                   "\nTable of Contents\nOptions\n"));
   support::write_file(dir.file("bookin.tmp"), book);
   std::ostringstream out, err;
   bookclip::convert_fetched_book(protocol::Workspace{dir.path()}, plugin::Console{out, err},
@@ -69,19 +74,57 @@ TEST(BookclipLimits, ALongBookComesOutWholeInVolumes) {
                                      "MAKEDOC bookout2.tmp \"A Book Whose Title Is Rather 2\"\n"
                                      "MAKEDOC bookout3.tmp \"A Book Whose Title Is Rather 3\"\n"
                                      "DONE\n"));
-  EXPECT_EQ(run.texts,
-            (std::vector<std::string>{
-                "A Book Whose Title Is Rather Long\r\n\r\n\r\n\xBB\xBB Part 1\r\n\r\n\r\n"
-                "Text of part 1. <\xBB\xBB>",
-                "A Book Whose Title Is Rather Long (2)\r\n\r\n\r\n\xBB\xBB Part 2\r\n\r\n\r\n"
-                "Text of part 2. <\xBB\xBB>",
-                "A Book Whose Title Is Rather Long (3)\r\n\r\n\r\n\xBB\xBB Part 3\r\n\r\n\r\n"
-                "Text of part 3. <\xBB\xBB>"}));
+  EXPECT_EQ(run.texts, (std::vector<std::string>{
+                           "A Book Whose Title Is Rather Long\r\n\r\n\xBB\xBB Part 1\r\n\r\n"
+                           "Text of part 1. <\xBB\xBB>",
+                           "A Book Whose Title Is Rather Long (2)\r\n\r\n\xBB\xBB Part 2\r\n\r\n"
+                           "Text of part 2. <\xBB\xBB>",
+                           "A Book Whose Title Is Rather Long (3)\r\n\r\n\xBB\xBB Part 3\r\n\r\n"
+                           "Text of part 3. <\xBB\xBB>"}));
   // With the real limit the same book is one doc.
   Outcome whole = convert(three_chapters(), {});
   EXPECT_EQ(whole.status,
             to_text_mode("MAKEDOC bookout.tmp \"A Book Whose Title Is Rather Lo\"\nDONE\n"));
   EXPECT_EQ(whole.texts.size(), 1u);
+}
+
+// Volume 1's contents lists every chapter: a link to each one in volume 1, and the
+// title with its volume's number for the others, whose labels are in that volume.
+TEST(BookclipLimits, TheContentsLinksOnlyToChaptersOfItsVolume) {
+  const std::string link = "<LINK STYLE=UNDERLINED INLINE TEXT=\"";
+  const std::string heading = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+  struct Case {
+    int format;
+    std::size_t new_volume_after;  // past the front and part 1
+    std::vector<std::string> texts;
+  } cases[] = {
+      {1,
+       80,
+       {"A Book Whose Title Is Rather Long\r\n\r\nContents\r\nPart 1\r\nPart 2 (2)\r\n"
+        "Part 3 <Link> (2)\r\n\r\n\xBB\xBB Part 1\r\n\r\nText of part 1. <\xBB\xBB>",
+        "A Book Whose Title Is Rather Long (2)\r\n\r\n\xBB\xBB Part 2\r\n\r\nText of part 2. \r\n"
+        "\r\n\xBB\xBB Part 3 <Link>\r\n\r\nText of part 3. <\xBB\xBB>"}},
+      {0,
+       450,
+       {"<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"A Book Whose Title Is Rather "
+        "Long\">\r\n\r\n" +
+            heading + "Contents\">\r\n" + link +
+            "Part 1\" START=CURRENT TAG=\"$LABEL0000\" HEIGHT=9>\r\n"
+            "Part 2 (2)\r\nPart 3 < Link> (2)\r\n\r\n"
+            "<LABEL TARGET=\"$LABEL0000\"><BOOKMARK NAME=\"Part 1\">" +
+            heading + "Part 1\">\r\n\r\nText of part 1. ",
+        "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"A Book Whose Title Is Rather Long "
+        "(2)\">\r\n\r\n<LABEL TARGET=\"$LABEL0001\"><BOOKMARK NAME=\"Part 2\">" +
+            heading + "Part 2\">\r\n\r\nText of part 2. \r\n\r\n" +
+            "<LABEL TARGET=\"$LABEL0002\"><BOOKMARK NAME=\"Part 3 <Link>\">" + heading +
+            "Part 3 <Link>\">\r\n\r\nText of part 3. "}},
+  };
+  for (const Case& c : cases) {
+    bookclip::BookLimits limits;
+    limits.new_volume_after = c.new_volume_after;
+    Outcome run = convert(three_chapters("Part 3 &lt;Link&gt;"), limits, c.format, true);
+    EXPECT_EQ(run.texts, c.texts) << c.format;
+  }
 }
 
 TEST(BookclipLimits, AnEntryOverTheCapIsRefused) {
