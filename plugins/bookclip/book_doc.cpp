@@ -342,7 +342,7 @@ bool write_book_doc(BookArchive& archive, const Book& book, const DocOptions& op
       return false;
     }
     std::string utf8 = document_as_utf8(bytes);
-    bytes = std::string();
+    std::string().swap(bytes);  // assigning an empty string would keep its buffer
     std::size_t at = body_start(utf8);
     for (const ChapterStart& start : chapter_starts(book.chapters, item.entry, utf8, at, placed)) {
       writer.filtered(stretch_for_handheld(std::string_view(utf8).substr(at, start.offset - at),

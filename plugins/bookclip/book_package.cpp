@@ -37,19 +37,28 @@ struct PackageReader {
     return false;
   }
 
-  // The entry parsed as XML; false with the book's fault set when it cannot be.
-  bool parse(const std::string& entry, std::string_view what, bool html_fallback,
-             XmlDocument& document) {
+  // The entry's bytes; false with the book's fault set when they cannot be read.
+  bool read(const std::string& entry, std::string_view what, std::string& bytes) {
     if (encrypted.count(entry)) return fail(BookFault::encrypted, "");
-    std::string bytes, problem;
+    std::string problem;
     if (!archive.read(entry, bytes, problem))
       return fail(BookFault::not_a_book,
                   "has " + std::string(what) + " that cannot be read: " + problem);
-    document = parse_xml(bytes, html_fallback, problem);
-    if (!document)
-      return fail(BookFault::not_a_book, "has " + std::string(what) + " \"" + entry +
-                                             "\" that cannot be read: " + problem);
     return true;
+  }
+
+  bool not_xml(const std::string& entry, std::string_view what, const std::string& problem) {
+    return fail(BookFault::not_a_book,
+                "has " + std::string(what) + " \"" + entry + "\" that cannot be read: " + problem);
+  }
+
+  // The entry parsed as XML; false with the book's fault set when it cannot be.
+  bool parse(const std::string& entry, std::string_view what, bool html_fallback,
+             XmlDocument& document) {
+    std::string bytes, problem;
+    if (!read(entry, what, bytes)) return false;
+    document = parse_xml(bytes, html_fallback, problem);
+    return document ? true : not_xml(entry, what, problem);
   }
 };
 
@@ -119,37 +128,99 @@ bool find_package_entry(PackageReader& reader) {
   return true;
 }
 
-void read_metadata(PackageReader& reader, xmlNode* package) {
-  xmlNode* metadata = first_child_named(package, "metadata");
-  std::string authors;
-  for (xmlNode* creator : children_named(metadata, "creator")) {
-    std::string name = text_of(creator);
-    if (name.empty()) continue;
-    if (!authors.empty()) authors += ", ";
-    authors += name;
-  }
-  reader.book.title = text_of(first_child_named(metadata, "title"));
-  reader.book.author = authors;
-  reader.book.language = text_of(first_child_named(metadata, "language"));
-}
+struct SpineReference {
+  std::string idref;
+  bool linear;
+};
 
-void read_manifest(PackageReader& reader, xmlNode* package) {
-  for (xmlNode* item : children_named(first_child_named(package, "manifest"), "item")) {
+// The package document as it is read (its tree would take many times its size): the
+// first metadata's creators, title and language, the first manifest's items and the
+// first spine's item references and "toc".
+class PackageWalk {
+ public:
+  explicit PackageWalk(PackageReader& reader) : reader_(reader) {}
+
+  void element(int depth, const xmlNode* node) {
+    std::string_view name = local_name(node);
+    if (depth <= 2) end_text();
+    if (depth == 0) {
+      is_package_ = name == "package";
+    } else if (depth == 1) {
+      part_ = Part::other;
+      for (auto [text, part] : {std::pair{"metadata", Part::metadata},
+                                {"manifest", Part::manifest},
+                                {"spine", Part::spine}}) {
+        if (name != text || seen_.count(part)) continue;
+        seen_.insert(part);
+        part_ = part;
+      }
+      if (part_ == Part::spine) toc_ = attribute(node, "toc");
+    } else if (depth == 2 && part_ == Part::metadata) {
+      for (std::string_view field : {"creator", "title", "language"})
+        if (name == field) field_ = field;
+    } else if (depth == 2 && part_ == Part::manifest && name == "item") {
+      add_item(node);
+    } else if (depth == 2 && part_ == Part::spine && name == "itemref") {
+      spine_.push_back({attribute(node, "idref"), attribute(node, "linear") != "no"});
+    }
+  }
+
+  void text(int depth, std::string_view value) {
+    if (!field_.empty() && depth >= 3) text_ += value;
+  }
+
+  bool is_package() const { return is_package_; }
+  const std::vector<SpineReference>& spine() const { return spine_; }
+  const std::string& toc() const { return toc_; }
+
+  // The metadata into the book.
+  void finish() {
+    end_text();
+    reader_.book.author = authors_;
+  }
+
+ private:
+  enum class Part { other, metadata, manifest, spine };
+
+  void add_item(const xmlNode* item) {
     ManifestItem read;
     std::string fragment;
     read.href = attribute(item, "href");
-    if (!resolve_address(reader.package_entry, read.href, read.entry, fragment)) read.entry.clear();
+    if (!resolve_address(reader_.package_entry, read.href, read.entry, fragment))
+      read.entry.clear();
     read.media_type = attribute(item, "media-type");
     read.properties = attribute(item, "properties");
-    reader.manifest.emplace(attribute(item, "id"), std::move(read));
+    reader_.manifest.emplace(attribute(item, "id"), std::move(read));
   }
-}
 
-bool read_spine(PackageReader& reader, xmlNode* spine) {
+  // The end of a metadata field: a creator's name joins the authors, the first title and
+  // language are the book's.
+  void end_text() {
+    std::string text = collapse_white_space(text_);
+    if (field_ == "creator" && !text.empty()) authors_ += (authors_.empty() ? "" : ", ") + text;
+    if (field_ == "title" && !title_seen_) reader_.book.title = text;
+    if (field_ == "language" && !language_seen_) reader_.book.language = text;
+    title_seen_ = title_seen_ || field_ == "title";
+    language_seen_ = language_seen_ || field_ == "language";
+    field_ = {};
+    text_.clear();
+  }
+
+  PackageReader& reader_;
+  bool is_package_ = false;
+  Part part_ = Part::other;
+  std::set<Part> seen_;
+  std::string_view field_;  // the metadata field being read
+  std::string text_, authors_, toc_;
+  bool title_seen_ = false, language_seen_ = false;
+  std::vector<SpineReference> spine_;
+};
+
+bool read_spine(PackageReader& reader, const std::vector<SpineReference>& spine) {
   std::vector<SpineItem> linear, nonlinear;
   std::set<std::string> named;
-  for (xmlNode* reference : children_named(spine, "itemref")) {
-    std::string id = attribute(reference, "idref");
+  for (const SpineReference& reference : spine) {
+    const std::string& id = reference.idref;
     auto item = reader.manifest.find(id);
     if (item == reader.manifest.end())
       return reader.fail(BookFault::not_a_book,
@@ -165,8 +236,7 @@ bool read_spine(PackageReader& reader, xmlNode* spine) {
     // Some books name a document again for each of its sections (manifest addresses with
     // a "#fragment"); its text comes once, where the spine first names it.
     if (!named.insert(entry).second) continue;
-    bool is_linear = attribute(reference, "linear") != "no";
-    (is_linear ? linear : nonlinear).push_back({entry, is_linear});
+    (reference.linear ? linear : nonlinear).push_back({entry, reference.linear});
   }
   if (linear.empty() && nonlinear.empty())
     return reader.fail(BookFault::not_a_book, "has an empty spine: there is nothing to read");
@@ -202,17 +272,74 @@ void read_navigation(PackageReader& reader, const std::string& entry) {
   }
 }
 
-void read_ncx(PackageReader& reader, const std::string& entry) {
-  XmlDocument document;
-  if (!reader.parse(entry, "an NCX", false, document)) return;
-  xmlNode* map = first_child_named(root_element(document), "navMap");
-  for (xmlNode* point : children_named(map, "navPoint")) {
-    xmlNode* label = first_child_named(first_child_named(point, "navLabel"), "text");
-    Chapter chapter;
-    if (chapter_at(entry, attribute(first_child_named(point, "content"), "src"), text_of(label),
-                   chapter))
-      reader.book.chapters.push_back(std::move(chapter));
+// The top-level navigation points of an NCX as they are read: the text of each one's
+// first navLabel's first text element and its first content's address.
+class NcxChapters {
+ public:
+  explicit NcxChapters(const std::string& entry) : entry_(entry) {}
+
+  void element(int depth, const xmlNode* node) {
+    std::string_view name = local_name(node);
+    if (depth <= 2) end_point();
+    if (depth == 1) {
+      in_map_ = name == "navMap" && !map_seen_;
+      map_seen_ = map_seen_ || in_map_;
+    } else if (depth == 2 && in_map_ && name == "navPoint") {
+      in_point_ = true;
+    } else if (depth == 3 && in_point_) {
+      in_label_ = name == "navLabel" && !label_seen_;
+      label_seen_ = label_seen_ || in_label_;
+      in_text_ = false;
+      if (name == "content" && !content_seen_) {
+        content_seen_ = true;
+        address_ = attribute(node, "src");
+      }
+    } else if (depth == 4 && in_label_) {
+      in_text_ = name == "text" && !text_seen_;
+      text_seen_ = text_seen_ || in_text_;
+    }
   }
+
+  void text(int depth, std::string_view value) {
+    if (in_text_ && depth >= 5) title_ += value;
+  }
+
+  std::vector<Chapter> finish() {
+    end_point();
+    return std::move(chapters_);
+  }
+
+ private:
+  void end_point() {
+    Chapter chapter;
+    if (in_point_ && chapter_at(entry_, address_, collapse_white_space(title_), chapter))
+      chapters_.push_back(std::move(chapter));
+    in_point_ = in_label_ = in_text_ = label_seen_ = text_seen_ = content_seen_ = false;
+    title_.clear();
+    address_.clear();
+  }
+
+  const std::string& entry_;
+  std::vector<Chapter> chapters_;
+  bool map_seen_ = false, in_map_ = false, in_point_ = false, in_label_ = false, in_text_ = false,
+       label_seen_ = false, text_seen_ = false, content_seen_ = false;
+  std::string title_, address_;
+};
+
+// The NCX is read as a stream: a manual's names a point for every section, and its tree
+// would take many times the file.
+void read_ncx(PackageReader& reader, const std::string& entry) {
+  std::string bytes, problem;
+  if (!reader.read(entry, "an NCX", bytes)) return;
+  NcxChapters chapters(entry);
+  if (!walk_xml(
+          bytes, [&](int depth, const xmlNode* node) { chapters.element(depth, node); },
+          [&](int depth, std::string_view text) { chapters.text(depth, text); }, problem)) {
+    reader.not_xml(entry, "an NCX", problem);
+    return;
+  }
+  std::vector<Chapter> found = chapters.finish();
+  reader.book.chapters.insert(reader.book.chapters.end(), found.begin(), found.end());
 }
 
 // The navigation document when there is one with entries, else the NCX. A faulty table
@@ -287,19 +414,22 @@ BookReading read_book(BookArchive& archive, Book& book) {
   PackageReader reader{archive, book, {}, {}, {}, {}};
   read_encryption(reader);
   if (!find_package_entry(reader)) return reader.result;
-  XmlDocument package;
-  if (!reader.parse(reader.package_entry, "a package document", false, package))
+  std::string bytes, problem;
+  if (!reader.read(reader.package_entry, "a package document", bytes)) return reader.result;
+  PackageWalk package(reader);
+  if (!walk_xml(
+          bytes, [&](int depth, const xmlNode* node) { package.element(depth, node); },
+          [&](int depth, std::string_view text) { package.text(depth, text); }, problem)) {
+    reader.not_xml(reader.package_entry, "a package document", problem);
     return reader.result;
-  xmlNode* root = root_element(package);
-  if (local_name(root) != "package")
+  }
+  if (!package.is_package())
     return {BookFault::not_a_book,
             "has no package document: \"" + reader.package_entry + "\" is something else"};
-  read_metadata(reader, root);
-  read_manifest(reader, root);
-  xmlNode* spine = first_child_named(root, "spine");
-  if (!read_spine(reader, spine)) return reader.result;
-  std::string ncx_id = attribute(spine, "toc");
-  package.reset();  // its tree is larger than the book's package: gone before the next one
+  package.finish();
+  std::string().swap(bytes);  // assigning an empty string would keep its buffer
+  if (!read_spine(reader, package.spine())) return reader.result;
+  std::string ncx_id = package.toc();
   read_table_of_contents(reader, ncx_id);
   return reader.result;
 }

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 
 #include <climits>
 #include <mutex>
@@ -38,6 +39,21 @@ constexpr int html_options =
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
+// Why the last parse failed: "it is not XML (line N: what libxml2 says)".
+std::string not_xml_problem() {
+  const xmlError* error = xmlGetLastError();
+  std::string problem = "it is not XML";
+  if (error && error->message) {
+    std::string message = collapse_white_space(error->message);
+    problem += " (line " + std::to_string(error->line) + ": " + message + ")";
+  }
+  return problem;
+}
+
+struct TextReaderFreer {
+  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
 }  // namespace
 
 XmlDocument parse_xml(std::string_view bytes, bool html_fallback, std::string& problem) {
@@ -52,13 +68,38 @@ XmlDocument parse_xml(std::string_view bytes, bool html_fallback, std::string& p
   if ((!document || !xmlDocGetRootElement(document.get())) && html_fallback)
     document.reset(htmlReadMemory(bytes.data(), size, nullptr, nullptr, html_options));
   if (document && xmlDocGetRootElement(document.get())) return document;
-  const xmlError* error = xmlGetLastError();
-  problem = "it is not XML";
-  if (error && error->message) {
-    std::string message = collapse_white_space(error->message);
-    problem += " (line " + std::to_string(error->line) + ": " + message + ")";
-  }
+  problem = not_xml_problem();
   return nullptr;
+}
+
+bool walk_xml(std::string_view bytes, const std::function<void(int, const xmlNode*)>& element,
+              const std::function<void(int, std::string_view)>& text, std::string& problem) {
+  set_up_libxml2();
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    problem = "it is too large";
+    return false;
+  }
+  xmlResetLastError();
+  std::unique_ptr<xmlTextReader, TextReaderFreer> reader(xmlReaderForMemory(
+      bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, xml_options));
+  int status = reader ? 1 : -1;
+  while (reader && (status = xmlTextReaderRead(reader.get())) == 1) {
+    int type = xmlTextReaderNodeType(reader.get());
+    int depth = xmlTextReaderDepth(reader.get());
+    if (type == XML_READER_TYPE_ELEMENT) {
+      element(depth, xmlTextReaderCurrentNode(reader.get()));
+    } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) {
+      const xmlChar* value = xmlTextReaderConstValue(reader.get());
+      if (value) text(depth, reinterpret_cast<const char*>(value));
+    }
+  }
+  if (status == 0) return true;
+  problem = not_xml_problem();
+  // The fault as a whole parse words it (the stream words a fault at the start otherwise);
+  // the partial tree is built only for a document that is no XML.
+  reader.reset();
+  parse_xml(bytes, false, problem);
+  return false;
 }
 
 xmlNode* root_element(const XmlDocument& document) {

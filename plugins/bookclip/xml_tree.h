@@ -3,6 +3,7 @@
 #pragma once
 #include <libxml/tree.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,15 @@ using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFreer>;
 // documents must be well-formed. An entity loop or amplification is a fault.
 // Null, with `problem` saying why, when nothing could be read.
 XmlDocument parse_xml(std::string_view bytes, bool html_fallback, std::string& problem);
+
+// A walk over `bytes` as XML (parsed as parse_xml does without the fallback) that holds
+// only the element being read, for documents whose tree would take many times their size:
+// `element` sees each element as it starts (its depth, the root's 0, and the node, for
+// its name and attributes), `text` each run of text with its depth (its element's depth
+// plus one). False, with `problem`, when the document is not well-formed; what was seen
+// before the fault has been seen.
+bool walk_xml(std::string_view bytes, const std::function<void(int, const xmlNode*)>& element,
+              const std::function<void(int, std::string_view)>& text, std::string& problem);
 
 xmlNode* root_element(const XmlDocument& document);
 // The element's local name (without its namespace prefix).
