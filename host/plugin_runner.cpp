@@ -2,8 +2,10 @@
 #include "host/plugin_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,20 +73,29 @@ bool is_described_plugin(const std::string& path) {
 
 enum class Ending { exited, timed_out, cancelled };
 
-// Waits for the child; kills it when the time is up or the run is cancelled.
+// Waits for the child; kills it when the time is up or the run is cancelled. The child's
+// process descriptor ends the wait as soon as it exits (a sleep alone would add up to its
+// length to every run); the flag and the clock are looked at every 5 ms.
 Ending wait_for(pid_t child, const RunSettings& settings) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeout_seconds);
+  // Through syscall(): this C library declares pidfd_open without C linkage for C++.
+  int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  auto ended = [process](Ending ending) {
+    if (process >= 0) ::close(process);
+    return ending;
+  };
   int status = 0;
   for (;;) {
     pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR)) return Ending::exited;
+    if (done == child || (done < 0 && errno != EINTR)) return ended(Ending::exited);
     bool cancelled = settings.cancel && settings.cancel->load();
     if (cancelled || std::chrono::steady_clock::now() >= deadline) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      return cancelled ? Ending::cancelled : Ending::timed_out;
+      return ended(cancelled ? Ending::cancelled : Ending::timed_out);
     }
-    platform::sleep_milliseconds(5);
+    pollfd exit_wait{process, POLLIN, 0};
+    if (process < 0 || ::poll(&exit_wait, 1, 5) < 0) platform::sleep_milliseconds(5);
   }
 }
 
