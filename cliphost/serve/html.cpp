@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ascii.h"
+#include "platform/html_escape.h"
 #include "platform/text_translation.h"
 
 namespace cliphost::serve {
@@ -65,30 +66,7 @@ bool is_shown_control(unsigned char byte) { return byte == '\t' || byte == '\n';
 }  // namespace
 
 std::string escape_html(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char character : text) {
-    switch (character) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += character;
-    }
-  }
-  return out;
+  return platform::html_escaped(text, platform::HtmlQuotes::both);
 }
 
 std::string display_text(std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include "pages/reader/page_data.h"
 #include "pages/reader/page_tree.h"
 #include "platform/ascii.h"
+#include "platform/html_escape.h"
 
 namespace pages::reader {
 namespace {
@@ -17,24 +18,8 @@ namespace {
 constexpr std::size_t least_article_text = 300;
 
 void escape(std::string_view text, std::string& out, bool attribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += attribute ? "&quot;" : "\"";
-        break;
-      default:
-        out += c;
-    }
-  }
+  platform::append_html_escaped(
+      out, text, attribute ? platform::HtmlQuotes::double_quote : platform::HtmlQuotes::kept);
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/ascii.h"
+#include "platform/html_escape.h"
 #include "plugins/feedclip/feed.h"
 #include "plugins/feedclip/feed_dates.h"
 
@@ -155,27 +156,8 @@ std::string trimmed(std::string_view text) {
 }
 
 void append_escaped(std::string& out, std::string_view text, bool attribute = false) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (attribute) {
-          out += "&quot;";
-          break;
-        }
-        [[fallthrough]];
-      default:
-        out += c;
-    }
-  }
+  platform::append_html_escaped(
+      out, text, attribute ? platform::HtmlQuotes::double_quote : platform::HtmlQuotes::kept);
 }
 
 // Plain text as HTML: escaped, its line ends kept as breaks.
