@@ -16,6 +16,7 @@
 #include "plugins/bookclip/filter_settings.h"
 #include "plugins/bookclip/xml_tree.h"
 #include "plugins/common/filter_html.h"
+#include "plugins/common/output_format.h"
 #include "plugins/common/site_page_call.h"
 #include "plugins/common/write_bytes.h"
 
@@ -54,9 +55,6 @@ std::string label_name(std::size_t number) {
   return name;
 }
 
-// The markup tags of the reader, which a "<" of plain text must not start.
-constexpr std::string_view markup_tag_names[] = {"HEADER", "HRULE", "LINK", "LABEL", "BOOKMARK"};
-
 // Plain text for a line of the markup: a blank after each "<" that a tag name follows
 // keeps the reader from taking it for a tag, as the filter writes a page's "<".
 std::string markup_text(const std::string& text) {
@@ -65,7 +63,7 @@ std::string markup_text(const std::string& text) {
     result += text[i];
     if (text[i] != '<') continue;
     std::string_view rest = std::string_view(text).substr(i + 1);
-    for (std::string_view name : markup_tag_names)
+    for (std::string_view name : plugin::doc_markup_tag_names)
       if (platform::starts_with_ignoring_ascii_case(rest, name)) {
         result += ' ';
         break;
@@ -92,6 +90,7 @@ std::size_t trailing_breaks(std::string_view text) {
 bool replace_range(std::FILE* file, long begin, long end, std::string_view replacement) {
   if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
   const long size = std::ftell(file);
+  if (size < end) return false;
   const long shift = static_cast<long>(replacement.size()) - (end - begin);
   std::vector<char> buffer(1 << 16);
   auto move_piece = [&](long from, long length) {

@@ -454,9 +454,6 @@ bool Filter::inside_text_attribute() const {
   return wrap.size() >= 6 && wrap.substr(wrap.size() - 6) == "TEXT=\"";
 }
 
-// The doc markup tags, which a "<" of the page's text must not start.
-constexpr std::string_view markup_tag_names[] = {"HEADER", "HRULE", "LINK", "LABEL", "BOOKMARK"};
-
 // A "<" that a reference stood for ("&lt;HEADER ...&gt;") is the page's text: where a
 // markup tag's name follows (or a numeric reference, the only kind that spells an ASCII
 // letter), a blank after it keeps the reader from taking it for a tag.
@@ -475,7 +472,7 @@ void Filter::reference_character(int c) {
     }
     tag_like = (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z');
   }
-  for (std::string_view name : markup_tag_names)
+  for (std::string_view name : doc_markup_tag_names)
     tag_like = tag_like || window_.matches_at(0, name, false);
   if (tag_like) write_character(' ');
 }
