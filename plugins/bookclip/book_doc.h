@@ -28,13 +28,16 @@ struct DocOptions {
 // Where the doc text goes: the first volume's stream and how to open volume 2, 3, ...
 // (null when it cannot be).
 struct DocOutput {
+  // Read back and written again in place when there are more volumes: its contents
+  // section then names the volume of each chapter that is not in it.
   std::FILE* stream = nullptr;
   std::function<std::FILE*(int number)> open_volume;
   int volumes = 1;  // how many were written
 };
 
 // Writes the doc text of `book` to `output`: one volume, or more for a book whose text a
-// doc cannot hold (each later one starts with the title and its number). False, with
+// doc cannot hold (each later one starts with the title and its number; the contents,
+// in volume 1, links to the chapters there and names the volume of the others). False, with
 // `problem` (to follow the book's name), when a document of the spine cannot be read or a
 // volume cannot be written.
 bool write_book_doc(BookArchive& archive, const Book& book, const DocOptions& options,
