@@ -116,6 +116,16 @@ bool replace_range(std::FILE* file, long begin, long end, std::string_view repla
   return shift >= 0 || ::ftruncate(fileno(file), size + shift) == 0;
 }
 
+// The site clippers' page decorations, except that a generic doc's heading ends in
+// nothing of its own: the filter's line break after it and the next paragraph's then give
+// the one empty line the markup has (its "\r\n" would make two).
+plugin::FilterCall filter_call(bool markup) {
+  plugin::FilterCall call = plugin::site_page_call(
+      markup ? plugin::doc_markup_format : plugin::generic_doc_format, nullptr, nullptr, nullptr);
+  if (!markup) call.heading_end = "";
+  return call;
+}
+
 // Design note.
 // State: the stream of the volume being written and its number, the line breaks owed
 // before the next text, whether a chapter heading was the last thing written, the volume
@@ -136,9 +146,7 @@ class DocWriter {
         language_(std::move(language)),
         markup_(options.output_format == plugin::doc_markup_format),
         options_(options),
-        call_(
-            plugin::site_page_call(markup_ ? plugin::doc_markup_format : plugin::generic_doc_format,
-                                   nullptr, nullptr, nullptr)) {}
+        call_(filter_call(markup_)) {}
 
   void front(const std::string& title, const std::string& author,
              const std::vector<Chapter>& chapters) {

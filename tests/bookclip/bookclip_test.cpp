@@ -195,8 +195,8 @@ TEST(BookclipBooks, Epub3WithNavigationInBothFormats) {
        "\r\nContents\r\n"
        "One\r\nTwo & \"Three\"\r\nPart Two\r\nNotes\r\n"
        "\r\nBefore.\r\n"
-       "\r\n\xBB\xBB One\r\n\r\nOne\r\n\r\n\r\nFirst.\r\n"
-       "\r\n\xBB\xBB Two & \"Three\"\r\n\r\nTwo\r\n\r\n\r\nSecond. \r\n"
+       "\r\n\xBB\xBB One\r\n\r\nOne\r\n\r\nFirst.\r\n"
+       "\r\n\xBB\xBB Two & \"Three\"\r\n\r\nTwo\r\n\r\nSecond. \r\n"
        "\r\n\xBB\xBB Part Two\r\n\r\nline one\r\nline two\r\n"
        "\r\n\xBB\xBB Notes\r\n\r\n1. A note. <\xBB\xBB>"},
       {0, false, "MAKEDOC bookout.tmp \"My Book\" /t\nDONE\n",
