@@ -15,8 +15,9 @@ namespace {
 using platform::to_text_mode;
 
 // Three documents, each a chapter of the navigation document; the last one's title (as
-// markup) is `last_title`.
-std::string three_chapters(const std::string& last_title = "Part 3") {
+// markup) is `last_title`, and the first one's text goes on with `more_text`.
+std::string three_chapters(const std::string& last_title = "Part 3",
+                           const std::string& more_text = "") {
   std::string manifest, spine, nav;
   std::vector<support::ZipEntry> entries;
   for (int i = 1; i <= 3; ++i) {
@@ -26,7 +27,8 @@ std::string three_chapters(const std::string& last_title = "Part 3") {
     spine += "<itemref idref=\"c" + n + "\"/>";
     nav += "<li><a href=\"c" + n + ".xhtml\">" + (i == 3 ? last_title : "Part " + n) + "</a></li>";
     entries.push_back(
-        {"OEBPS/c" + n + ".xhtml", support::xhtml("P", "<p>Text of part " + n + ".</p>")});
+        {"OEBPS/c" + n + ".xhtml",
+         support::xhtml("P", "<p>Text of part " + n + "." + (i == 1 ? more_text : "") + "</p>")});
   }
   entries.push_back(
       {"OEBPS/nav.xhtml", support::xhtml("Contents", "<nav><ol>" + nav + "</ol></nav>")});
@@ -124,6 +126,40 @@ TEST(BookclipLimits, TheContentsLinksOnlyToChaptersOfItsVolume) {
     limits.new_volume_after = c.new_volume_after;
     Outcome run = convert(three_chapters("Part 3 &lt;Link&gt;"), limits, c.format, true);
     EXPECT_EQ(run.texts, c.texts) << c.format;
+  }
+}
+
+// The same with a volume 1 whose text after the contents is several times the pieces it
+// is moved in when the contents is written again: it grows (the generic doc's entries
+// gain their volume's number) or shrinks (the markup's links become plain text), and the
+// text after the contents comes through whole either way.
+TEST(BookclipLimits, VolumeOnesLongTextMovesWholeWithItsContents) {
+  std::string more_text;
+  for (int i = 0; i < 15000; ++i) more_text += " lorem ipsum";
+  const std::string heading = "<HEADER STYLE=UNDERLINED ALIGN=CENTER FONT=1 TEXT=\"";
+  const std::string generic =
+      "A Book Whose Title Is Rather Long\r\n\r\nContents\r\nPart 1\r\nPart 2 (2)\r\n"
+      "Part 3 (2)\r\n\r\n\xBB\xBB Part 1\r\n\r\nText of part 1." +
+      more_text + " <\xBB\xBB>";
+  const std::string markup =
+      "<HEADER ALIGN=CENTER STYLE=UNDERLINED FONT=1 TEXT=\"A Book Whose Title Is Rather "
+      "Long\">\r\n\r\n" +
+      heading +
+      "Contents\">\r\n<LINK STYLE=UNDERLINED INLINE TEXT=\"Part 1\" START=CURRENT "
+      "TAG=\"$LABEL0000\" HEIGHT=9>\r\nPart 2 (2)\r\nPart 3 (2)\r\n\r\n"
+      "<LABEL TARGET=\"$LABEL0000\"><BOOKMARK NAME=\"Part 1\">" +
+      heading + "Part 1\">\r\n\r\nText of part 1." + more_text + " ";
+  const struct {
+    int format;
+    const std::string& first_volume;
+  } cases[] = {{1, generic}, {0, markup}};
+  for (const auto& c : cases) {
+    bookclip::BookLimits limits;
+    limits.new_volume_after = 1000;
+    Outcome run = convert(three_chapters("Part 3", more_text), limits, c.format, true);
+    ASSERT_EQ(run.texts.size(), 2u) << c.format;
+    EXPECT_EQ(run.texts[0].size(), c.first_volume.size()) << c.format;
+    EXPECT_TRUE(run.texts[0] == c.first_volume) << c.format;
   }
 }
 
