@@ -4,6 +4,7 @@
 // first, so that an encrypted document is reported as such and never parsed.
 #include "plugins/bookclip/book_package.h"
 
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -59,6 +60,19 @@ struct PackageReader {
     if (!read(entry, what, bytes)) return false;
     document = parse_xml(bytes, html_fallback, problem);
     return document ? true : not_xml(entry, what, problem);
+  }
+
+  // The entry read as a stream, each element and run of text handed to `walk`; false
+  // with the book's fault set when it cannot be read or is not XML.
+  template <class Walk>
+  bool walk(const std::string& entry, std::string_view what, Walk& walk) {
+    std::string bytes, problem;
+    if (!read(entry, what, bytes)) return false;
+    if (walk_xml(
+            bytes, [&](int depth, const xmlNode* node) { walk.element(depth, node); },
+            [&](int depth, std::string_view text) { walk.text(depth, text); }, problem))
+      return true;
+    return not_xml(entry, what, problem);
   }
 };
 
@@ -329,17 +343,11 @@ class NcxChapters {
 // The NCX is read as a stream: a manual's names a point for every section, and its tree
 // would take many times the file.
 void read_ncx(PackageReader& reader, const std::string& entry) {
-  std::string bytes, problem;
-  if (!reader.read(entry, "an NCX", bytes)) return;
   NcxChapters chapters(entry);
-  if (!walk_xml(
-          bytes, [&](int depth, const xmlNode* node) { chapters.element(depth, node); },
-          [&](int depth, std::string_view text) { chapters.text(depth, text); }, problem)) {
-    reader.not_xml(entry, "an NCX", problem);
-    return;
-  }
+  if (!reader.walk(entry, "an NCX", chapters)) return;
   std::vector<Chapter> found = chapters.finish();
-  reader.book.chapters.insert(reader.book.chapters.end(), found.begin(), found.end());
+  reader.book.chapters.insert(reader.book.chapters.end(), std::make_move_iterator(found.begin()),
+                              std::make_move_iterator(found.end()));
 }
 
 // The navigation document when there is one with entries, else the NCX. A faulty table
@@ -414,20 +422,12 @@ BookReading read_book(BookArchive& archive, Book& book) {
   PackageReader reader{archive, book, {}, {}, {}, {}};
   read_encryption(reader);
   if (!find_package_entry(reader)) return reader.result;
-  std::string bytes, problem;
-  if (!reader.read(reader.package_entry, "a package document", bytes)) return reader.result;
   PackageWalk package(reader);
-  if (!walk_xml(
-          bytes, [&](int depth, const xmlNode* node) { package.element(depth, node); },
-          [&](int depth, std::string_view text) { package.text(depth, text); }, problem)) {
-    reader.not_xml(reader.package_entry, "a package document", problem);
-    return reader.result;
-  }
+  if (!reader.walk(reader.package_entry, "a package document", package)) return reader.result;
   if (!package.is_package())
     return {BookFault::not_a_book,
             "has no package document: \"" + reader.package_entry + "\" is something else"};
   package.finish();
-  std::string().swap(bytes);  // assigning an empty string would keep its buffer
   if (!read_spine(reader, package.spine())) return reader.result;
   std::string ncx_id = package.toc();
   read_table_of_contents(reader, ncx_id);
