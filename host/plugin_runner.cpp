@@ -91,11 +91,14 @@ Ending wait_for(pid_t child, const RunSettings& settings) {
     bool cancelled = settings.cancel && settings.cancel->load();
     if (cancelled || std::chrono::steady_clock::now() >= deadline) {
       ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
       return ended(cancelled ? Ending::cancelled : Ending::timed_out);
     }
     pollfd exit_wait{process, POLLIN, 0};
-    if (process < 0 || ::poll(&exit_wait, 1, 5) < 0) platform::sleep_milliseconds(5);
+    // A signal ends the poll early, and the flag is looked at again at once.
+    if (process < 0 || (::poll(&exit_wait, 1, 5) < 0 && errno != EINTR))
+      platform::sleep_milliseconds(5);
   }
 }
 
