@@ -1,4 +1,4 @@
-// A Palm database file read back through the inspector's library, and a doc's text.
+// A Palm database file read back through the formats' checked reader, and a doc's text.
 #pragma once
 #include <string>
 #include <vector>
