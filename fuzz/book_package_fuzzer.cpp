@@ -1,11 +1,14 @@
 // A book's own documents: the input, cut at "\n--\n" lines, gives the package document,
 // the navigation document, the NCX and a chapter of an EPUB made around them; the book is
-// read and its doc text written in both formats.
+// read and its doc text written in both formats, in volumes of a few bytes each, so that
+// volume 1's contents is written again in place.
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,11 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bookclip::Book book;
   if (bookclip::read_book(archive, book).fault != bookclip::BookFault::none) return 0;
   if (book.chapters.empty()) book.chapters = bookclip::chapters_from_titles(archive, book);
+  // Volume 1 is read back as well as written, so it is a file of its own.
+  static std::FILE* first_volume = std::tmpfile();
+  if (!first_volume) return 0;
   for (int format : {0, 1}) {
+    std::rewind(first_volume);
+    if (::ftruncate(fileno(first_volume), 0) != 0) return 0;
     bookclip::DocOutput output;
-    output.stream = fuzz::null_stream();
+    output.stream = first_volume;
     output.open_volume = [](int) { return fuzz::null_stream(); };
-    bookclip::write_book_doc(archive, book, {format, true, 64}, output, problem);
+    // Writing volume 1 again can fail only when its file does, and this one does not.
+    if (!bookclip::write_book_doc(archive, book, {format, true, 64}, output, problem) &&
+        problem.find("volume 1") != std::string::npos)
+      std::abort();
   }
   return 0;
 }
