@@ -14,13 +14,10 @@
 namespace pages::reader {
 namespace {
 
+using platform::HtmlQuotes;
+
 // Below this much text outside links an article is not told from an index page.
 constexpr std::size_t least_article_text = 300;
-
-void escape(std::string_view text, std::string& out, bool attribute) {
-  platform::append_html_escaped(
-      out, text, attribute ? platform::HtmlQuotes::double_quote : platform::HtmlQuotes::kept);
-}
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -148,7 +145,7 @@ class Writer {
     open_paragraph(mode);
     flush_space();
     out_ += "<a href=\"";
-    escape(node.href, out_, true);
+    platform::append_html_escaped(out_, node.href, HtmlQuotes::double_quote);
     out_ += "\">";
     in_link_ = true;
     children(node, Mode::inline_text);
@@ -221,7 +218,7 @@ class Writer {
       }
       open_paragraph(mode);
       flush_space();
-      escape(std::string_view(&c, 1), out_, false);
+      platform::append_html_escaped(out_, std::string_view(&c, 1), HtmlQuotes::kept);
       at_start_ = false;
     }
   }
@@ -330,7 +327,8 @@ void body_paragraphs(const std::string& body, std::string& out) {
     std::string line = folded(std::string_view(body).substr(at, stop - at));
     if (!line.empty()) {
       out += "<p>";
-      escape(std::string_view(body).substr(at, stop - at), out, false);
+      platform::append_html_escaped(out, std::string_view(body).substr(at, stop - at),
+                                    HtmlQuotes::kept);
       out += "</p>\n";
     }
     at = stop + 1;
@@ -379,12 +377,12 @@ ReaderPage reader_page(std::string_view utf8_html, const ReaderBudget& budget) {
   page.html = "<!DOCTYPE html>\n<html>\n<head>\n";
   if (!page.title.empty()) {
     page.html += "<title>";
-    escape(page.title, page.html, false);
+    platform::append_html_escaped(page.html, page.title, HtmlQuotes::kept);
     page.html += "</title>\n";
   }
   if (!tree.base.empty()) {
     page.html += "<base href=\"";
-    escape(tree.base, page.html, true);
+    platform::append_html_escaped(page.html, tree.base, HtmlQuotes::double_quote);
     page.html += "\">\n";
   }
   // The headline is the <title> alone: the page clipper writes the title as the doc's

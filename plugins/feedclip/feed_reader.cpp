@@ -22,6 +22,8 @@
 namespace feedclip {
 namespace {
 
+using platform::HtmlQuotes;
+
 // ---- namespaces and element tables ---------------------------------------------------
 
 enum class Ns { none, atom, atom03, rss10, rss090, rdf, content, dc, media, itunes, xml, other };
@@ -155,11 +157,6 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
 }
 
-void append_escaped(std::string& out, std::string_view text, bool attribute = false) {
-  platform::append_html_escaped(
-      out, text, attribute ? platform::HtmlQuotes::double_quote : platform::HtmlQuotes::kept);
-}
-
 // Plain text as HTML: escaped, its line ends kept as breaks.
 std::string text_as_html(std::string_view text) {
   std::string html;
@@ -167,7 +164,7 @@ std::string text_as_html(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     std::size_t line_end = text.find('\n', at);
     if (line_end == std::string_view::npos) line_end = text.size();
-    append_escaped(html, text.substr(at, line_end - at));
+    platform::append_html_escaped(html, text.substr(at, line_end - at), HtmlQuotes::kept);
     if (line_end < text.size()) html += "<br>\n";
     at = line_end + 1;
   }
@@ -423,7 +420,7 @@ void serialise_start(Capture& capture, const xmlChar* name, const Attributes& at
     capture.text += ' ';
     capture.text += attributes.name(i);
     capture.text += "=\"";
-    append_escaped(capture.text, attributes.value(i), true);
+    platform::append_html_escaped(capture.text, attributes.value(i), HtmlQuotes::double_quote);
     capture.text += '"';
   }
   capture.text += '>';
@@ -513,7 +510,7 @@ void on_characters(void* context, const xmlChar* text, int length) {
   if (!capture.active || capture.text.size() >= field_limit) return;
   std::string_view piece(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
   if (capture.kind == Kind::xhtml)
-    append_escaped(capture.text, piece);
+    platform::append_html_escaped(capture.text, piece, HtmlQuotes::kept);
   else
     capture.text += piece;
 }
