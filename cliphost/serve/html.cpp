@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ascii.h"
-#include "platform/html_escape.h"
+#include "platform/html_text.h"
 #include "platform/text_translation.h"
 
 namespace cliphost::serve {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/html_text.h"
 
 namespace pages::reader {
 namespace {
@@ -148,20 +149,10 @@ bool starts_with_tag(std::string_view html, std::size_t at, std::string_view nam
   return is_blank(after) || after == '>' || after == '/';
 }
 
-// The end of the tag opening at html[at]: after its '>', quotes respected.
+// The end of the tag opening at html[at]: after its '>'; an unclosed tag runs to the end.
 std::size_t tag_end(std::string_view html, std::size_t at) {
-  char quote = 0;
-  for (std::size_t i = at + 1; i < html.size(); ++i) {
-    char c = html[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return i + 1;
-    }
-  }
-  return html.size();
+  std::size_t end = platform::html_tag_end(html, at);
+  return end == std::string_view::npos ? html.size() : end;
 }
 
 std::size_t find_folded(std::string_view html, std::string_view lower_text, std::size_t from) {

@@ -9,7 +9,7 @@
 #include "pages/reader/page_data.h"
 #include "pages/reader/page_tree.h"
 #include "platform/ascii.h"
-#include "platform/html_escape.h"
+#include "platform/html_text.h"
 
 namespace pages::reader {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "pages/page_charset.h"
 #include "platform/ascii.h"
+#include "platform/html_text.h"
 #include "plugins/bookclip/xml_tree.h"
 
 namespace bookclip {
@@ -26,22 +27,6 @@ std::string declared_encoding(std::string_view bytes) {
   return std::string(declaration.substr(at, end - at));
 }
 
-// Where the tag opening at `at` ends (just after its ">"), quotes respected; npos if never.
-std::size_t tag_end(std::string_view text, std::size_t at) {
-  char quote = 0;
-  for (std::size_t i = at + 1; i < text.size(); ++i) {
-    char c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return i + 1;
-    }
-  }
-  return std::string_view::npos;
-}
-
 // After the first tag named `name` (case-blind, followed by a blank, "/" or ">"); npos.
 std::size_t after_tag(std::string_view text, std::string_view name) {
   for (std::size_t at = 0; (at = text.find('<', at)) != std::string_view::npos; ++at) {
@@ -50,7 +35,7 @@ std::size_t after_tag(std::string_view text, std::string_view name) {
       continue;
     char next = rest[name.size()];
     if (next != '>' && next != '/' && !is_space(next)) continue;
-    return tag_end(text, at);
+    return platform::html_tag_end(text, at);
   }
   return std::string_view::npos;
 }

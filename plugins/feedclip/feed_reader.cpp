@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "platform/ascii.h"
-#include "platform/html_escape.h"
+#include "platform/html_text.h"
 #include "plugins/feedclip/feed.h"
 #include "plugins/feedclip/feed_dates.h"
 

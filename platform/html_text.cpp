@@ -1,5 +1,5 @@
-// The escaping of text put into HTML (see html_escape.h).
-#include "platform/html_escape.h"
+// HTML escaping and a tag's end (see html_text.h).
+#include "platform/html_text.h"
 
 namespace platform {
 
@@ -25,6 +25,21 @@ void append_html_escaped(std::string& out, std::string_view text, HtmlQuotes quo
         out += character;
     }
   }
+}
+
+std::size_t html_tag_end(std::string_view html, std::size_t at) {
+  char quote = 0;
+  for (std::size_t i = at + 1; i < html.size(); ++i) {
+    char c = html[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace platform
