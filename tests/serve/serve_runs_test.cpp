@@ -295,6 +295,20 @@ const std::string quotes_label_and_window =
     "<line x1=\"0\" y1=\"23\" x2=\"100\" y2=\"23\"/>\n"
     "</svg>\n";
 
+// The check box, ticked, and the list with its second line chosen: drawn on the screen
+// and again under the pop-up.
+const std::string quotes_check_box_and_list =
+    "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
+    "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
+    "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
+    "<text x=\"11\" y=\"109\">Done</text>\n"
+    "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
+    "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
+    "<text x=\"2\" y=\"10\">one</text>\n"
+    "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
+    "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
+    "</svg>\n";
+
 // The folio drawn as the viewer shows it: a window with the rows of the text resource it
 // refers to, cells at its tab stops, an inverted label, a check box, a list with its
 // chosen line, the button of a pop-up and the pop-up opened; then the objects.
@@ -329,17 +343,8 @@ TEST_F(ServeRunsTest, TheHandheldViewDrawsAFoliosObjectsAndItsPopUps) {
           "<rect x=\"120\" y=\"1\" width=\"15\" height=\"11\" rx=\"3\" class=\"hh-button\"/>\n"
           "<svg x=\"120\" y=\"1\" width=\"15\" height=\"11\">\n"
           "<text x=\"7\" y=\"8\" text-anchor=\"middle\">?</text>\n"
-          "</svg>\n"
-          "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
-          "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
-          "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
-          "<text x=\"11\" y=\"109\">Done</text>\n"
-          "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
-          "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
-          "<text x=\"2\" y=\"10\">one</text>\n"
-          "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
-          "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
-          "</svg>\n"
+          "</svg>\n" +
+          quotes_check_box_and_list +
           "</svg>\n"
           "</div>\n"
           "<div class=\"folio-pops\">\n"
@@ -351,17 +356,7 @@ TEST_F(ServeRunsTest, TheHandheldViewDrawsAFoliosObjectsAndItsPopUps) {
           "\">\n"
           "<rect class=\"hh-ground\" x=\"0\" y=\"0\" width=\"160\" height=\"160\"/>\n"
           "<g class=\"hh-under\">\n" +
-          quotes_label_and_window +
-          "<rect x=\"1\" y=\"102\" width=\"7\" height=\"7\"/>\n"
-          "<line x1=\"2\" y1=\"106\" x2=\"4\" y2=\"108\"/>\n"
-          "<line x1=\"4\" y1=\"108\" x2=\"7\" y2=\"103\"/>\n"
-          "<text x=\"11\" y=\"109\">Done</text>\n"
-          "<rect x=\"70\" y=\"100\" width=\"60\" height=\"35\"/>\n"
-          "<svg x=\"70\" y=\"100\" width=\"60\" height=\"35\">\n"
-          "<text x=\"2\" y=\"10\">one</text>\n"
-          "<rect x=\"0\" y=\"12\" width=\"60\" height=\"11\" class=\"hh-inverted\"/>\n"
-          "<text x=\"2\" y=\"21\" class=\"hh-on-dark\">two</text>\n"
-          "</svg>\n"
+          quotes_label_and_window + quotes_check_box_and_list +
           "</g>\n"
           "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\" class=\"hh-sheet\"/>\n"
           "<rect x=\"10\" y=\"60\" width=\"100\" height=\"30\"/>\n"
